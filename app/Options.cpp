@@ -1,0 +1,85 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace crashline_app {
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+bool ToLong(const std::string& s, long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: crashline [options]\n"
+           "  --headless            run without a window, with null render and audio backends\n"
+           "  --scene NAME|INDEX    start in this scene instead of the privacy scene\n"
+           "  --level KEY           start the game scene on this level (Story1, Time3, Transportation2, Free1)\n"
+           "  --car N               use car N of the catalogue\n"
+           "  --autoplay            let the automatic driver play the level and print the result as JSON\n"
+           "  --seconds S           stop after S seconds of game time (real seconds in a window)\n"
+           "  --frames N            stop after N frames\n"
+           "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
+           "  --screenshot FILE     render offscreen and write a PNG at the end (or at --screenshot-at)\n"
+           "  --screenshot-at S     when to take the screenshot, in seconds\n"
+           "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
+           "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this text\n";
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                o.errors.push_back(a + " needs a value");
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--scene") value(o.scene);
+        else if (a == "--level") value(o.level);
+        else if (a == "--data-dir") value(o.dataDir);
+        else if (a == "--content-dir") value(o.contentDir);
+        else if (a == "--screenshot") value(o.screenshot);
+        else if (a == "--car") {
+            long n = 0;
+            if (value(v) && (!ToLong(v, n) || n < 0)) o.errors.push_back("--car needs a number >= 0");
+            o.car = static_cast<int>(n);
+        } else if (a == "--frames") {
+            if (value(v) && (!ToLong(v, o.frames) || o.frames < 0)) o.errors.push_back("--frames needs a number >= 0");
+        } else if (a == "--seconds") {
+            if (value(v) && (!ToDouble(v, o.seconds) || o.seconds < 0))
+                o.errors.push_back("--seconds needs a number >= 0");
+        } else if (a == "--fixed-dt") {
+            if (value(v) && (!ToDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1))
+                o.errors.push_back("--fixed-dt needs a number in (0, 1]");
+        } else if (a == "--screenshot-at") {
+            if (value(v) && (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0))
+                o.errors.push_back("--screenshot-at needs a number >= 0");
+        } else {
+            o.errors.push_back("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+}  // namespace crashline_app

@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the crashline executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crashline_app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool autoplay = false;
+    std::string scene;  // name or build index
+    std::string level;  // a level key such as Story3
+    int car = -1;
+    double seconds = 0;  // 0 = until quit (headless: until the scene is done, see main)
+    long frames = 0;
+    double fixedDt = 0;
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshot;
+    double screenshotAt = -1;  // seconds; -1 = at the end
+    std::vector<std::string> errors;
+};
+
+Options ParseOptions(int argc, char** argv);
+const char* UsageText();
+
+}  // namespace crashline_app

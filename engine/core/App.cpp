@@ -1,0 +1,460 @@
+// App: the frame loop and the object lifecycle.
+//
+// Sections:
+//   1. construction and shutdown
+//   2. the frame (RunFrame)
+//   3. activation, enabling and Start
+//   4. destruction
+//   5. construction batches and templates
+#include "engine/core/App.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/core/AppState.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+App* g_current = nullptr;
+
+// Hooks run game code; a throwing hook is logged and the frame goes on.
+template <class F>
+void Guard(const char* what, const Object* obj, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error("core", "{} of {} threw: {}", what, obj ? obj->Name() : std::string("?"), e.what());
+    } catch (...) {
+        Log::Error("core", "{} of {} threw", what, obj ? obj->Name() : std::string("?"));
+    }
+}
+}  // namespace
+
+// ---- 1. construction and shutdown -------------------------------------------------------
+
+App::App(AppConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>(*this)) {
+    previous_ = g_current;
+    g_current = this;
+    impl_->rng.seed(config_.seed);
+    impl_->targetFrameRate = config_.targetFrameRate;
+    impl_->keptScene = impl_->NewScene("DontDestroyOnLoad", -1);
+    impl_->keptScene->loaded_ = true;
+    impl_->activeScene = impl_->NewScene("Untitled", -1);
+    impl_->activeScene->loaded_ = true;
+}
+
+App::~App() {
+    g_current = this;
+    Impl& s = *impl_;
+    s.quitting = true;
+    s.ForEachUpdatable([](Behaviour* b) { Guard("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+    for (auto& svc : services_) svc->Quit();
+    // Destroy every scene's objects (lifecycle callbacks included), then the templates.
+    for (auto& sc : s.scenes) {
+        auto roots = sc->roots_;
+        for (GameObject* r : roots) s.DestroyGameObjectNow(r);
+    }
+    while (!s.objects.empty()) {
+        GameObject* go = s.objects.back().get();
+        while (go->GetTransform()->Parent()) go = go->GetTransform()->Parent()->GetGameObject();
+        s.DestroyGameObjectNow(go);
+    }
+    for (auto& r : s.routines) s.StopRoutine(*r);
+    s.routines.clear();
+    // Services go newest first, after every object that might still call them.
+    while (!services_.empty()) services_.pop_back();
+    serviceIndex_.clear();
+    g_current = previous_;
+}
+
+App& App::Current() {
+    assert(g_current && "no App is running");
+    return *g_current;
+}
+
+App* App::TryCurrent() { return g_current; }
+
+double App::Impl::RealNow() const {
+    if (app.config_.fixedFrameDelta > 0) return unscaledNow;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startClock).count();
+}
+
+// ---- 2. the frame ----------------------------------------------------------------------
+
+void App::RunFrame() {
+    App* saved = g_current;
+    g_current = this;
+    RunFrameSteps();
+    g_current = saved;
+}
+
+void App::RunFrameSteps() {
+    Impl& s = *impl_;
+
+    // Clocks: real delta (or the fixed frame delta), scaled and clamped for game time.
+    double realDelta;
+    if (config_.fixedFrameDelta > 0) {
+        realDelta = config_.fixedFrameDelta;
+    } else {
+        auto now = std::chrono::steady_clock::now();
+        realDelta = std::chrono::duration<double>(now - s.lastFrameClock).count();
+        s.lastFrameClock = now;
+        if (s.frameCount == 0) realDelta = 1.0 / std::max(1, s.targetFrameRate);
+    }
+    s.unscaledDelta = static_cast<float>(realDelta);
+    s.unscaledNow += realDelta;
+    s.delta = static_cast<float>(std::min(realDelta, static_cast<double>(s.maxDelta)) * s.timeScale);
+    s.scaledNow += s.delta;
+    ++s.frameCount;
+
+    // Input: devices, then the web (both services).
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->Input();
+
+    // Start for everything enabled since the last frame.
+    s.RunStarts();
+
+    // Fixed-step loop: FixedUpdate, the physics step, then the events recorded during it.
+    while (s.fixedTime + s.fixedDelta <= s.scaledNow + 1e-9) {
+        s.fixedTime += s.fixedDelta;
+        s.inFixedStep = true;
+        s.ForEachUpdatable([](Behaviour* b) { Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
+        for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsStep();
+        for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsEvents();
+        s.ResumeRoutines(Impl::RoutinePhase::AfterFixedStep);
+        s.inFixedStep = false;
+        s.RunStarts();
+    }
+
+    // UI pointer events: clicks, presses, drags.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->UiEvents();
+
+    // Update.
+    s.ForEachUpdatable([](Behaviour* b) { Guard("Update", b, [&] { b->Update(); }); });
+
+    // Routines waiting for a frame, seconds, a condition or a nested routine.
+    s.ResumeRoutines(Impl::RoutinePhase::AfterUpdate);
+
+    // Delayed invocations (scaled time).
+    s.RunInvokes();
+
+    // Tweens.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->Tweens();
+
+    // LateUpdate.
+    s.ForEachUpdatable([](Behaviour* b) { Guard("LateUpdate", b, [&] { b->LateUpdate(); }); });
+
+    // Deferred destroys: gone before anything is drawn.
+    s.RunDeferredDestroys();
+
+    // UI layout.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->Layout();
+
+    // Render.
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->Render();
+
+    // End-of-frame routines.
+    s.ResumeRoutines(Impl::RoutinePhase::EndOfFrame);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->EndOfFrame();
+    s.CompactRoutines();
+
+    // Pending scene load.
+    if (s.hasPendingScene) {
+        s.hasPendingScene = false;
+        std::string name = std::move(s.pendingScene);
+        s.LoadSceneImmediate(name);
+    }
+    if (s.quitting) quitRequested_ = true;
+}
+
+void App::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
+}
+
+void App::RunSeconds(float seconds) {
+    double end = impl_->unscaledNow + seconds - 1e-9;
+    if (config_.fixedFrameDelta <= 0) end = impl_->RealNow() + seconds;
+    while (!quitRequested_) {
+        double now = config_.fixedFrameDelta > 0 ? impl_->unscaledNow : impl_->RealNow();
+        if (now >= end) break;
+        RunFrame();
+    }
+}
+
+bool App::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    double end = impl_->unscaledNow + maxSeconds;
+    while (!quitRequested_) {
+        if (condition()) return true;
+        double now = config_.fixedFrameDelta > 0 ? impl_->unscaledNow : impl_->RealNow();
+        if (now >= end) break;
+        RunFrame();
+    }
+    return condition();
+}
+
+// ---- 3. activation, enabling and Start -------------------------------------------------
+
+template <class F>
+void App::Impl::ForEachUpdatable(F&& fn) {
+    size_t n = updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        UpdateEntry e = updateList[i];
+        if (!e.Valid()) continue;
+        Behaviour* b = e.behaviour;
+        if (!b->started_ || !b->enableCalled_ || b->IsDestroying()) continue;
+        fn(b);
+    }
+    if (deadUpdateEntries > 64 && deadUpdateEntries * 2 > updateList.size()) {
+        std::erase_if(updateList, [](const UpdateEntry& e) { return !e.Valid(); });
+        deadUpdateEntries = 0;
+    }
+}
+
+void App::Impl::RegisterForUpdate(Behaviour* b) {
+    if (b->updateSlot_ >= 0) return;
+    b->updateSlot_ = 1;
+    UpdateEntry e{b, b->Id(), b->UpdateOrder(), ++updateSeq};
+    // Keep the list sorted by order, then creation; most behaviours share order 0 and append.
+    auto it = std::upper_bound(updateList.begin(), updateList.end(), e, [](const UpdateEntry& a, const UpdateEntry& x) {
+        return a.order < x.order;
+    });
+    updateList.insert(it, e);
+}
+
+void App::Impl::AwakeAndEnable(Component* c) {
+    GameObject* go = c->owner_;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard("Awake", c, [&] { c->Awake(); });
+    }
+    if (go->ActiveInHierarchy() && c->enabled_ && !c->IsDestroying()) EnableComponent(c);
+}
+
+void App::Impl::EnableComponent(Component* c) {
+    if (c->enableCalled_) return;
+    c->enableCalled_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterForUpdate(b);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart.emplace_back(c, c->Id());
+    }
+    Guard("OnEnable", c, [&] { c->OnEnable(); });
+}
+
+void App::Impl::DisableComponent(Component* c) {
+    if (!c->enableCalled_) return;
+    c->enableCalled_ = false;
+    Guard("OnDisable", c, [&] { c->OnDisable(); });
+}
+
+void App::Impl::Activate(GameObject* go) {
+    // Index loops: Awake may add components or children.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        if (!go->ActiveInHierarchy()) return;
+        Component* c = go->components_[i].get();
+        if (c->IsDestroying()) continue;
+        AwakeAndEnable(c);
+    }
+    auto children = go->transform_->children_;
+    for (Transform* t : children) {
+        GameObject* child = t->owner_;
+        if (child->activeSelf_ && go->ActiveInHierarchy() && child->transform_->parent_ == go->transform_)
+            Activate(child);
+    }
+}
+
+void App::Impl::Deactivate(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        DisableComponent(c);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
+    }
+    auto children = go->transform_->children_;
+    for (Transform* t : children)
+        if (t->owner_->activeSelf_) Deactivate(t->owner_);
+}
+
+void App::Impl::RunStarts() {
+    // Components enabled by a Start get theirs in the same pass.
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        auto [c, id] = pendingStart[i];
+        if (detail::LookupObject(id) != c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enableCalled_ || c->IsDestroying()) continue;
+        c->started_ = true;
+        Guard("Start", c, [&] { c->Start(); });
+    }
+    pendingStart.clear();
+}
+
+// ---- 4. destruction -------------------------------------------------------------------
+
+void App::Impl::RequestDestroy(Object* obj, float delay) {
+    if (delay <= 0) obj->destroying_ = true;
+    pendingDestroys.push_back({Ref<Object>(obj), scaledNow + std::max(0.0f, delay)});
+}
+
+void App::Impl::RunDeferredDestroys() {
+    if (pendingDestroys.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys) (p.at <= scaledNow + 1e-9 ? due : later).push_back(p);
+    pendingDestroys = std::move(later);
+    for (auto& p : due)
+        if (Object* o = p.object.Get()) DestroyNow(o);
+}
+
+void App::Impl::DestroyNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) return DestroyGameObjectNow(go);
+    if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Warning("core", "a Transform cannot be destroyed; destroy its GameObject ({})", c->Name());
+            return;
+        }
+        return DestroyComponentNow(c);
+    }
+    delete obj;  // a plain Object made by a module
+}
+
+void App::Impl::DestroyComponentNow(Component* c) {
+    GameObject* go = c->owner_;
+    Ref<Component> ref(c);
+    DisableComponent(c);
+    if (!ref) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutinesOf(b);
+        std::erase_if(invokes, [b](const InvokeRecord& r) { return r.owner == b; });
+        ++deadUpdateEntries;
+    }
+    if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
+    if (!ref) return;
+    auto& comps = go->components_;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == c) {
+            std::unique_ptr<Component> dead = std::move(comps[i]);
+            comps.erase(comps.begin() + static_cast<long>(i));
+            break;
+        }
+}
+
+void App::Impl::DestroyGameObjectNow(GameObject* root) {
+    Ref<GameObject> rootRef(root);
+    // The subtree in hierarchy order.
+    std::vector<Ref<GameObject>> subtree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.emplace_back(g);
+        g->destroying_ = true;
+        auto& ch = g->transform_->children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+    }
+    for (auto& r : subtree) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            DisableComponent(c);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                StopRoutinesOf(b);
+                std::erase_if(invokes, [b](const InvokeRecord& x) { return x.owner == b; });
+                ++deadUpdateEntries;
+            }
+        }
+    }
+    for (auto& r : subtree) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_ && !c->destroying_) {
+                c->destroying_ = true;
+                Guard("OnDestroy", c, [&] { c->OnDestroy(); });
+            }
+        }
+    }
+    GameObject* live = rootRef.Get();
+    if (!live) return;
+    // Detach the root, then free bottom-up.
+    if (Transform* p = live->transform_->parent_) {
+        p->RemoveChild(live->transform_);
+        live->transform_->parent_ = nullptr;
+    } else {
+        RemoveRoot(live);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = it->Get();
+        if (!g) continue;
+        g->transform_->children_.clear();
+        size_t idx = g->worldIndex_;
+        if (idx < objects.size() && objects[idx].get() == g) {
+            std::unique_ptr<GameObject> dead = std::move(objects[idx]);
+            if (idx != objects.size() - 1) {
+                objects[idx] = std::move(objects.back());
+                objects[idx]->worldIndex_ = idx;
+            }
+            objects.pop_back();
+        }
+    }
+}
+
+// ---- 5. construction batches and templates --------------------------------------------
+
+void App::BeginConstruction() { ++constructionDepth_; }
+
+void App::EndConstruction(const std::vector<GameObject*>& roots) {
+    if (constructionDepth_ > 0) --constructionDepth_;
+    // A nested batch's objects wake with the outermost one.
+    if (constructionDepth_ > 0) return;
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs) {
+        GameObject* g = r.Get();
+        if (g && !g->template_ && g->ActiveInHierarchy()) impl_->Activate(g);
+    }
+}
+
+void App::MakeTemplate(GameObject* root) {
+    if (!root) return;
+    if (root->transform_->parent_) {
+        root->transform_->parent_->RemoveChild(root->transform_);
+        root->transform_->parent_ = nullptr;
+    } else {
+        impl_->RemoveRoot(root);
+    }
+    root->scene_ = nullptr;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->template_ = true;
+        for (Transform* t : g->transform_->children_) stack.push_back(t->owner_);
+    }
+}
+
+GameObject* App::Impl::NewObject(std::string name) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* raw = go.get();
+    raw->worldIndex_ = objects.size();
+    objects.push_back(std::move(go));
+    auto t = std::make_unique<Transform>();
+    raw->transform_ = t.get();
+    t->owner_ = raw;
+    t->awoken_ = true;
+    raw->components_.push_back(std::move(t));
+    raw->scene_ = activeScene;
+    if (activeScene) activeScene->roots_.push_back(raw);
+    return raw;
+}
+
+void App::Impl::RemoveRoot(GameObject* go) {
+    if (!go->scene_) return;
+    auto& roots = go->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    go->scene_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// Internal state of an App, shared by the core's own files. Not for use outside engine/core.
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+struct App::Impl {
+    explicit Impl(App& a) : app(a) {}
+    App& app;
+
+    // ---- clocks
+    std::chrono::steady_clock::time_point startClock = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastFrameClock = startClock;
+    double unscaledNow = 0;  // at the start of this frame
+    double scaledNow = 0;    // at the start of this frame
+    double fixedTime = 0;
+    float delta = 0;
+    float unscaledDelta = 0;
+    float fixedDelta = 0.02f;
+    float timeScale = 1.0f;
+    float maxDelta = 1.0f / 3.0f;
+    bool inFixedStep = false;
+    int64_t frameCount = 0;
+    double RealNow() const;
+
+    // ---- objects and scenes
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* activeScene = nullptr;
+    Scene* keptScene = nullptr;  // DontDestroyOnLoad
+    std::string pendingScene;
+    bool hasPendingScene = false;
+
+    GameObject* NewObject(std::string name);
+    Scene* NewScene(const std::string& name, int buildIndex);
+    void RemoveRoot(GameObject* go);
+    bool LoadSceneImmediate(const std::string& name);
+    void UnloadScene(Scene* scene);
+
+    // ---- lifecycle
+    struct UpdateEntry {
+        Behaviour* behaviour;
+        detail::ObjectId id;
+        int order;
+        uint64_t seq;
+        bool Valid() const { return detail::LookupObject(id) == behaviour; }
+    };
+    std::vector<UpdateEntry> updateList;
+    uint64_t updateSeq = 0;
+    size_t deadUpdateEntries = 0;
+    std::vector<std::pair<Component*, detail::ObjectId>> pendingStart;
+
+    void Activate(GameObject* go);    // became active in the hierarchy
+    void Deactivate(GameObject* go);  // stopped being active in the hierarchy
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void AwakeAndEnable(Component* c);
+    void RegisterForUpdate(Behaviour* b);
+    void RunStarts();
+    template <class F>
+    void ForEachUpdatable(F&& fn);
+
+    // ---- destruction
+    struct PendingDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    std::vector<PendingDestroy> pendingDestroys;
+    void RequestDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void DestroyGameObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void RunDeferredDestroys();
+
+    // ---- routines
+    struct RoutineRecord {
+        RoutineId id;
+        Behaviour* owner;
+        detail::ObjectId ownerId;
+        std::vector<Routine::Handle> stack;
+        bool stopped = false;
+        bool running = false;
+        bool finished = false;
+        int64_t suspendFrame = 0;
+        uint64_t waitSeq = 0;
+        bool OwnerAlive() const { return detail::LookupObject(ownerId) == owner; }
+    };
+    std::vector<std::unique_ptr<RoutineRecord>> routines;
+    RoutineId nextRoutineId = 1;
+    uint64_t routineSeq = 0;
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StepRoutine(RoutineRecord& r);
+    void StopRoutine(RoutineRecord& r);
+    void StopRoutinesOf(const Behaviour* owner);
+    enum class RoutinePhase { AfterUpdate, AfterFixedStep, EndOfFrame };
+    void ResumeRoutines(RoutinePhase phase);
+    void CompactRoutines();
+
+    // ---- delayed invocation
+    struct InvokeRecord {
+        Behaviour* owner;
+        detail::ObjectId ownerId;
+        std::string name;
+        std::function<void()> fn;
+        double at;
+        float rate;
+        bool repeating;
+        bool cancelled = false;
+    };
+    std::vector<InvokeRecord> invokes;
+    void RunInvokes();
+
+    // ---- application
+    std::vector<std::string> openedUrls;
+    std::mt19937_64 rng;
+    bool quitting = false;
+    int targetFrameRate = 60;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The launch options of this run (--level Story3, --car 2, --autoplay ...), so game code that
+// decides what to start can read them without knowing the executable. Empty in tests unless set.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class CommandLine {
+public:
+    static void Set(std::string key, std::string value);
+    static void Clear();
+    static bool Has(std::string_view key);
+    static std::string Get(std::string_view key, std::string fallback = {});
+    static int GetInt(std::string_view key, int fallback);
+};
+
+}  // namespace engine
