@@ -1,11 +1,13 @@
 #include "tests/support/AppFixture.h"
 
 #include <random>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #ifdef CRASHLINE_TEST_HAS_SERIAL
 #include "engine/serial/Instantiate.h"
 #endif
@@ -51,6 +53,30 @@ void AppFixture::Restart() {
     app_.reset();
     engine::ProcessState::ResetAll();
     app_ = std::make_unique<engine::App>(config);
+}
+
+void AppFixture::Frame() {
+    app_->RunFrame();
+    if (pacing_.count() > 0) std::this_thread::sleep_for(pacing_);
+}
+
+void AppFixture::RunFrames(int n) {
+    for (int i = 0; i < n && !app_->QuitRequested(); ++i) Frame();
+}
+
+void AppFixture::RunSeconds(float s) {
+    double end = engine::Time::UnscaledNow() + s - 1e-9;
+    while (!app_->QuitRequested() && engine::Time::UnscaledNow() < end) Frame();
+}
+
+bool AppFixture::RunUntil(const std::function<bool()>& cond, float maxSeconds) {
+    double end = engine::Time::UnscaledNow() + maxSeconds;
+    while (!app_->QuitRequested()) {
+        if (cond()) return true;
+        if (engine::Time::UnscaledNow() >= end) break;
+        Frame();
+    }
+    return cond();
 }
 
 engine::Scene* AppFixture::NewScene(const std::string& name) { return engine::SceneManager::CreateEmptyScene(name); }

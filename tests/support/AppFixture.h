@@ -3,6 +3,7 @@
 // temporary data folder (so a temporary preference store) and class-wide state reset.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,9 +39,14 @@ protected:
 
     engine::App& App() { return *app_; }
     /// Frames of 1/60 s each (the fixture's fixed delta).
-    void RunFrames(int n) { app_->RunFrames(n); }
-    void RunSeconds(float s) { app_->RunSeconds(s); }
-    bool RunUntil(const std::function<bool()>& cond, float maxSeconds) { return app_->RunUntil(cond, maxSeconds); }
+    void RunFrames(int n);
+    /// Frames until `s` seconds of (simulated) unscaled time have passed.
+    void RunSeconds(float s);
+    /// Frames until the condition holds or maxSeconds of simulated time pass; true if it held.
+    bool RunUntil(const std::function<bool()>& cond, float maxSeconds);
+    /// Sleeps this long of real time after every frame, so work done by real threads or
+    /// servers (web requests) keeps pace with the simulated clock. 0 = as fast as possible.
+    void SetFramePacing(std::chrono::microseconds perFrame) { pacing_ = perFrame; }
 
     /// A fresh empty active scene.
     engine::Scene* NewScene(const std::string& name = "Test");
@@ -57,8 +63,10 @@ protected:
     static constexpr float kFrameDelta = 1.0f / 60.0f;
 
 private:
+    void Frame();
     TempDir dataDir_;
     std::unique_ptr<engine::App> app_;
+    std::chrono::microseconds pacing_{0};
 };
 
 }  // namespace testsupport
