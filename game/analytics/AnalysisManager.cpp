@@ -1,0 +1,171 @@
+#include "game/analytics/AnalysisManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/serial/Reflect.h"
+#include "engine/web/Web.h"
+#include "engine/web/WebRequest.h"
+#include "game/analytics/FileUtils.h"
+#include "game/analytics/StringBuilderPool.h"
+#include "game/common/BuildSettings.h"
+
+namespace Tamsel::Analysis {
+namespace {
+engine::Ref<AnalysisManager> g_instance;
+engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
+
+constexpr const char* kRecordSeparator = "^|^";
+
+bool RejectedForGood(long status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
+}  // namespace
+
+ENGINE_COMPONENT(AnalysisManager) {
+    t.Field("hostUrl", &AnalysisManager::hostUrl)
+        .Field("_httpNum", &AnalysisManager::_httpNum)
+        .Field("_timeInterval", &AnalysisManager::_timeInterval)
+        .Field("_saveTimeInterval", &AnalysisManager::_saveTimeInterval);
+}
+
+AnalysisManager* AnalysisManager::instance() { return g_instance.Get(); }
+
+void AnalysisManager::Awake() {
+    engine::GameObject::DontDestroyOnLoad(GetGameObject());
+    if (!g_instance) g_instance = this;
+    if (hostUrl.empty()) hostUrl = Crashline::BuildSettings::Get("AnalyticsCollectionHost") + "/shooter/s.php";
+    if (!_loaded) Load();
+}
+
+void AnalysisManager::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+std::string AnalysisManager::filePath() const { return engine::Application::PersistentDataPath() + "/tmAnalysis.txt"; }
+
+void AnalysisManager::Load() {
+    _loaded = true;
+    try {
+        std::string text = Utils::FileUtils::ReadFile(filePath());
+        if (!text.empty()) _items = Deserialize(text);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("analysis", "event log not read: {}", e.what());
+        _items.clear();
+    }
+}
+
+void AnalysisManager::Save() {
+    try {
+        Utils::FileUtils::WriteFile(filePath(), Serialize(_items));
+    } catch (const std::exception& e) {
+        // The list stays in memory and is written again at the next save check.
+        _needSave = true;
+        engine::Log::Warning("analysis", "event log not saved: {}", e.what());
+    }
+}
+
+void AnalysisManager::SaveIfNeeded() {
+    if (!_needSave) return;
+    _needSave = false;
+    Save();
+}
+
+void AnalysisManager::Event(const std::string& id) {
+    _items.push_back(std::make_shared<EventItem>(id));
+    _needSave = true;
+}
+
+std::string AnalysisManager::Serialize(const std::vector<std::shared_ptr<EventItem>>& list) {
+    auto sb = Utils::StringBuilderPool::GetPooled();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) sb->append(kRecordSeparator);
+        sb->append(list[i]->ToString());
+    }
+    std::string out = *sb;
+    Utils::StringBuilderPool::Discard(std::move(sb));
+    return out;
+}
+
+std::vector<std::shared_ptr<EventItem>> AnalysisManager::Deserialize(const std::string& text) {
+    std::vector<std::shared_ptr<EventItem>> out;
+    if (text.empty()) return out;
+    size_t pos = 0;
+    int skipped = 0;
+    for (;;) {
+        size_t end = text.find(kRecordSeparator, pos);
+        std::string piece = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (auto item = EventItem::Create(piece)) out.push_back(std::make_shared<EventItem>(std::move(*item)));
+        else ++skipped;
+        if (end == std::string::npos) break;
+        pos = end + 3;
+    }
+    if (skipped > 0) engine::Log::Warning("analysis", "{} damaged record(s) in the event log skipped", skipped);
+    return out;
+}
+
+std::string AnalysisManager::GetUrl(const EventItem& item) const {
+    using engine::Web;
+    auto sb = Utils::StringBuilderPool::GetPooled();
+    sb->append(hostUrl)
+        .append("?debug=1&device_type=").append(Web::EscapeURL(item.device_type))
+        .append("&device_name=").append(Web::EscapeURL(item.device_name))
+        .append("&unique_id=").append(Web::EscapeURL(item.device_uniqueIdentifier))
+        .append("&os_platform=").append(Web::EscapeURL(item.os_platform))
+        .append("&language_code=").append(Web::EscapeURL(item.language_code))
+        .append("&connection_type=").append(Web::EscapeURL(item.connection_type))
+        .append("&carrier_name=").append(Web::EscapeURL(item.carrier_name))
+        .append("&app_id=").append(Web::EscapeURL(item.app_id))
+        .append("&app_name=").append(Web::EscapeURL(item.app_name))
+        .append("&app_version=").append(Web::EscapeURL(item.app_version))
+        .append("&access_event_code=").append(Web::EscapeURL(item.access_event_code))
+        .append("&access_datetime=").append(Web::EscapeURL(item.access_datetime));
+    std::string out = *sb;
+    Utils::StringBuilderPool::Discard(std::move(sb));
+    return out;
+}
+
+void AnalysisManager::Update() {
+    float dt = engine::Time::DeltaTime();
+    _saveTimer += dt;
+    if (_saveTimer > _saveTimeInterval) {
+        SaveIfNeeded();
+        _saveTimer = 0;
+    }
+    _timer += dt;
+    if (_timer > _timeInterval) {
+        UploadTick();
+        _timer = 0;
+    }
+}
+
+void AnalysisManager::UploadTick() {
+    size_t n = std::min(_items.size(), static_cast<size_t>(std::max(0, _httpNum)));
+    for (size_t i = 0; i < n; ++i) StartCoroutine(Upload(this, _items[i], GetUrl(*_items[i])));
+}
+
+engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item,
+                                        std::string url) {
+    auto req = engine::WebRequest::Get(url);
+    req.SetTimeout(0);  // no time limit of its own; a stalled record is simply asked again
+    req.SendWebRequest();
+    co_await req;
+    AnalysisManager* m = self.Get();
+    if (!m) co_return;
+    bool remove = req.Succeeded();
+    if (!remove && req.GetResult() == engine::WebRequest::Result::ProtocolError && RejectedForGood(req.ResponseCode())) {
+        engine::Log::Warning("analysis", "event \"{}\" refused by the collection server (HTTP {}); dropped",
+                             item->access_event_code, req.ResponseCode());
+        remove = true;
+    }
+    if (!remove) co_return;
+    auto it = std::find(m->_items.begin(), m->_items.end(), item);
+    if (it != m->_items.end()) {
+        m->_items.erase(it);
+        m->_needSave = true;
+    }
+}
+
+}  // namespace Tamsel::Analysis

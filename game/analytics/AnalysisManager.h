@@ -1,0 +1,55 @@
+#pragma once
+// AnalysisManager: the publisher's own event log. Events are kept in a list, saved to
+// <data folder>/tmAnalysis.txt at most every _saveTimeInterval seconds after a change, and
+// sent one GET each to the collection endpoint every _timeInterval seconds. A record leaves
+// the list when its upload succeeds, or when the server refuses it for good (an HTTP 4xx
+// other than 408 and 429), so one bad record cannot hold back every later one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/analytics/EventItem.h"
+
+namespace Tamsel::Analysis {
+
+class AnalysisManager : public engine::Behaviour {
+public:
+    static AnalysisManager* instance();
+
+    /// Records an event now (the entry for scene bindings).
+    void Event(const std::string& id);
+    std::string filePath() const;
+    static std::string Serialize(const std::vector<std::shared_ptr<EventItem>>& list);
+    /// Records of a file text; damaged records (not twelve key=value fields) are skipped with a log line.
+    static std::vector<std::shared_ptr<EventItem>> Deserialize(const std::string& text);
+    std::string GetUrl(const EventItem& item) const;
+    /// Writes the list now if it changed.
+    void SaveIfNeeded();
+
+    const std::vector<std::shared_ptr<EventItem>>& Items() const { return _items; }
+
+    std::string hostUrl;  // empty: the collection host setting + "/shooter/s.php"
+    int _httpNum = 1;
+    float _timeInterval = 4;
+    float _saveTimeInterval = 10;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Load();
+    void Save();
+    void UploadTick();
+    static engine::Routine Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item, std::string url);
+
+    std::vector<std::shared_ptr<EventItem>> _items;
+    bool _loaded = false;
+    bool _needSave = false;
+    float _timer = 0;
+    float _saveTimer = 0;
+};
+
+}  // namespace Tamsel::Analysis

@@ -1,0 +1,121 @@
+#include "game/analytics/EventItem.h"
+
+#include <sys/utsname.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "engine/core/Application.h"
+#include "game/analytics/StringBuilderPool.h"
+
+namespace Tamsel::Analysis {
+
+std::string iOSSystemManager::carrierName;
+std::string iOSSystemManager::appiTunesID;
+std::string iOSSystemManager::appName;
+std::string iOSSystemManager::appVersion;
+
+namespace {
+std::string OsDescription() {
+    struct utsname u {};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+std::string ConnectionType() {
+    switch (engine::Application::InternetReachability()) {
+        case engine::NetworkReachability::NotReachable: return "NotReachable";
+        case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return "Wifi";
+        case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return "Carrier";
+    }
+    return "NotReachable";
+}
+}  // namespace
+
+const std::array<const char*, EventItem::kFieldCount>& EventItem::FileKeys() {
+    static const std::array<const char*, kFieldCount> keys = {
+        "device_type",  "device_name",  "device_uniqueIdentifier", "os_platform",
+        "language_code", "connection_type", "carrier_name",         "app_id",
+        "app_name",      "app_version",  "access_event_code",      "access_datetime"};
+    return keys;
+}
+
+std::string FormatAccessTime(double epochSeconds) {
+    std::time_t whole = static_cast<std::time_t>(std::floor(epochSeconds));
+    int hundredths = static_cast<int>(std::floor((epochSeconds - static_cast<double>(whole)) * 100.0 + 1e-6));
+    if (hundredths > 99) hundredths = 99;
+    std::tm local{};
+    localtime_r(&whole, &local);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, hundredths);
+    return buf;
+}
+
+EventItem::EventItem(const std::string& eventID) {
+    device_type = engine::Application::DeviceModel();
+    device_name = engine::Application::DeviceName();
+    device_uniqueIdentifier = engine::Application::DeviceUniqueIdentifier();
+    os_platform = OsDescription();
+    language_code = engine::SystemLanguageName(engine::Application::GetSystemLanguage());
+    connection_type = ConnectionType();
+    carrier_name = iOSSystemManager::carrierName;
+    app_id = iOSSystemManager::appiTunesID;
+    app_name = iOSSystemManager::appName;
+    app_version = iOSSystemManager::appVersion;
+    access_event_code = eventID;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    access_datetime = FormatAccessTime(std::chrono::duration<double>(now).count());
+}
+
+std::array<std::string*, EventItem::kFieldCount> EventItem::Fields() {
+    return {&device_type, &device_name,  &device_uniqueIdentifier, &os_platform, &language_code, &connection_type,
+            &carrier_name, &app_id,      &app_name,                &app_version, &access_event_code, &access_datetime};
+}
+
+std::array<const std::string*, EventItem::kFieldCount> EventItem::Fields() const {
+    return {&device_type, &device_name,  &device_uniqueIdentifier, &os_platform, &language_code, &connection_type,
+            &carrier_name, &app_id,      &app_name,                &app_version, &access_event_code, &access_datetime};
+}
+
+std::string EventItem::ToString() const {
+    auto sb = Utils::StringBuilderPool::GetPooled();
+    auto fields = Fields();
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i > 0) sb->append("|*|");
+        sb->append(FileKeys()[static_cast<size_t>(i)]).append("=").append(*fields[static_cast<size_t>(i)]);
+    }
+    std::string out = *sb;
+    Utils::StringBuilderPool::Discard(std::move(sb));
+    return out;
+}
+
+std::optional<EventItem> EventItem::Create(const std::string& text) {
+    EventItem item;
+    auto fields = item.Fields();
+    size_t pos = 0;
+    int index = 0;
+    while (index < kFieldCount) {
+        size_t end = text.find("|*|", pos);
+        std::string piece = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        size_t eq = piece.find('=');
+        if (eq == std::string::npos) {
+            // A stray separator inside a value leaves a field without a key; it still takes
+            // its place, so the later fields shift.
+            *fields[static_cast<size_t>(index)] = piece;
+        } else {
+            // The value runs from the first "=" to the next one (or the end).
+            size_t next = piece.find('=', eq + 1);
+            *fields[static_cast<size_t>(index)] =
+                piece.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+        }
+        ++index;
+        if (end == std::string::npos) break;
+        pos = end + 3;
+    }
+    if (index < kFieldCount) return std::nullopt;
+    return item;
+}
+
+}  // namespace Tamsel::Analysis

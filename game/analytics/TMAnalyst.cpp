@@ -1,0 +1,145 @@
+#include "game/analytics/TMAnalyst.h"
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AnalyticsSdk.h"
+#include "engine/serial/Reflect.h"
+#include "game/services/InterfaceManager.h"
+#include "game/services/ServiceConfig.h"
+#include "game/services/TMIDManager.h"
+#include "game/services/TMOnlineConfig.h"
+
+namespace Crashline {
+namespace {
+struct AnalystState {
+    bool subscribed = false;
+    std::string todayOverride;
+};
+AnalystState& S() {
+    static AnalystState s;
+    static engine::ProcessStateHook hook([] { S() = AnalystState{}; });
+    return s;
+}
+
+bool Closed() { return TMAnalyst::GetIntValue("UMClose", 0) == 1; }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+}  // namespace
+
+ENGINE_COMPONENT(TMAnalyst) {}
+
+void TMAnalyst::Awake() { InitOnce(); }
+
+void TMAnalyst::InitOnce() {
+    if (S().subscribed) return;
+    InterfaceManager* im = InterfaceManager::Instance();
+    if (!im) return;
+    S().subscribed = true;
+    im->onInterfaceFinish.Add([](const TamselInterface& record) { StartWithRecord(record); });
+}
+
+void TMAnalyst::StartWithRecord(const TamselInterface& record) {
+    std::string channel = TMIDManager::ChannelID();
+    if (record.market_reviwed_status == 0) {
+        std::string key = TMIDManager::UmengID();
+        engine::AnalyticsSdk::Current().Start(key, channel);
+        engine::Log::Info("analytics", "****UM:{} ChannelID:{}", key, channel);
+    } else if (ServiceConfig::IsOverSea()) {
+        return;
+    } else {
+        std::string key = InterfaceManager::isUseTMService ? record.umeng_code : TMIDManager::UmengID();
+        engine::AnalyticsSdk::Current().Start(key, channel);
+        engine::Log::Info("analytics", "****UMOL:{} ChannelID:{}", key, channel);
+    }
+}
+
+void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
+    if (Closed()) return;
+    if (label.empty()) engine::AnalyticsSdk::Current().Event(eventID);
+    else engine::AnalyticsSdk::Current().Event(eventID, label);
+}
+
+void TMAnalyst::EventAddTime(const std::string& key) {
+    std::string counter = "UM" + key;
+    int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
+    engine::PlayerPrefs::SetInt(counter, n);
+    engine::PlayerPrefs::Save();
+    Event(key, std::to_string(n));
+}
+
+void TMAnalyst::EventAddTimeDay(const std::string& key) {
+    std::string counter = "UM" + key + Today();
+    int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
+    engine::PlayerPrefs::SetInt(counter, n);
+    engine::PlayerPrefs::Save();
+    Event(key, std::to_string(n));
+}
+
+void TMAnalyst::StartLevel(const std::string& levelName) {
+    if (!Closed()) engine::AnalyticsSdk::Current().StartLevel(levelName);
+}
+void TMAnalyst::FinishLevel(const std::string& levelName) {
+    if (!Closed()) engine::AnalyticsSdk::Current().FinishLevel(levelName);
+}
+void TMAnalyst::FailLevel(const std::string& levelName) {
+    if (!Closed()) engine::AnalyticsSdk::Current().FailLevel(levelName);
+}
+
+std::string TMAnalyst::GetStringValue(std::string_view key, const std::string& defaultValue) {
+    std::string v = TMOnlineConfig::GetConfigParam(key);
+    return v.empty() ? defaultValue : v;
+}
+
+int TMAnalyst::GetIntValue(std::string_view key, int defaultValue) {
+    std::string v = Trim(TMOnlineConfig::GetConfigParam(key));
+    if (v.empty()) return defaultValue;
+    const char* b = v.data();
+    if (*b == '+') ++b;
+    int out = 0;
+    auto r = std::from_chars(b, v.data() + v.size(), out);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size() ? out : defaultValue;
+}
+
+bool TMAnalyst::GetBolValue(std::string_view key, bool defaultValue) {
+    std::string v = Trim(TMOnlineConfig::GetConfigParam(key));
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "true") return true;
+    if (v == "false") return false;
+    return defaultValue;
+}
+
+float TMAnalyst::GetFloatValue(std::string_view key, float defaultValue) {
+    std::string v = Trim(TMOnlineConfig::GetConfigParam(key));
+    if (v.empty()) return defaultValue;
+    try {
+        size_t used = 0;
+        float f = std::stof(v, &used);
+        return used == v.size() ? f : defaultValue;
+    } catch (...) {
+        return defaultValue;
+    }
+}
+
+std::string TMAnalyst::Today() {
+    if (!S().todayOverride.empty()) return S().todayOverride;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d_%02d_%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return buf;
+}
+
+void TMAnalyst::SetTodayOverride(std::string day) { S().todayOverride = std::move(day); }
+
+}  // namespace Crashline

@@ -1,0 +1,71 @@
+#include "game/services/SDKManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/input/Input.h"
+#include "engine/serial/Instantiate.h"
+#include "engine/serial/Reflect.h"
+#include "game/services/TMChannelManager.h"
+
+namespace Crashline {
+namespace {
+engine::Ref<SDKManager> g_instance;
+engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
+}  // namespace
+
+ENGINE_COMPONENT(SDKManager) {
+    t.Field("authMgr", &SDKManager::authMgr)
+        .Field("TamselSDK", &SDKManager::TamselSDK)
+        .Field("OppoSDK", &SDKManager::OppoSDK)
+        .Field("VivoSDK", &SDKManager::VivoSDK)
+        .Field("XiaomiSDK", &SDKManager::XiaomiSDK)
+        .Field("HuaweiSDK", &SDKManager::HuaweiSDK)
+        .Field("_4399_SDK", &SDKManager::_4399_SDK)
+        .Field("JiuYou", &SDKManager::JiuYou)
+        .Field("JuheSDK", &SDKManager::JuheSDK)
+        .Field("MomoyuSDK", &SDKManager::MomoyuSDK);
+}
+
+SDKManager* SDKManager::Instance() { return g_instance.Get(); }
+
+void SDKManager::Awake() {
+    engine::GameObject::DontDestroyOnLoad(GetGameObject());
+    g_instance = this;
+    CreateSDK(TamselSDK.Get());
+}
+
+void SDKManager::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void SDKManager::CreateSDK(engine::GameObject* proto) {
+    if (!proto) return;
+    engine::Log::Info("services", "****************SDKName{}", proto->Name());
+    engine::GameObject* copy = engine::Instantiate(proto, GetTransform(), false);
+    if (copy) {
+        copy->SetName(proto->Name());
+        serviceCopy_ = copy;
+    }
+    engine::Log::Info("services", "****************SDKNameFinish{}", proto->Name());
+}
+
+void SDKManager::Start() { StartCoroutine(LoginAfterFirstFrame()); }
+
+engine::Routine SDKManager::LoginAfterFirstFrame() {
+    co_await engine::WaitForEndOfFrame{};
+    TMChannelManager::Login();
+}
+
+void SDKManager::Update() {
+    using engine::Input;
+    using engine::KeyCode;
+    // Escape is the Android back key; Home stands for the menu and home keys.
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Home))
+        TMChannelManager::Exit();
+}
+
+void SDKManager::StartAuth() {
+    if (engine::GameObject* g = authMgr.Get()) g->SetActive(true);
+}
+
+}  // namespace Crashline

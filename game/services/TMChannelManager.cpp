@@ -1,0 +1,32 @@
+#include "game/services/TMChannelManager.h"
+
+#include "engine/core/ProcessState.h"
+#include "engine/serial/Reflect.h"
+
+namespace Crashline {
+namespace {
+int g_exitCalls = 0;
+}
+
+bool TMChannelManager::haveCertification = false;
+static engine::ProcessStateHook g_reset([] {
+    TMChannelManager::haveCertification = false;
+    g_exitCalls = 0;
+});
+
+ENGINE_COMPONENT(TMChannelManager) {}
+
+void TMChannelManager::Login() {}
+void TMChannelManager::Privacy() {}
+void TMChannelManager::Jump() {}
+void TMChannelManager::Exit() { ++g_exitCalls; }
+void TMChannelManager::Certification() {}
+int TMChannelManager::ExitCalls() { return g_exitCalls; }
+
+void TMChannelManager::CertificationOneTime() {
+    if (haveCertification) return;
+    Certification();
+    haveCertification = true;
+}
+
+}  // namespace Crashline

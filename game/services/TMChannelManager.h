@@ -1,0 +1,22 @@
+#pragma once
+// Channel operations of the store channel. This build's channel (TapTap) needs none of them:
+// login, privacy, jump, exit and certification are empty.
+#include "engine/core/Behaviour.h"
+
+namespace Crashline {
+
+class TMChannelManager : public engine::Behaviour {
+public:
+    static bool haveCertification;
+    static void Login();
+    static void Privacy();
+    static void Jump();
+    static void Exit();
+    static void Certification();
+    /// Certification the first time only.
+    static void CertificationOneTime();
+    /// Times Exit was called (the back key); read by tests and the demo panel.
+    static int ExitCalls();
+};
+
+}  // namespace Crashline

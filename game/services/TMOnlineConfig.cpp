@@ -1,0 +1,74 @@
+#include "game/services/TMOnlineConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/web/Web.h"
+#include "engine/web/WebRequest.h"
+#include "game/common/BuildSettings.h"
+
+namespace Crashline {
+namespace {
+struct OnlineState {
+    bool logEnabled = true;
+    std::map<std::string, std::string, std::less<>> dict;
+};
+OnlineState& S() {
+    static OnlineState s;
+    static engine::ProcessStateHook hook([] { S() = OnlineState{}; });
+    return s;
+}
+}  // namespace
+
+std::string TMOnlineConfig::GetConfigParam(std::string_view key) {
+    auto& d = S().dict;
+    auto it = d.find(key);
+    return it == d.end() ? std::string() : it->second;
+}
+
+const std::map<std::string, std::string, std::less<>>& TMOnlineConfig::GetConfigParams() { return S().dict; }
+void TMOnlineConfig::UpdateOnlineConfig() {}
+void TMOnlineConfig::SetLogEnabled(bool enabled) { S().logEnabled = enabled; }
+bool TMOnlineConfig::LogEnabled() { return S().logEnabled; }
+
+std::string TMOnlineConfig::onlineConfigURL() {
+    return BuildSettings::Get("OnlineConfigHost") + "/ao2/online_config.php";
+}
+
+bool TMOnlineConfig::LoadFromText(const std::string& text) {
+    auto& d = S().dict;
+    d.clear();
+    if (text.empty()) return true;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        engine::Log::Warning("services", "online parameters unreadable; using defaults");
+        return false;
+    }
+    for (auto& [k, v] : j.items()) {
+        if (v.is_string()) d[k] = v.get<std::string>();
+        else if (!v.is_null()) d[k] = v.dump();
+    }
+    return true;
+}
+
+engine::Routine TMOnlineConfig::requestData() {
+    nlohmann::json content = {{"app_bundle_id", engine::Application::Identifier()},
+                              {"app_version", engine::Application::Version()},
+                              {"app_os", "1"}};
+    auto req = engine::WebRequest::Get(onlineConfigURL() + "?content=" + engine::Web::EscapeURL(content.dump()));
+    req.SetTimeout(0);
+    req.SendWebRequest();
+    co_await req;
+    // An HTTP error page is no parameter text: it falls back like a transport error.
+    if (!req.Succeeded()) {
+        LoadFromText(engine::PlayerPrefs::GetString("TM_OnlineConfig", ""));
+    } else {
+        LoadFromText(req.Text());
+        engine::PlayerPrefs::SetString("TM_OnlineConfig", req.Text());
+    }
+}
+
+}  // namespace Crashline

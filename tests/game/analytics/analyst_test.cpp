@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AnalyticsSdk.h"
+#include "game/analytics/TMAnalyst.h"
+#include "game/analytics/TankEvent.h"
+#include "game/services/InterfaceManager.h"
+#include "game/services/TMOnlineConfig.h"
+#include "tests/support/AppFixture.h"
+
+using namespace Crashline;
+using engine::AnalyticsCall;
+using engine::AnalyticsSdk;
+
+namespace {
+using Analyst = testsupport::AppFixture;
+
+std::vector<std::string> EventLabels(const std::string& id) {
+    std::vector<std::string> out;
+    for (auto& c : AnalyticsSdk::Recorded())
+        if (c.kind == AnalyticsCall::Kind::Event && c.id == id) out.push_back(c.label.value_or(""));
+    return out;
+}
+}  // namespace
+
+TEST_F(Analyst, TypedLookupsFallBackToTheCallersDefault) {
+    TMOnlineConfig::LoadFromText(
+        R"({"i":" 7","f":"7.5","b":"true","B":"TRUE","one":"1","empty":"","word":"abc","neg":"-3"})");
+    struct Case {
+        const char* key;
+        int i;
+        float f;
+        bool b;
+    } cases[] = {
+        {"i", 7, 7.0f, false},  {"f", -1, 7.5f, false}, {"b", -1, -1.0f, true}, {"B", -1, -1.0f, true},
+        {"one", 1, 1.0f, false}, {"empty", -1, -1.0f, false}, {"word", -1, -1.0f, false},
+        {"missing", -1, -1.0f, false}, {"neg", -3, -3.0f, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(TMAnalyst::GetIntValue(c.key, -1), c.i);
+        EXPECT_FLOAT_EQ(TMAnalyst::GetFloatValue(c.key, -1.0f), c.f);
+        EXPECT_EQ(TMAnalyst::GetBolValue(c.key, false), c.b);
+    }
+    EXPECT_EQ(TMAnalyst::GetStringValue("missing", "dflt"), "dflt");
+    EXPECT_EQ(TMAnalyst::GetStringValue("word", "dflt"), "abc");
+    EXPECT_EQ(TMOnlineConfig::GetConfigParam("missing"), "");
+}
+
+TEST_F(Analyst, UMCloseStopsForwardingButCountersStillCount) {
+    TMOnlineConfig::LoadFromText(R"({"UMClose":"1"})");
+    TMAnalyst::Event("X", "y");
+    TMAnalyst::StartLevel("Story1");
+    TMAnalyst::EventAddTime("ShowInterstitialAD");
+    TMAnalyst::EventAddTime("ShowInterstitialAD");
+    EXPECT_TRUE(AnalyticsSdk::Recorded().empty());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UMShowInterstitialAD"), 2);
+
+    TMOnlineConfig::LoadFromText("{}");
+    TMAnalyst::EventAddTime("ShowInterstitialAD");
+    EXPECT_EQ(EventLabels("ShowInterstitialAD"), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(Analyst, DailyCountersStartAgainEachDay) {
+    TMAnalyst::SetTodayOverride("2026_12_23");
+    TMAnalyst::EventAddTimeDay("X");
+    TMAnalyst::EventAddTimeDay("X");
+    TMAnalyst::SetTodayOverride("2026_12_24");
+    TMAnalyst::EventAddTimeDay("X");
+    EXPECT_EQ(EventLabels("X"), (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UMX2026_12_23"), 2);
+}
+
+TEST_F(Analyst, ServiceStartsWhenTheRecordArrives) {
+    auto* go = engine::GameObject::Create("Services");
+    auto* im = go->AddComponent<InterfaceManager>();
+    im->defaultConfigAndroid = R"({"market_reviwed_status":0})";
+    go->AddComponent<TMAnalyst>();
+    engine::Log::Capture log;
+    RunSeconds(1);
+    ASSERT_FALSE(AnalyticsSdk::Recorded().empty());
+    const AnalyticsCall& start = AnalyticsSdk::Recorded().front();
+    EXPECT_EQ(start.kind, AnalyticsCall::Kind::Start);
+    EXPECT_EQ(start.label.value_or(""), "TapTap");
+    EXPECT_TRUE(log.Contains("****UM:"));
+
+    // An approved record in the shipped offline branch starts with the build's key too.
+    Restart();
+    go = engine::GameObject::Create("Services");
+    im = go->AddComponent<InterfaceManager>();
+    im->defaultConfigAndroid = R"({"market_reviwed_status":1,"umeng_code":"from-record"})";
+    go->AddComponent<TMAnalyst>();
+    engine::Log::Capture log2;
+    RunSeconds(1);
+    ASSERT_FALSE(AnalyticsSdk::Recorded().empty());
+    EXPECT_NE(AnalyticsSdk::Recorded().front().id, "from-record");
+    EXPECT_TRUE(log2.Contains("****UMOL:"));
+}
+
+TEST_F(Analyst, GameStartIsSentOncePerProcess) {
+    engine::GameObject::Create("T1")->AddComponent<TankEvent>();
+    RunFrames(2);
+    NewScene("Next");
+    engine::GameObject::Create("T2")->AddComponent<TankEvent>();
+    RunFrames(2);
+    EXPECT_EQ(EventLabels("StartGame").size(), 1u);
+    TankEvent::Instance()->EventLevelEnd(3, false);
+    EXPECT_EQ(EventLabels("LevelResult"), (std::vector<std::string>{"Level:3,Lost"}));
+}

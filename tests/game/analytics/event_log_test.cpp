@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/analytics/AnalysisManager.h"
+#include "game/analytics/EventItem.h"
+#include "game/analytics/FileUtils.h"
+#include "tests/support/AppFixture.h"
+#include "tests/support/http/TestHttpServer.h"
+
+using namespace Tamsel::Analysis;
+using Tamsel::Utils::FileUtils;
+
+namespace {
+
+EventItem Sample(const std::string& code) {
+    EventItem e;
+    auto f = e.Fields();
+    for (int i = 0; i < EventItem::kFieldCount; ++i) *f[static_cast<size_t>(i)] = "v" + std::to_string(i);
+    e.access_event_code = code;
+    return e;
+}
+
+class EventLog : public testsupport::AppFixture {
+protected:
+    AnalysisManager* Make(const std::string& host) {
+        auto* go = engine::GameObject::Create("Analysis");
+        go->SetActive(false);
+        auto* m = go->AddComponent<AnalysisManager>();
+        m->hostUrl = host;
+        go->SetActive(true);
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(EventLog, FileFormAndParsingEdgeCases) {
+    EventItem empty;
+    EXPECT_EQ(empty.ToString(),
+              "device_type=|*|device_name=|*|device_uniqueIdentifier=|*|os_platform=|*|language_code=|*|"
+              "connection_type=|*|carrier_name=|*|app_id=|*|app_name=|*|app_version=|*|access_event_code=|*|"
+              "access_datetime=");
+    EXPECT_TRUE(AnalysisManager::Deserialize("").empty()) << "an empty file is an empty list";
+
+    std::vector<std::shared_ptr<EventItem>> list{std::make_shared<EventItem>(Sample("a")),
+                                                 std::make_shared<EventItem>(Sample("b"))};
+    std::string text = AnalysisManager::Serialize(list);
+    EXPECT_EQ(text.find("^|^"), list[0]->ToString().size()) << "records joined by ^|^, none after the last";
+    auto back = AnalysisManager::Deserialize(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1]->access_event_code, "b");
+    EXPECT_EQ(back[0]->os_platform, "v3");
+
+    ASSERT_EQ(AnalysisManager::Deserialize(list[0]->ToString()).size(), 1u) << "one record, no separator";
+
+    EventItem eq = Sample("x=y");
+    auto reloaded = AnalysisManager::Deserialize(eq.ToString());
+    ASSERT_EQ(reloaded.size(), 1u);
+    EXPECT_EQ(reloaded[0]->access_event_code, "x") << "a value keeps only what stands before its own '='";
+
+    EventItem split = Sample("x|*|y");
+    reloaded = AnalysisManager::Deserialize(split.ToString());
+    ASSERT_EQ(reloaded.size(), 1u);
+    EXPECT_EQ(reloaded[0]->access_event_code, "x");
+    EXPECT_EQ(reloaded[0]->access_datetime, "y") << "the extra separator shifts the fields";
+
+    engine::Log::Capture quiet;
+    reloaded = AnalysisManager::Deserialize(list[0]->ToString() + "^|^garbage without fields");
+    EXPECT_EQ(reloaded.size(), 1u) << "a damaged record is skipped, the good one kept";
+    EXPECT_TRUE(quiet.Contains("damaged"));
+}
+
+TEST_F(EventLog, AccessTimeHasAColonBeforeTheHundredths) {
+    std::tm t{};
+    t.tm_year = 2020 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 7;
+    t.tm_sec = 9;
+    t.tm_isdst = -1;
+    double epoch = static_cast<double>(std::mktime(&t)) + 0.25;
+    EXPECT_EQ(FormatAccessTime(epoch), "2020-03-05 14:07:09:25");
+}
+
+TEST_F(EventLog, UploadQueryEscapesEveryValue) {
+    auto* m = Make("http://collect.test/shooter/s.php");
+    EventItem e = Sample("Open Level&1");
+    e.device_uniqueIdentifier = "id/1";
+    std::string url = m->GetUrl(e);
+    EXPECT_EQ(url.rfind("http://collect.test/shooter/s.php?debug=1&device_type=v0&device_name=v1&unique_id=id%2F1", 0),
+              0u)
+        << url;
+    EXPECT_NE(url.find("&access_event_code=Open+Level%261&access_datetime=v11"), std::string::npos) << url;
+}
+
+TEST_F(EventLog, ServerDownThenUpDeliversEveryRecordInOrder) {
+    SetFramePacing(std::chrono::milliseconds(1));
+    engine::Log::Capture quiet;
+    testsupport::TestHttpServer server;
+    server.Stop();  // down at first
+    auto* m = Make(server.Url("/shooter/s.php"));
+    for (const char* id : {"first", "second", "third"}) m->Event(id);
+    RunSeconds(9);
+    EXPECT_EQ(m->Items().size(), 3u) << "nothing leaves the list while the server is down";
+    m->SaveIfNeeded();
+
+    // A new run loads the stored list and delivers it once the server is back.
+    Restart();
+    SetFramePacing(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.Start());
+    server.Answer("/shooter/s.php", "ok");
+    m = Make(server.Url("/shooter/s.php"));
+    ASSERT_EQ(m->Items().size(), 3u);
+    ASSERT_TRUE(RunUntil([&] { return m->Items().empty(); }, 30));
+    auto reqs = server.Requests("/shooter/s.php");
+    std::vector<std::string> order;
+    for (auto& r : reqs) order.push_back(r.Param("access_event_code"));
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
+    RunSeconds(11);
+    EXPECT_TRUE(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).empty()) << "the delivered list is saved";
+}
+
+TEST_F(EventLog, ARecordRefusedForGoodIsDroppedAndTheRestGoOn) {
+    SetFramePacing(std::chrono::milliseconds(1));
+    engine::Log::Capture quiet;
+    testsupport::TestHttpServer server;
+    server.Handle("/s", [](const testsupport::RecordedRequest& r) {
+        testsupport::HttpRoute route;
+        std::string code = r.Param("access_event_code");
+        route.status = code == "bad" ? 400 : (code == "busy" ? 429 : 200);
+        return route;
+    });
+    auto* m = Make(server.Url("/s"));
+    m->Event("bad");
+    m->Event("good");
+    ASSERT_TRUE(RunUntil([&] { return m->Items().size() == 0; }, 20));
+    EXPECT_TRUE(quiet.Contains("refused"));
+
+    m->Event("busy");  // 429 is retried, not dropped
+    RunSeconds(10);
+    EXPECT_EQ(m->Items().size(), 1u);
+}
+
+TEST_F(EventLog, AKilledSaveNeverTearsTheLog) {
+    std::string path = DataDir() + "/tmAnalysis.txt";
+    std::string oldText(200000, 'o');
+    FileUtils::WriteFile(path, oldText);
+    std::string newText(200000, 'n');
+    for (int round = 0; round < 30; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                FileUtils::WriteFile(path, newText);
+                FileUtils::WriteFile(path, oldText);
+            }
+        }
+        usleep(static_cast<useconds_t>(500 + round * 137 % 3000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::string text = FileUtils::ReadFile(path);
+        EXPECT_TRUE(text == oldText || text == newText) << "round " << round << ": " << text.size() << " bytes";
+    }
+}
