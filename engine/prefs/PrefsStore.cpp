@@ -1,0 +1,439 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kModule = "prefs";
+
+// The value column has no declared type, so SQLite keeps each value's storage class
+// exactly as bound (INTEGER, REAL, TEXT); `type` says which Get may read it.
+constexpr const char* kSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool IsDamageCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+}  // namespace
+
+struct PrefsStore::Statements {
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+
+    ~Statements() {
+        for (sqlite3_stmt* s : {get, set, has, del, delAll}) sqlite3_finalize(s);
+    }
+};
+
+namespace {
+
+// Resets a statement and clears its bindings however the scope is left.
+class StatementScope {
+  public:
+    explicit StatementScope(sqlite3_stmt* s) : s_(s) {}
+    ~StatementScope() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+PrefsStore::PrefsStore(App&) : fromApp_(true) {}
+
+PrefsStore::PrefsStore(std::string path) : path_(std::move(path)) {}
+
+PrefsStore::~PrefsStore() {
+    Close();
+}
+
+void PrefsStore::Close() {
+    delete stmts_;
+    stmts_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);  // the last connection checkpoints and removes the WAL
+    db_ = nullptr;
+}
+
+bool PrefsStore::Ready() {
+    if (!opened_) Open();
+    return stmts_ != nullptr;
+}
+
+bool PrefsStore::Persistent() {
+    Ready();
+    return persistent_;
+}
+
+void PrefsStore::Open() {
+    opened_ = true;
+    if (fromApp_) path_ = Application::PersistentDataPath() + "/prefs.db";
+    if (path_.empty()) {
+        OpenMemory();
+        return;
+    }
+    std::string reason;
+    OpenResult r = OpenFile(&reason);
+    if (r == OpenResult::Damaged) {
+        if (!MoveAside(reason)) {
+            OpenMemory();
+            return;
+        }
+        r = OpenFile(&reason);
+        if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a fresh file should never be
+    }
+    if (r == OpenResult::Unwritable) {
+        Log::Warning(kModule,
+                     "cannot write the preference store at {} ({}); keeping preferences in memory "
+                     "for this run",
+                     path_, reason);
+        OpenMemory();
+        return;
+    }
+    persistent_ = true;
+}
+
+bool PrefsStore::CreateFresh() {
+    // Built under another name and renamed into place, so a kill during creation never
+    // leaves a half-made prefs.db behind that the next start would have to call damaged.
+    std::string tmp = path_ + ".new";
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    fs::remove(tmp + "-journal", ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    // A stale WAL next to a new file must not be replayed into it.
+    fs::remove(path_ + "-wal", ec);
+    fs::remove(path_ + "-shm", ec);
+    fs::rename(tmp, path_, ec);
+    return !ec;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
+    std::error_code ec;
+    bool exists = fs::exists(path_, ec);
+    if (!exists) {
+        if (!CreateFresh()) {
+            *reason = "cannot create the file";
+            return OpenResult::Unwritable;
+        }
+    } else if (FileSize(path_) == 0 && FileSize(path_ + "-wal") == 0) {
+        // Our files always hold the schema, so an empty one was cut short from outside.
+        *reason = "the file is empty";
+        return OpenResult::Damaged;
+    }
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    auto fail = [&](int code, OpenResult kind) {
+        *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        Close();
+        return kind;
+    };
+    if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // Nothing is written before the file has passed its checks, so a damaged file is moved
+    // aside exactly as it was found. The quick check is also where a file that is not a
+    // database at all shows itself.
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            check = t ? reinterpret_cast<const char*>(t) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
+    if (check != "ok") {
+        *reason = "quick check: " + check;
+        Close();
+        return OpenResult::Damaged;
+    }
+
+    // The schema must be exactly ours: one table `prefs` with key, type, value.
+    int tables = 0;
+    std::string columns;
+    rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) tables = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &s, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        columns += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        columns += ' ';
+    }
+    sqlite3_finalize(s);
+    if (tables != 1 || columns != "key type value ") {
+        *reason = "unexpected schema";
+        Close();
+        return OpenResult::Damaged;
+    }
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
+    if (mode != "wal") {
+        *reason = "the folder does not allow a write-ahead log";
+        Close();
+        return OpenResult::Unwritable;
+    }
+    // NORMAL is enough with WAL: a commit is in the operating system's hands when it returns,
+    // which is what survives a killed process. FULL would add an fsync per write for power cuts.
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (!Prepare()) return fail(SQLITE_ERROR, OpenResult::Damaged);
+    return OpenResult::Ok;
+}
+
+bool PrefsStore::MoveAside(const std::string& reason) {
+    std::string base = path_ + ".corrupt-" + Timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        // Never delete the player's file to make room: run from memory and leave it be.
+        Log::Warning(kModule,
+                     "the preference store {} is damaged ({}) and cannot be moved aside ({}); keeping "
+                     "preferences in memory for this run",
+                     path_, reason, ec.message());
+        return false;
+    }
+    // The log belongs to the damaged file; keep it with it instead of replaying it later.
+    std::error_code walEc;
+    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", target + "-wal", walEc);
+    fs::remove(path_ + "-shm", walEc);
+    Log::Warning(kModule, "the preference store {} is damaged ({}); moved it to {} and starting on defaults",
+                 path_, reason, target);
+    return true;
+}
+
+void PrefsStore::OpenMemory() {
+    persistent_ = false;
+    Close();
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare()) {
+        Log::Error(kModule, "cannot create an in-memory preference store; preferences read as defaults");
+        Close();
+    }
+}
+
+bool PrefsStore::Prepare() {
+    auto* st = new Statements();
+    auto prep = [&](const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    };
+    bool ok = prep("SELECT type, value FROM prefs WHERE key = ?1", &st->get) &&
+              prep(
+                  "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                  &st->set) &&
+              prep("SELECT 1 FROM prefs WHERE key = ?1", &st->has) &&
+              prep("DELETE FROM prefs WHERE key = ?1", &st->del) && prep("DELETE FROM prefs", &st->delAll);
+    if (!ok) {
+        delete st;
+        return false;
+    }
+    stmts_ = st;
+    return true;
+}
+
+void PrefsStore::WarnOnce(bool& flag, std::string_view what, std::string_view key) {
+    if (flag) return;
+    flag = true;
+    Log::Warning(kModule, "{} \"{}\" failed: {}", what, key, db_ ? sqlite3_errmsg(db_) : "no store");
+}
+
+namespace {
+void BindKey(sqlite3_stmt* s, std::string_view key) {
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+}  // namespace
+
+// ---- reads ------------------------------------------------------------------------------
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    if (!Ready()) return defaultValue;
+    sqlite3_stmt* s = stmts_->get;
+    StatementScope scope(s);
+    BindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
+        return defaultValue;
+    }
+    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Int)) return defaultValue;
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+        WarnOnce(warnedValue_, "reading the damaged value of", key);
+        return defaultValue;
+    }
+    return static_cast<int>(sqlite3_column_int64(s, 1));
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
+    if (!Ready()) return defaultValue;
+    sqlite3_stmt* s = stmts_->get;
+    StatementScope scope(s);
+    BindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
+        return defaultValue;
+    }
+    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Float)) return defaultValue;
+    switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_FLOAT:
+            return static_cast<float>(sqlite3_column_double(s, 1));
+        case SQLITE_NULL:  // SQLite stores a NaN as NULL
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            WarnOnce(warnedValue_, "reading the damaged value of", key);
+            return defaultValue;
+    }
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    if (!Ready()) return std::string(defaultValue);
+    sqlite3_stmt* s = stmts_->get;
+    StatementScope scope(s);
+    BindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
+        return std::string(defaultValue);
+    }
+    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::String)) return std::string(defaultValue);
+    if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+        WarnOnce(warnedValue_, "reading the damaged value of", key);
+        return std::string(defaultValue);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+}
+
+bool PrefsStore::HasKey(std::string_view key) {
+    if (!Ready()) return false;
+    sqlite3_stmt* s = stmts_->has;
+    StatementScope scope(s);
+    BindKey(s, key);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
+    return rc == SQLITE_ROW;
+}
+
+// ---- writes -----------------------------------------------------------------------------
+
+bool PrefsStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) {
+    // Each statement runs in autocommit mode: its own transaction, committed on return.
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        WarnOnce(warnedWrite_, what, key);
+        return false;
+    }
+    return true;
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    if (!Ready()) return;
+    sqlite3_stmt* s = stmts_->set;
+    StatementScope scope(s);
+    BindKey(s, key);
+    sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Int));
+    sqlite3_bind_int64(s, 3, value);
+    Write(s, key, "storing");
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (!Ready()) return;
+    sqlite3_stmt* s = stmts_->set;
+    StatementScope scope(s);
+    BindKey(s, key);
+    sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Float));
+    sqlite3_bind_double(s, 3, static_cast<double>(value));
+    Write(s, key, "storing");
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    if (!Ready()) return;
+    sqlite3_stmt* s = stmts_->set;
+    StatementScope scope(s);
+    BindKey(s, key);
+    sqlite3_bind_int(s, 2, static_cast<int>(PrefType::String));
+    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    Write(s, key, "storing");
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    if (!Ready()) return;
+    sqlite3_stmt* s = stmts_->del;
+    StatementScope scope(s);
+    BindKey(s, key);
+    Write(s, key, "deleting");
+}
+
+void PrefsStore::DeleteAll() {
+    if (!Ready()) return;
+    sqlite3_stmt* s = stmts_->delAll;
+    StatementScope scope(s);
+    Write(s, "*", "deleting");
+}
+
+void PrefsStore::Save() {
+    Ready();
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The preference store of one App: int, float and string values by key, kept in an SQLite
+// database (WAL mode) at Application::PersistentDataPath() + "/prefs.db", opened on first use.
+//
+// - Every Set, DeleteKey and DeleteAll is its own committed transaction before it returns.
+//   With WAL and synchronous=NORMAL a commit has reached the operating system when the call
+//   returns, so it survives the process being killed at any moment (not a power cut).
+//   Save() therefore has nothing left to do.
+// - Values are typed. Reading a key with another type than it was stored with gives the
+//   default, while HasKey stays true (a float "Coins" never reads as an int).
+// - A damaged file (not a database, truncated, empty, failing the quick check, foreign
+//   schema) is moved aside as prefs.db.corrupt-<yyyymmdd-hhmmss> with one warning, and the
+//   game starts on defaults. A data folder that cannot be written gives an in-memory store
+//   for this run, with one warning.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/App.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// Stored type tag of a preference value (kept in the database; never renumber).
+enum class PrefType : int { Int = 0, Float = 1, String = 2 };
+
+class PrefsStore : public Service {
+  public:
+    /// The App's store, at <data folder>/prefs.db.
+    explicit PrefsStore(App& app);
+    /// A store on an explicit database file, opened on first use; "" keeps it in memory. For tools,
+    /// benchmarks and helper processes that have no App.
+    explicit PrefsStore(std::string path);
+    ~PrefsStore() override;
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    /// Every write is already committed; kept for callers that save after each write.
+    void Save();
+
+    /// False when the store lives in memory (explicitly, or after an unwritable data folder).
+    bool Persistent();
+    /// The database file ("" before the first use of an App store, or for a memory store).
+    const std::string& Path() const { return path_; }
+
+  private:
+    struct Statements;
+    bool Ready();
+    void Open();
+    enum class OpenResult { Ok, Damaged, Unwritable };
+    OpenResult OpenFile(std::string* reason);
+    bool CreateFresh();
+    bool MoveAside(const std::string& reason);
+    void OpenMemory();
+    bool Prepare();
+    void Close();
+    bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    void WarnOnce(bool& flag, std::string_view what, std::string_view key);
+
+    std::string path_;
+    bool fromApp_ = false;
+    bool opened_ = false;
+    bool persistent_ = false;
+    bool warnedWrite_ = false;
+    bool warnedRead_ = false;
+    bool warnedValue_ = false;
+    sqlite3* db_ = nullptr;
+    Statements* stmts_ = nullptr;
+};
+
+}  // namespace engine
