@@ -280,8 +280,8 @@ void App::Impl::Deactivate(GameObject* go) {
 void App::Impl::RunStarts() {
     // Components enabled by a Start get theirs in the same pass.
     for (size_t i = 0; i < pendingStart.size(); ++i) {
-        auto [c, id] = pendingStart[i];
-        if (detail::LookupObject(id) != c) continue;
+        Component* c = pendingStart[i].first;
+        if (detail::LookupObject(pendingStart[i].second) != c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->enableCalled_ || c->IsDestroying()) continue;
         c->started_ = true;

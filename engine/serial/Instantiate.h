@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -21,7 +22,21 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
 GameObject* Instantiate(const std::string& templatePath);
 
 /// A component's typed copy: `Instantiate(carPrefab.Get())` for a component on a template.
+/// Copies the component's object (with its children) and returns the same component of the copy.
 template <class T>
 T* InstantiateComponent(const T* original, Transform* parent = nullptr);
+
+namespace detail {
+/// Copies `original`'s tree under `parent` (a root of the active scene when null) without
+/// waking it: the caller holds the construction batch. Internal references are remapped.
+GameObject* CloneTree(const GameObject* original, Transform* parent);
+/// Instantiates the component's object; the copy's component at the same index.
+Component* InstantiateComponentImpl(const Component* original, Transform* parent);
+}  // namespace detail
+
+template <class T>
+T* InstantiateComponent(const T* original, Transform* parent) {
+    return dynamic_cast<T*>(detail::InstantiateComponentImpl(original, parent));
+}
 
 }  // namespace engine

@@ -370,10 +370,25 @@ struct Codec<Asset<A>> {
     static void Remap(Asset<A>&, const RemapMap&) {}
 };
 
+namespace detail {
+// Containers and handles have codecs of their own; without this the record codec below
+// would match them too and every such field would be ambiguous.
+template <class T>
+struct HasOwnCodec : std::false_type {};
+template <class E, class Al>
+struct HasOwnCodec<std::vector<E, Al>> : std::true_type {};
+template <class E, size_t N>
+struct HasOwnCodec<std::array<E, N>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<Ref<T>> : std::true_type {};
+template <class A>
+struct HasOwnCodec<Asset<A>> : std::true_type {};
+}  // namespace detail
+
 /// Registered records (ENGINE_RECORD) read and write as JSON objects.
 template <class R>
 struct Codec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                                 !std::is_base_of_v<Object, R>>> {
+                                 !std::is_base_of_v<Object, R> && !detail::HasOwnCodec<R>::value>> {
     static const TypeInfo& Info() {
         const TypeInfo* info = TypeRegistry::Find(typeid(R));
         if (!info) {

@@ -1,0 +1,47 @@
+#pragma once
+// The App's web service: owns the libcurl multi handle and every running transfer, polls
+// them once per frame in the Input step and finishes the ones that ended. Requests still
+// running when the App ends are aborted cleanly (no callbacks into a dying game).
+#include <memory>
+#include <vector>
+
+#include "engine/core/App.h"
+
+typedef void CURLM;
+
+namespace engine {
+
+struct WebTransfer;
+
+class WebService : public Service {
+public:
+    explicit WebService(App& app);
+    ~WebService() override;
+    WebService(const WebService&) = delete;
+    WebService& operator=(const WebService&) = delete;
+
+    void Input() override;
+    void Quit() override;
+
+    /// Transfers started and not yet finished.
+    int Running() const { return static_cast<int>(active_.size()); }
+    /// Blocks for socket activity up to `maxMilliseconds` (typical 1-10); a headless loop
+    /// waiting only for the network idles here instead of spinning.
+    void Wait(int maxMilliseconds);
+
+    // Used by WebRequest.
+    void Start(const std::shared_ptr<WebTransfer>& transfer);
+    void Abort(WebTransfer& transfer);
+
+private:
+    void Finish(WebTransfer& t, int curlCode);
+    void Detach(WebTransfer& t);
+    void AbortAll(const char* why);
+
+    CURLM* multi_ = nullptr;
+    std::vector<std::shared_ptr<WebTransfer>> active_;
+    // Finished outside the poll (failed to start, aborted): their callbacks wait for it.
+    std::vector<std::shared_ptr<WebTransfer>> completed_;
+};
+
+}  // namespace engine
