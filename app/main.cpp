@@ -1,5 +1,6 @@
 // crashline: the game. A window by default; --headless runs the same loop with null
 // backends as fast as it can and prints a JSON summary when it ends.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/serial/Resources.h"
+#ifdef CRASHLINE_HAS_ENGINE_RENDER
+#include "engine/render/RenderService.h"
+#endif
+#ifdef CRASHLINE_HAS_GAME_COMMON
+#include "game/common/BuildSettings.h"
+#endif
+#ifdef CRASHLINE_HAS_ENGINE_INPUT
+#include "engine/input/InputService.h"
+#endif
 
 namespace {
 
@@ -22,8 +33,20 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+bool SceneExists(const std::string& name) { return engine::Resources::Exists("scenes/" + name, ".json"); }
+
 std::string ResolveScene(const std::string& arg) {
-    if (arg.empty()) return engine::SceneManager::BuildScenes().empty() ? "" : engine::SceneManager::BuildScenes()[0];
+    if (arg.empty()) {
+#ifdef CRASHLINE_HAS_GAME_COMMON
+        // The build may name where a plain start begins (the game scene, until the menus exist).
+        std::string start = Crashline::BuildSettings::Get("StartScene");
+        if (!start.empty() && SceneExists(start)) return start;
+#endif
+        // Otherwise the first scene of the build list that this content has.
+        for (const std::string& name : engine::SceneManager::BuildScenes())
+            if (SceneExists(name)) return name;
+        return {};
+    }
     bool digits = arg.find_first_not_of("0123456789") == std::string::npos;
     if (digits) {
         int idx = std::atoi(arg.c_str());
@@ -79,21 +102,41 @@ int main(int argc, char** argv) {
     if (opt.headless) engine::CommandLine::Set("headless", "1");
 
     engine::App app(config);
+#ifdef CRASHLINE_HAS_ENGINE_INPUT
+    app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
+#endif
+#ifdef CRASHLINE_HAS_ENGINE_RENDER
+    if (!opt.headless) app.Get<engine::RenderService>().EnsureBackend();  // the window opens now
+#endif
     std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
     if (scene.empty()) {
-        std::fprintf(stderr, "crashline: no scene \"%s\" in the build list\n", opt.scene.c_str());
+        std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n", opt.scene.c_str());
         return 2;
     }
     bool loaded = engine::SceneManager::LoadSceneNow(scene);
     if (!loaded) engine::Log::Error("app", "scene \"{}\" could not be loaded", scene);
 
-    // Headless runs without a limit stop after a minute of game time, so nothing hangs.
-    double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? 60.0 : 0.0);
+    // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
+    double headlessLimit = opt.autoplay ? 600.0 : 60.0;
+    double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
+    bool screenshotTaken = opt.screenshot.empty();
+    auto takeScreenshot = [&] {
+#ifdef CRASHLINE_HAS_ENGINE_RENDER
+        app.Get<engine::RenderService>().RequestScreenshot(opt.screenshot);
+        app.RunFrame();
+#else
+        engine::Log::Error("app", "this build has no renderer; no screenshot");
+#endif
+        screenshotTaken = true;
+    };
     while (!app.QuitRequested()) {
+        if (!screenshotTaken && opt.screenshotAt >= 0 && engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)
+            takeScreenshot();
         if (opt.frames > 0 && engine::Time::FrameCount() >= opt.frames) break;
         if (limit > 0 && engine::Time::UnscaledNow() >= limit - 1e-9) break;
         app.RunFrame();
     }
+    if (!screenshotTaken) takeScreenshot();
 
     if (opt.headless) {
         nlohmann::json summary;
@@ -101,11 +144,14 @@ int main(int argc, char** argv) {
         summary["scene"] = active ? active->Name() : "";
         summary["loaded"] = loaded;
         summary["frames"] = engine::Time::FrameCount();
-        summary["seconds"] = engine::Time::UnscaledNow();
-        summary["gameSeconds"] = engine::Time::Now();
+        auto round3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        summary["seconds"] = round3(engine::Time::UnscaledNow());
+        summary["gameSeconds"] = round3(engine::Time::Now());
         summary["objects"] = CountObjects(active);
         summary["quit"] = app.QuitRequested();
         std::printf("%s\n", summary.dump().c_str());
     }
+    // Game code may ask for a particular exit status (an unknown level key, a failed autoplay run).
+    if (engine::CommandLine::Has("exit-code")) return engine::CommandLine::GetInt("exit-code", 1);
     return loaded ? 0 : 1;
 }
