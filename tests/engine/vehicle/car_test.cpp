@@ -1,0 +1,416 @@
+// The test car on the test ground: driving, turning, braking, the ramp jump, wall damage,
+// the door health rule, the follow camera and determinism. Everything here runs the real
+// physics world on the JSON templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/vehicle/AutoDriver.h"
+#include "engine/vehicle/CameraControl.h"
+#include "engine/vehicle/DetachablePart.h"
+#include "engine/vehicle/GasMotor.h"
+#include "engine/vehicle/RampDemo.h"
+#include "engine/vehicle/Suspension.h"
+#include "engine/vehicle/VehicleDamage.h"
+#include "engine/vehicle/VehicleParent.h"
+#include "engine/vehicle/Wheel.h"
+#include "tests/support/AppFixture.h"
+
+using namespace engine;
+using namespace engine::vehicle;
+
+namespace {
+
+class CarTest : public testsupport::AppFixture {
+protected:
+    /// Fresh ground and car; the car stands at `at` facing +Z (or turned by `rot`) and settles.
+    void Build(Vector3 at, Quaternion rot = Quaternion::Identity()) {
+        NewScene();
+        ground = Spawn("Tests/Vehicle/TestGround");
+        car = Spawn("Tests/Vehicle/TestCar");
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(car, nullptr);
+        car->GetTransform()->SetPositionAndRotation(at, rot);
+        vp = car->GetComponent<VehicleParent>();
+        damage = car->GetComponent<VehicleDamage>();
+        ASSERT_NE(vp, nullptr);
+        ASSERT_NE(damage, nullptr);
+        RunSeconds(1.0f);
+    }
+    void Pedals(float accel, float brake, float steer) {
+        vp->SetAccel(accel);
+        vp->SetBrake(brake);
+        vp->SetSteer(steer);
+    }
+    float Heading() const {
+        Vector3 f = car->GetTransform()->Forward();
+        return std::atan2(f.x, f.z) * 57.29578f;
+    }
+    float Upright() const { return car->GetTransform()->Up().y; }
+    DetachablePart* Part(const std::string& name) const {
+        Transform* t = car->GetTransform()->Find(name);
+        return t ? t->GetComponent<DetachablePart>() : nullptr;
+    }
+
+    GameObject* ground = nullptr;
+    GameObject* car = nullptr;
+    VehicleParent* vp = nullptr;
+    VehicleDamage* damage = nullptr;
+};
+
+// A lane of open floor away from the ramp and the wall.
+const Vector3 kOpenLane{-60, 0.1f, -90};
+
+}  // namespace
+
+TEST_F(CarTest, TemplateHasFourWheelsInOrderAMotorAndItsParts) {
+    Build(kOpenLane);
+    ASSERT_EQ(vp->wheels.size(), 4u);
+    const char* order[] = {"WheelLF", "WheelRF", "WheelLR", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        Wheel* w = vp->wheels[static_cast<size_t>(i)].Get();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetSuspension()->GetGameObject()->Name(), order[i]);
+        EXPECT_EQ(w->GetSuspension()->steered, i < 2);
+        EXPECT_EQ(w->GetSuspension()->driven, i >= 2);
+    }
+    ASSERT_NE(vp->engine.Get(), nullptr);
+    EXPECT_FLOAT_EQ(vp->engine->health, 1.0f);
+    EXPECT_EQ(damage->Parts().size(), 5u);
+    EXPECT_TRUE(Part("LeftDoor")->hasHinge);
+    EXPECT_TRUE(Part("RightDoor")->hasHinge);
+    // Resting on its springs: four wheels down, level, not sinking.
+    EXPECT_EQ(vp->groundedWheels, 4);
+    EXPECT_GT(Upright(), 0.99f);
+    EXPECT_LT(vp->velMag, 0.2f);
+}
+
+TEST_F(CarTest, PassesTwentyMetresPerSecondOnFlatGround) {
+    Build(kOpenLane);
+    Pedals(1, 0, 0);
+    EXPECT_TRUE(RunUntil([&] { return vp->velMag > 20.0f; }, 12.0f)) << "speed " << vp->velMag;
+    EXPECT_EQ(vp->groundedWheels, 4);
+    EXPECT_GT(Upright(), 0.95f);
+    EXPECT_NEAR(Heading(), 0.0f, 3.0f);  // straight on without steering
+}
+
+TEST_F(CarTest, TurnsBothWays) {
+    struct Case {
+        float steer;
+        float sign;
+    } cases[] = {{1.0f, 1.0f}, {-1.0f, -1.0f}};
+    for (const Case& c : cases) {
+        Build(kOpenLane);
+        Pedals(1, 0, 0);
+        RunSeconds(3.0f);
+        float before = Heading();
+        Pedals(0.5f, 0, c.steer);
+        RunSeconds(2.0f);
+        float turned = Heading() - before;
+        EXPECT_GT(turned * c.sign, 45.0f) << "steer " << c.steer << " turned " << turned;
+        EXPECT_GT(Upright(), 0.8f);
+    }
+}
+
+TEST_F(CarTest, SlidesUnderHardSteeringAtSpeedWithoutRolling) {
+    Build(kOpenLane);
+    Pedals(1, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return vp->velMag > 22.0f; }, 15.0f));
+    Pedals(0.6f, 0, 1);
+    int slidingSteps = 0;
+    float lowest = 1.0f;
+    RunUntil([&] {
+        int sliding = 0;
+        for (auto& w : vp->wheels) sliding += w->GetSuspension()->sliding ? 1 : 0;
+        slidingSteps += sliding >= 2 ? 1 : 0;
+        lowest = std::min(lowest, Upright());
+        return false;
+    }, 2.0f);
+    EXPECT_GT(slidingSteps, 30);  // of 120 frames
+    EXPECT_GT(lowest, 0.9f);
+    EXPECT_EQ(vp->groundedWheels, 4);
+}
+
+TEST_F(CarTest, BrakesToAStop) {
+    Build(kOpenLane);
+    Pedals(1, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return vp->velMag > 20.0f; }, 12.0f));
+    Vector3 from = car->GetTransform()->Position();
+    Pedals(0, 1, 0);
+    EXPECT_TRUE(RunUntil([&] { return std::fabs(vp->forwardSpeed) < 0.3f; }, 8.0f)) << vp->forwardSpeed;
+    float distance = Vector3::Distance(from, car->GetTransform()->Position());
+    EXPECT_LT(distance, 60.0f);
+    EXPECT_GT(distance, 15.0f);  // brakes, not a wall
+    EXPECT_GT(Upright(), 0.95f);
+}
+
+TEST_F(CarTest, AutoDriverJumpsTheRampAndLandsUpright) {
+    Build({0, 0.1f, 0});
+    Transform* start = ground->GetTransform()->Find("RampStart");
+    Transform* takeoff = ground->GetTransform()->Find("Takeoff");
+    auto* driver = car->AddComponent<AutoDriver>();
+    driver->Jump(start->Position(), takeoff->Position());
+    int landingEvents = 0;
+    damage->collisionEvent.Add([&](const VehicleHit& hit) { landingEvents += hit.landing ? 1 : 0; });
+
+    // Grounded wheel counts per step, with repeats squeezed out: 4 ... 0 ... 4.
+    std::vector<int> phases;
+    auto record = [&] {
+        int g = vp->groundedWheels == 4 ? 4 : (vp->groundedWheels == 0 ? 0 : -1);
+        if (g >= 0 && (phases.empty() || phases.back() != g)) phases.push_back(g);
+        return driver->Brain().HasLanded();
+    };
+    ASSERT_TRUE(RunUntil(record, 25.0f)) << AutoDriverStateName(driver->Brain().State());
+    RunUntil([&] {
+        record();
+        return false;
+    }, 3.0f);
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases[0], 4);
+    EXPECT_NE(std::find(phases.begin(), phases.end(), 0), phases.end());
+    EXPECT_EQ(phases.back(), 4);
+    EXPECT_GT(Upright(), 0.9f);
+    EXPECT_GT(driver->Brain().LandingPoint().z, takeoff->Position().z + 10.0f);
+    EXPECT_GE(landingEvents, 1);
+    // Touching down on the springs and the belly is no crash.
+    EXPECT_FLOAT_EQ(vp->engine->health, 1.0f);
+}
+
+TEST_F(CarTest, WallHitRaisesTheCollisionEventAndWearsTheMotor) {
+    Build({30, 0.1f, 5});
+    std::vector<VehicleHit> hits;
+    damage->collisionEvent.Add([&](const VehicleHit& hit) { hits.push_back(hit); });
+    Pedals(1, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return damage->lastHit.damaging; }, 10.0f));
+    EXPECT_FALSE(hits.empty());
+    EXPECT_LT(vp->engine->health, 1.0f);
+    EXPECT_GT(hits.back().strength, 8.0f);
+    // Sparks fly from the contact and the crash sound plays.
+    auto* sparks = dynamic_cast<ParticleSystem*>(vp->crashSparks.Get());
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_TRUE(sparks->IsAlive());
+    EXPECT_LT(Vector3::Distance(sparks->GetTransform()->Position(), hits.back().point), 0.01f);
+    auto* crash = dynamic_cast<AudioSource*>(vp->crashSnd.Get());
+    ASSERT_NE(crash, nullptr);
+    EXPECT_TRUE(crash->IsPlaying());
+    // The ground under the car never hurt it on the way.
+    for (size_t i = 0; i + 1 < hits.size(); ++i) EXPECT_FALSE(hits[i].damaging);
+}
+
+TEST_F(CarTest, HitsBelowTheIgnoreHeightDoNoDamageUntilItIsLowered) {
+    Build(kOpenLane);
+    VehicleHit low;
+    low.point = car->GetTransform()->TransformPoint({0, 0.1f, 1.0f});
+    low.normal = {0, 1, 0};
+    low.strength = 20.0f;
+    damage->ApplyHit(low);
+    EXPECT_FALSE(damage->lastHit.damaging);
+    EXPECT_FLOAT_EQ(vp->engine->health, 1.0f);
+    damage->collisionIgnoreHeight = -100.0f;
+    damage->ApplyHit(low);
+    EXPECT_TRUE(damage->lastHit.damaging);
+    EXPECT_LT(vp->engine->health, 1.0f);
+}
+
+TEST_F(CarTest, DoorHealthIsSetOnceAtItsFirstDetach) {
+    Build(kOpenLane);
+    DetachablePart* left = Part("LeftDoor");
+    DetachablePart* right = Part("RightDoor");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FLOAT_EQ(left->health, 1.0f);
+
+    // A moderate hit leaves the left door hanging on its hinge; a hard one tears the right off.
+    left->TakeHit(left->looseStrength + 1.0f, 0.0f);
+    right->TakeHit(right->breakStrength + 1.0f, 0.0f);
+    EXPECT_TRUE(left->hanging);
+    EXPECT_NE(left->joint.Get(), nullptr);
+    EXPECT_FLOAT_EQ(left->health, 0.5f);
+    EXPECT_TRUE(right->Free());
+    EXPECT_FLOAT_EQ(right->health, 0.0f);
+
+    // The hanging door swings on the moving car, then a yank breaks the hinge: still 0.5.
+    Pedals(1, 0, 0);
+    RunSeconds(1.0f);
+    EXPECT_TRUE(left->hanging);
+    auto* body = left->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        body->AddForce({-left->hingeBreakForce * 3.0f, 0, 0});
+        return !left->hanging;
+    }, 3.0f));
+    EXPECT_FLOAT_EQ(left->health, 0.5f);
+    // Nothing raises it again.
+    left->TakeHit(100.0f, 0.0f);
+    left->Loosen();
+    EXPECT_FLOAT_EQ(left->health, 0.5f);
+    EXPECT_FLOAT_EQ(right->health, 0.0f);
+}
+
+TEST_F(CarTest, FollowCameraTrailsTheCarAndStaysOutOfWalls) {
+    Build({30, 0.1f, 30});
+    GameObject* cam = GameObject::Create("FollowCamera");
+    auto* follow = cam->AddComponent<CameraControl>();
+    follow->target = car->GetTransform();
+    follow->Initialize();
+    Vector3 carPos = car->GetTransform()->Position();
+    EXPECT_LT(cam->GetTransform()->Position().z, carPos.z - 4.0f);  // behind
+    EXPECT_GT(cam->GetTransform()->Position().y, carPos.y + 1.5f);  // above
+
+    // A camera without a target takes the one the game registers (its car singleton).
+    GameObject* other = GameObject::Create("SecondCamera");
+    CameraControl::targetProvider = [this] { return car->GetTransform(); };
+    auto* adopted = other->AddComponent<CameraControl>();
+    EXPECT_EQ(adopted->target.Get(), car->GetTransform());
+    EXPECT_TRUE(adopted->initialized);
+
+    // Turn the car round with its back to the wall (at z = 39.5): the camera stops short.
+    car->GetTransform()->SetPositionAndRotation({30, 0.1f, 36}, Quaternion::Euler(0, 180, 0));
+    RunFrames(2);
+    follow->Initialize();
+    EXPECT_LT(cam->GetTransform()->Position().z, 39.5f);
+}
+
+TEST_F(CarTest, SameInputScriptGivesTheSameFinalState) {
+    auto run = [&] {
+        Build(kOpenLane);
+        // 20 s: launch, sweep right, brake, back up, then a hard left at speed.
+        struct Step {
+            float until, accel, brake, steer;
+        } script[] = {{5, 1, 0, 0}, {8, 1, 0, 0.6f}, {10, 0, 1, 0}, {12, 0, 1, -0.5f}, {20, 1, 0, -1}};
+        double start = Time::Now();
+        for (const Step& s : script) {
+            Pedals(s.accel, s.brake, s.steer);
+            while (Time::Now() - start < s.until) RunFrames(1);
+        }
+        return vp->StateHash();
+    };
+    uint64_t first = run();
+    Restart();
+    uint64_t second = run();
+    EXPECT_EQ(first, second);
+    // The hash follows the state: a few more frames of driving change it.
+    RunFrames(5);
+    EXPECT_NE(second, vp->StateHash());
+}
+
+TEST_F(CarTest, RampDemoSceneLogsWhereTheCarLanded) {
+    Log::Capture capture;
+    ASSERT_TRUE(LoadScene("VehicleTest"));
+    auto* demo = GameObject::FindObjectOfType<RampDemo>();
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return demo->landed; }, 30.0f));
+    EXPECT_TRUE(capture.Contains("landed at x="));
+    EXPECT_TRUE(capture.Contains("jump distance"));
+    EXPECT_GT(demo->jumpDistance, 10.0f);
+}
+
+TEST_F(CarTest, HardHitsNearAWheelJamItsSuspensionOrTearItOff) {
+    struct Case {
+        float strength;
+        bool jammed, connected;
+    } cases[] = {{5.0f, false, true}, {11.0f, true, true}, {25.0f, false, false}};
+    for (const Case& c : cases) {
+        Build(kOpenLane);
+        Wheel* lf = vp->wheels[VehicleParent::LeftFront].Get();
+        VehicleHit hit;
+        hit.point = lf->GetTransform()->Position() + car->GetTransform()->Right() * -0.3f +
+                    car->GetTransform()->Up() * 0.4f;
+        hit.normal = car->GetTransform()->Right();
+        hit.strength = c.strength;
+        damage->ApplyHit(hit);
+        EXPECT_EQ(lf->GetSuspension()->jammed, c.jammed) << c.strength;
+        EXPECT_EQ(lf->connected, c.connected) << c.strength;
+        // The far wheels are untouched either way.
+        EXPECT_TRUE(vp->wheels[VehicleParent::RightRear]->connected);
+        EXPECT_FALSE(vp->wheels[VehicleParent::RightRear]->GetSuspension()->jammed);
+        RunSeconds(1.0f);
+        // A torn-off wheel carries nothing any more (the car sags onto that corner).
+        EXPECT_EQ(lf->GetSuspension()->grounded, c.connected) << c.strength;
+        if (c.connected) {
+            EXPECT_EQ(vp->groundedWheels, 4) << c.strength;
+        }
+        if (!c.connected) {
+            ASSERT_NE(lf->looseWheel.Get(), nullptr);
+            EXPECT_NE(lf->looseWheel->GetComponent<Rigidbody>(), nullptr);
+        }
+    }
+}
+
+TEST_F(CarTest, CanRollOver) {
+    Build(kOpenLane);
+    // A hard sideways roll (a kerb strike at speed) is more than the air leveller undoes.
+    auto* body = car->GetComponent<Rigidbody>();
+    body->SetVelocity({0, 4, 0});
+    body->SetAngularVelocity(car->GetTransform()->Forward() * 9.0f);
+    float lowest = 1.0f;
+    RunUntil([&] {
+        lowest = std::min(lowest, Upright());
+        return false;
+    }, 2.0f);
+    EXPECT_LT(lowest, -0.5f);
+}
+
+TEST_F(CarTest, DentsStayOnTheCarThatWasHit) {
+    Build(kOpenLane);
+    GameObject* other = Spawn("Tests/Vehicle/TestCar");
+    ASSERT_NE(other, nullptr);
+    other->GetTransform()->SetPosition(kOpenLane + Vector3{10, 0, 0});
+    auto bodyMesh = [](GameObject* c) { return c->GetTransform()->Find("Body")->GetComponent<MeshFilter>()->GetMesh(); };
+    std::vector<Vector3> before = bodyMesh(car)->vertices;
+
+    VehicleHit hit;
+    hit.point = car->GetTransform()->TransformPoint({0.7f, 0.9f, 1.95f});  // the body's front corner
+    hit.normal = -car->GetTransform()->Forward();
+    hit.strength = 18.0f;
+    damage->ApplyHit(hit);
+
+    std::vector<Vector3> after = bodyMesh(car)->vertices;
+    ASSERT_EQ(after.size(), before.size());
+    bool dented = false;
+    for (size_t i = 0; i < after.size(); ++i) dented = dented || !(after[i] == before[i]);
+    EXPECT_TRUE(dented);
+    // The other car and the shared primitive keep their shape.
+    EXPECT_NE(bodyMesh(car), bodyMesh(other));
+    std::vector<Vector3> untouched = bodyMesh(other)->vertices;
+    for (size_t i = 0; i < untouched.size(); ++i) EXPECT_TRUE(untouched[i] == before[i]) << i;
+}
+
+TEST_F(CarTest, AutoDriverFollowsPointsAndBacksOffAWall) {
+    // Round a bend of waypoints and stop at the last one.
+    Build(kOpenLane);
+    auto* driver = car->AddComponent<AutoDriver>();
+    Vector3 last = kOpenLane + Vector3{30, 0, 80};
+    driver->Follow({kOpenLane + Vector3{0, 0, 40}, kOpenLane + Vector3{20, 0, 65}, last});
+    ASSERT_TRUE(RunUntil([&] { return driver->Brain().Finished(); }, 40.0f));
+    EXPECT_EQ(driver->Brain().State(), AutoDriverState::Arrived);
+    Vector3 at = car->GetTransform()->Position();
+    EXPECT_LT(Vector3(at.x - last.x, 0, at.z - last.z).Magnitude(), driver->settings.arriveRadius + 1.0f);
+    RunSeconds(3.0f);
+    EXPECT_LT(vp->velMag, 1.0f);
+
+    // A goal behind the wall: it hits the wall, backs off and tries again.
+    Build({30, 0.1f, 30});
+    driver = car->AddComponent<AutoDriver>();
+    driver->settings.timeLimit = 12.0f;
+    driver->DriveTo({30, 0, 60});
+    float furthestBack = 0.0f;
+    ASSERT_TRUE(RunUntil([&] {
+        furthestBack = std::min(furthestBack, vp->forwardSpeed);
+        return driver->Brain().Finished();
+    }, 20.0f));
+    EXPECT_GE(driver->Brain().Retries(), 1);
+    EXPECT_LT(furthestBack, -0.5f);  // really drove backwards
+    EXPECT_EQ(driver->Brain().State(), AutoDriverState::GaveUp);
+}
