@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/serial/Reflect.h"
+#include "engine/vehicle/CameraControl.h"
 #include "engine/vehicle/Wheel.h"
 #include "game/vehicle/CarDamageController.h"
 #include "game/vehicle/CarInput.h"
@@ -13,6 +14,11 @@ ENGINE_COMPONENT(CarController) {}
 
 void CarController::Awake() {
     SingletonUndestroyComponent<CarController>::Awake();
+    // The follow camera takes the registered car when it is first enabled without a target.
+    engine::vehicle::CameraControl::targetProvider = []() -> engine::Transform* {
+        CarController* c = Instance();
+        return c ? c->GetTransform() : nullptr;
+    };
     engine::GameObject* go = GetGameObject();
     carInput = go->AddComponent<CarInput>();
     rig = go->GetComponent<engine::Rigidbody>();
