@@ -21,6 +21,9 @@
 #ifdef CRASHLINE_HAS_GAME_COMMON
 #include "game/common/BuildSettings.h"
 #endif
+#ifdef CRASHLINE_HAS_GAME_LEVEL
+#include "game/level/LevelLauncher.h"
+#endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
 #include "engine/input/InputService.h"
 #endif
@@ -138,7 +141,8 @@ int main(int argc, char** argv) {
     }
     if (!screenshotTaken) takeScreenshot();
 
-    if (opt.headless) {
+    // Autoplay prints its own single result line.
+    if (opt.headless && !opt.autoplay) {
         nlohmann::json summary;
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         summary["scene"] = active ? active->Name() : "";
@@ -153,5 +157,8 @@ int main(int argc, char** argv) {
     }
     // Game code may ask for a particular exit status (an unknown level key, a failed autoplay run).
     if (engine::CommandLine::Has("exit-code")) return engine::CommandLine::GetInt("exit-code", 1);
+#ifdef CRASHLINE_HAS_GAME_LEVEL
+    if (Crashline::LevelLauncher::ExitCode() != 0) return Crashline::LevelLauncher::ExitCode();
+#endif
     return loaded ? 0 : 1;
 }

@@ -340,6 +340,11 @@ struct Codec<Ref<T>> {
             return;
         }
         T* t = dynamic_cast<T*>(o);
+        // An object's id (or a template instance's) where a component is wanted names that
+        // object's component of the wanted type.
+        if (!t)
+            if (auto* tr = dynamic_cast<Transform*>(o))
+                if constexpr (std::is_base_of_v<Component, T>) t = tr->GetGameObject()->template GetComponent<T>();
         if (!t) return ctx.Error("reference of the wrong type");
         v = t;
     }

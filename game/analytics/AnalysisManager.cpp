@@ -60,6 +60,7 @@ void AnalysisManager::Load() {
 void AnalysisManager::Save() {
     try {
         Utils::FileUtils::WriteFile(filePath(), Serialize(_items));
+        engine::Log::Info("analysis", "event log saved: {} event(s) stored", _items.size());
     } catch (const std::exception& e) {
         // The list stays in memory and is written again at the next save check.
         _needSave = true;
@@ -76,6 +77,7 @@ void AnalysisManager::SaveIfNeeded() {
 void AnalysisManager::Event(const std::string& id) {
     _items.push_back(std::make_shared<EventItem>(id));
     _needSave = true;
+    engine::Log::Info("analysis", "event \"{}\" recorded", id);
 }
 
 std::string AnalysisManager::Serialize(const std::vector<std::shared_ptr<EventItem>>& list) {
@@ -163,6 +165,7 @@ engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::
     if (!remove) co_return;
     auto it = std::find(m->_items.begin(), m->_items.end(), item);
     if (it != m->_items.end()) {
+        if (req.Succeeded()) engine::Log::Info("analysis", "event \"{}\" delivered", item->access_event_code);
         m->_items.erase(it);
         m->_needSave = true;
     }

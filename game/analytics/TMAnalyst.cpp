@@ -61,6 +61,7 @@ void TMAnalyst::StartWithRecord(const TamselInterface& record) {
         engine::AnalyticsSdk::Current().Start(key, channel);
         engine::Log::Info("analytics", "****UMOL:{} ChannelID:{}", key, channel);
     }
+    engine::Log::Info("analytics", "analytics SDK started for channel {}", channel);
 }
 
 void TMAnalyst::Event(const std::string& eventID, const std::string& label) {

@@ -7,51 +7,23 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "game/common/SingletonComponent.h"
+#include "game/level/GamePanel.h"
+#include "game/level/GameStartPanel.h"
+#include "game/level/HudPane.h"
+#include "game/level/OverPanel.h"
+
+namespace engine::ui {
+class RectTransform;
+}
 
 namespace Crashline {
 
-/// The driving controls. Switching them off lets go of the car: steering and acceleration
-/// return to 0.
-class HudPane : public engine::Behaviour {
-public:
-    bool accelBrakeHidden = false;
-    engine::Ref<engine::GameObject> accelButton;
-    engine::Ref<engine::GameObject> brakeButton;
-    /// Hides the accelerate and brake buttons (levels that drive on by themselves).
-    void HideAccelBrake();
-
-protected:
-    void OnDisable() override;
-};
-
-/// The in-level panel: clock, progress, speed, controls and pause.
-class GamePanel : public engine::Behaviour {
-public:
-    engine::Ref<HudPane> hudPane;
-    /// Hides the driving controls and the in-level buttons.
-    void HideUI();
-};
-
-/// The results. Show(isWin) brings them up after showDelayTime seconds of real time.
-class OverPanel : public engine::Behaviour {
-public:
-    float showDelayTime = 0;
-    bool startNotHideGameUI = false;
-    bool isWin = false;
-    bool shown = false;
-    void Show(bool win);
-    /// Brings the results up once the delay has passed (the canvas calls it every frame,
-    /// since the results object itself stays inactive until then).
-    void Tick();
-
-private:
-    bool pending_ = false;
-    double showAt_ = 0;
-};
-
 class GameCanvas : public Orvo::Template::SingletonComponent<GameCanvas> {
 public:
+    engine::Ref<engine::ui::RectTransform> rectSelf;
+    /// The start panel's object (active when the scene starts).
     engine::Ref<engine::GameObject> startPanel;
+    engine::Ref<GameStartPanel> gameStartPanel;
     engine::Ref<GamePanel> gamePanel;
     engine::Ref<OverPanel> overPanel;
 
@@ -63,9 +35,11 @@ public:
     static void ShowResults(bool win);
     /// Makes the menu open on its first page next time.
     static void ClearMenuPage();
+    /// Requests the end-of-level interstitial; bindable in the scene.
+    void ShowAD();
 
 protected:
-    void Update() override;
+    void Start() override;
 };
 
 }  // namespace Crashline

@@ -104,6 +104,7 @@ void InterfaceManager::SetInterface(const std::string& text) {
 void InterfaceManager::Finish() {
     if (finished_) return;
     finished_ = true;
+    engine::Log::Info("services", "switch record arrived (market_reviwed_status {})", _tmInterface.market_reviwed_status);
     onInterfaceFinish.Invoke(_tmInterface);
 }
 

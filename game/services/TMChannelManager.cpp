@@ -6,22 +6,25 @@
 namespace Crashline {
 namespace {
 int g_exitCalls = 0;
-}
+int g_loginCalls = 0;
+}  // namespace
 
 bool TMChannelManager::haveCertification = false;
 static engine::ProcessStateHook g_reset([] {
     TMChannelManager::haveCertification = false;
     g_exitCalls = 0;
+    g_loginCalls = 0;
 });
 
 ENGINE_COMPONENT(TMChannelManager) {}
 
-void TMChannelManager::Login() {}
+void TMChannelManager::Login() { ++g_loginCalls; }
 void TMChannelManager::Privacy() {}
 void TMChannelManager::Jump() {}
 void TMChannelManager::Exit() { ++g_exitCalls; }
 void TMChannelManager::Certification() {}
 int TMChannelManager::ExitCalls() { return g_exitCalls; }
+int TMChannelManager::LoginCalls() { return g_loginCalls; }
 
 void TMChannelManager::CertificationOneTime() {
     if (haveCertification) return;

@@ -17,6 +17,8 @@ public:
     static void CertificationOneTime();
     /// Times Exit was called (the back key); read by tests and the demo panel.
     static int ExitCalls();
+    /// Times Login was called (once per run, by SDKManager).
+    static int LoginCalls();
 };
 
 }  // namespace Crashline

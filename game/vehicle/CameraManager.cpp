@@ -141,7 +141,12 @@ void JumpCamera::FixedUpdate() {
     if (car->Position().y < targetY - 20.0f) Place();
 }
 
-void JumpCameraStartPoint::OnEnable() { JumpCamera::cameraPos = GetTransform()->Position(); }
+void JumpCameraStartPoint::OnEnable() {
+    // Only the first enable offers the point: a jump camera that used it must not get it back.
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    JumpCamera::cameraPos = GetTransform()->Position();
+}
 void JumpCameraStartPoint::OnDestroy() { JumpCamera::cameraPos = Vector3::Zero(); }
 
 // ---- JumpCameraManager ---------------------------------------------------------------------

@@ -57,6 +57,9 @@ class JumpCameraStartPoint : public engine::Behaviour {
 protected:
     void OnEnable() override;
     void OnDestroy() override;
+
+private:
+    bool enabledOnce_ = false;
 };
 
 /// A trigger with a camera of its own, on while the car is inside (time scale 0.2).

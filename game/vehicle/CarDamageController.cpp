@@ -95,6 +95,12 @@ engine::Event<CarDamageController&>& CarDamageController::onWrecked() {
 }
 
 void CarDamageController::Update() {
+    // A car registered after it was created (the fresh car of a repair) is the player's too;
+    // without this a repaired car could never be wrecked.
+    if (!isMine) {
+        CarController* registered = CarController::Instance();
+        if (registered && registered->GetGameObject() == GetGameObject()) isMine = true;
+    }
     // The wreck rule: the player's car with an almost dead motor.
     if (!motor || MotorHealth() > 0.2f || !isMine) return;
     onWrecked().Invoke(*this);

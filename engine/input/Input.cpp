@@ -1,0 +1,398 @@
+#include "engine/input/Input.h"
+
+#include <SDL2/SDL.h>
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputService.h"
+#include "engine/render/RenderService.h"
+
+namespace engine {
+namespace {
+
+InputService& Svc() { return App::Current().Get<InputService>(); }
+
+KeyCode FromSdlKey(SDL_Keycode k) {
+    // Letters, digits, space, return, escape, backspace, tab and delete share their ASCII codes.
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_SPACE || k == SDLK_RETURN ||
+        k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_TAB || k == SDLK_DELETE)
+        return static_cast<KeyCode>(k);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+// ---- service ----------------------------------------------------------------------------
+
+InputService::InputService(App& app) : app_(app) {
+    // Windowed runs get their events from the window the renderer pumps; headless runs only
+    // ever see scripted input.
+    if (!app.Config().headless)
+        app.Get<RenderService>().SetEventHandler([this](const void* e) { HandleSdlEvent(e); });
+}
+
+InputService::~InputService() {
+    if (!app_.Config().headless)
+        if (auto* r = app_.Find<RenderService>()) r->SetEventHandler(nullptr);
+}
+
+void InputService::HandleSdlEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    Vector2 screen{1920, 1080};
+    if (auto* r = app_.Find<RenderService>()) screen = r->ScreenSize();
+    // Window points (top-left origin, logical size) to render target pixels (bottom-left origin).
+    auto toScreen = [&](Uint32 windowId, int x, int y) {
+        int w = 0, h = 0;
+        if (SDL_Window* win = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(win, &w, &h);
+        float sx = w > 0 ? screen.x / static_cast<float>(w) : 1.0f;
+        float sy = h > 0 ? screen.y / static_cast<float>(h) : 1.0f;
+        return Vector2{x * sx, screen.y - y * sy};
+    };
+    RawInputEvent q;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return;
+            q.kind = e.type == SDL_KEYDOWN ? RawInputEvent::Kind::KeyDown : RawInputEvent::Kind::KeyUp;
+            q.key = FromSdlKey(e.key.keysym.sym);
+            if (q.key == KeyCode::None) return;
+            break;
+        case SDL_TEXTINPUT:
+            q.kind = RawInputEvent::Kind::Text;
+            q.text = e.text.text;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // fingers come as finger events
+            q.kind = RawInputEvent::Kind::MouseMove;
+            q.position = toScreen(e.motion.windowID, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (b < 0) return;
+            Queue({RawInputEvent::Kind::MouseMove, KeyCode::None, 0, 0, toScreen(e.button.windowID, e.button.x, e.button.y)});
+            q.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::MouseDown : RawInputEvent::Kind::MouseUp;
+            q.button = b;
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            q.kind = RawInputEvent::Kind::Scroll;
+            q.scroll = e.wheel.preciseY;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            long long sdlId = static_cast<long long>(e.tfinger.fingerId);
+            auto it = sdlFingerIds_.find(sdlId);
+            if (it == sdlFingerIds_.end()) {
+                if (e.type != SDL_FINGERDOWN) return;
+                std::set<int> used;
+                for (auto& [k, v] : sdlFingerIds_) used.insert(v);
+                int id = 1;
+                while (used.count(id)) ++id;
+                it = sdlFingerIds_.emplace(sdlId, id).first;
+            }
+            q.finger = it->second;
+            q.position = {e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
+            q.kind = e.type == SDL_FINGERDOWN   ? RawInputEvent::Kind::FingerDown
+                     : e.type == SDL_FINGERUP ? RawInputEvent::Kind::FingerUp
+                                              : RawInputEvent::Kind::FingerMove;
+            if (e.type == SDL_FINGERUP) sdlFingerIds_.erase(it);
+            break;
+        }
+        default: return;
+    }
+    Queue(std::move(q));
+}
+
+void InputService::SetKey(KeyCode k, bool pressed) {
+    if (!Valid(k)) return;
+    int i = Index(k);
+    if (pressed && !held_[i]) down_[i] = true;
+    if (!pressed && held_[i]) up_[i] = true;
+    held_[i] = pressed;
+}
+
+void InputService::Apply(const RawInputEvent& e) {
+    using K = RawInputEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown: SetKey(e.key, true); break;
+        case K::KeyUp: SetKey(e.key, false); break;
+        case K::MouseMove: mouse_ = e.position; break;
+        case K::MouseDown:
+            if (e.button >= 0 && e.button < 3) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), true);
+            break;
+        case K::MouseUp:
+            if (e.button >= 0 && e.button < 3) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), false);
+            break;
+        case K::Scroll: scroll_ += e.scroll; break;
+        case K::Text: typed_ += e.text; break;
+        case K::FingerDown: {
+            auto it = fingers_.find(e.finger);
+            if (it != fingers_.end() && !it->second.ended && !it->second.canceled) {
+                it->second.position = e.position;  // already down: a move
+            } else {
+                Finger f;
+                f.position = f.previous = e.position;
+                f.began = true;
+                fingers_[e.finger] = f;
+            }
+            break;
+        }
+        case K::FingerMove:
+            if (auto it = fingers_.find(e.finger); it != fingers_.end()) it->second.position = e.position;
+            break;
+        case K::FingerUp:
+            if (auto it = fingers_.find(e.finger); it != fingers_.end()) {
+                it->second.position = e.position == Vector2{} ? it->second.position : e.position;
+                it->second.ended = true;
+            }
+            break;
+        case K::FingerCancel:
+            if (auto it = fingers_.find(e.finger); it != fingers_.end()) it->second.canceled = true;
+            break;
+    }
+}
+
+void InputService::Input() {
+    // Edges last one frame: clear the previous frame's before applying this frame's events.
+    down_.fill(false);
+    up_.fill(false);
+    typed_.clear();
+    scroll_ = 0;
+    previousMouse_ = mouse_;
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        if (it->second.ended || it->second.canceled) {
+            it = fingers_.erase(it);
+            continue;
+        }
+        it->second.began = false;
+        it->second.previous = it->second.position;
+        ++it;
+    }
+
+    std::vector<RawInputEvent> events;
+    events.swap(pending_);
+    for (auto& e : events) Apply(e);
+
+    mouseDelta_ = mouse_ - previousMouse_;
+    anyHeld_ = false;
+    anyDown_ = false;
+    for (int i = 0; i < kKeyCodeCount; ++i) {
+        anyHeld_ = anyHeld_ || held_[i];
+        anyDown_ = anyDown_ || down_[i];
+    }
+    BuildTouches();
+}
+
+void InputService::BuildTouches() {
+    touches_.clear();
+    float dt = Time::UnscaledDeltaTime();
+    auto phaseOf = [](bool began, bool ended, bool canceled, Vector2 delta) {
+        if (canceled) return TouchPhase::Canceled;
+        if (ended) return TouchPhase::Ended;
+        if (began) return TouchPhase::Began;
+        return delta.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    };
+
+    int m0 = Index(KeyCode::Mouse0);
+    bool mouseDown = down_[m0], mouseUp = up_[m0], mouseHeld = held_[m0];
+    if (mouseHeld || mouseUp) {
+        Touch t;
+        t.fingerId = 0;
+        t.position = mouse_;
+        t.deltaPosition = mouseDown ? Vector2{} : mouseDelta_;
+        t.deltaTime = dt;
+        t.phase = phaseOf(mouseDown, mouseUp && !mouseHeld, false, t.deltaPosition);
+        t.fromMouse = true;
+        touches_.push_back(t);
+        // Left Alt: a second finger mirrored about the centre turns a drag into a pinch.
+        bool alt = held_[Index(KeyCode::LeftAlt)];
+        if (alt || pinching_) {
+            Vector2 screen{1920, 1080};
+            if (auto* r = app_.Find<RenderService>()) screen = r->ScreenSize();
+            Vector2 centre = screen * 0.5f;
+            Touch m = t;
+            m.fingerId = 1;
+            m.position = centre * 2.0f - mouse_;
+            m.deltaPosition = -t.deltaPosition;
+            bool began = !pinching_ || mouseDown;
+            bool ended = !alt || t.phase == TouchPhase::Ended;
+            m.phase = phaseOf(began, ended, false, m.deltaPosition);
+            if (alt || pinching_) touches_.push_back(m);
+            pinching_ = alt && t.phase != TouchPhase::Ended;
+        }
+    } else {
+        pinching_ = false;
+    }
+    for (auto& [id, f] : fingers_) {
+        Touch t;
+        t.fingerId = id;
+        t.position = f.position;
+        t.deltaPosition = f.began ? Vector2{} : f.position - f.previous;
+        t.deltaTime = dt;
+        t.phase = phaseOf(f.began, f.ended, f.canceled, t.deltaPosition);
+        touches_.push_back(t);
+    }
+    if (!multiTouchEnabled && touches_.size() > 1) touches_.resize(1);
+}
+
+// ---- static API ---------------------------------------------------------------------------
+
+bool Input::GetKey(KeyCode key) { return Svc().Key(key); }
+bool Input::GetKeyDown(KeyCode key) { return Svc().KeyDown(key); }
+bool Input::GetKeyUp(KeyCode key) { return Svc().KeyUp(key); }
+bool Input::AnyKey() { return Svc().AnyKey(); }
+bool Input::AnyKeyDown() { return Svc().AnyKeyDown(); }
+
+static KeyCode MouseKey(int button) {
+    return button >= 0 && button < 3 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button) : KeyCode::None;
+}
+bool Input::GetMouseButton(int button) { return Svc().Key(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return Svc().KeyDown(MouseKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return Svc().KeyUp(MouseKey(button)); }
+Vector2 Input::MousePosition() { return Svc().MousePosition(); }
+Vector2 Input::MouseScrollDelta() { return {0, Svc().Scroll()}; }
+
+float Input::GetAxis(std::string_view name) {
+    auto& s = Svc();
+    auto pair = [&](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+        float v = 0;
+        if (s.Key(neg1) || s.Key(neg2)) v -= 1;
+        if (s.Key(pos1) || s.Key(pos2)) v += 1;
+        return v;
+    };
+    if (name == "Mouse X") return s.MouseDelta().x * 0.1f;
+    if (name == "Mouse Y") return s.MouseDelta().y * 0.1f;
+    if (name == "Mouse ScrollWheel") return s.Scroll() * 0.1f;
+    if (name == "Horizontal") return pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    if (name == "Vertical") return pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    if (s.unknownAxes.insert(std::string(name)).second) Log::Warning("input", "unknown axis \"{}\" reads 0", name);
+    return 0;
+}
+
+const std::string& Input::InputString() { return Svc().Typed(); }
+int Input::TouchCount() { return static_cast<int>(Svc().Touches().size()); }
+Touch Input::GetTouch(int index) {
+    auto& t = Svc().Touches();
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
+}
+const std::vector<Touch>& Input::Touches() { return Svc().Touches(); }
+bool Input::MultiTouchEnabled() { return Svc().multiTouchEnabled; }
+void Input::SetMultiTouchEnabled(bool enabled) { Svc().multiTouchEnabled = enabled; }
+
+std::string Input::ClipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    }
+    return Svc().clipboard;
+}
+void Input::SetClipboardText(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
+    else Svc().clipboard = text;
+}
+
+InputScript& Input::Script() {
+    static InputScript script;  // stateless: every call queues on the current App's service
+    return script;
+}
+
+// ---- script -------------------------------------------------------------------------------
+
+namespace {
+void Push(RawInputEvent e) { Svc().Queue(std::move(e)); }
+RawInputEvent Ev(RawInputEvent::Kind k) {
+    RawInputEvent e;
+    e.kind = k;
+    return e;
+}
+}  // namespace
+
+InputScript& InputScript::PressKey(KeyCode key) {
+    auto e = Ev(RawInputEvent::Kind::KeyDown);
+    e.key = key;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::ReleaseKey(KeyCode key) {
+    auto e = Ev(RawInputEvent::Kind::KeyUp);
+    e.key = key;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::TypeText(std::string utf8) {
+    auto e = Ev(RawInputEvent::Kind::Text);
+    e.text = std::move(utf8);
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::MoveMouse(Vector2 position) {
+    auto e = Ev(RawInputEvent::Kind::MouseMove);
+    e.position = position;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::PressMouse(int button) {
+    auto e = Ev(RawInputEvent::Kind::MouseDown);
+    e.button = button;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::ReleaseMouse(int button) {
+    auto e = Ev(RawInputEvent::Kind::MouseUp);
+    e.button = button;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::Scroll(float notches) {
+    auto e = Ev(RawInputEvent::Kind::Scroll);
+    e.scroll = notches;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::Touch(int fingerId, Vector2 position) {
+    auto e = Ev(RawInputEvent::Kind::FingerDown);
+    e.finger = fingerId;
+    e.position = position;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::ReleaseTouch(int fingerId) {
+    auto e = Ev(RawInputEvent::Kind::FingerUp);
+    e.finger = fingerId;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::CancelTouch(int fingerId) {
+    auto e = Ev(RawInputEvent::Kind::FingerCancel);
+    e.finger = fingerId;
+    Push(e);
+    return *this;
+}
+
+}  // namespace engine

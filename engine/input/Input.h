@@ -1,0 +1,96 @@
+#pragma once
+// Input: keyboard, mouse, touches and pointer axes of the current App, read during a frame.
+//
+// State changes happen only at the App's Input step, so within one frame every reader sees
+// the same values, and GetKeyDown / GetMouseButtonDown are true for exactly one frame.
+// Sources, in the order they are applied at the Input step:
+//   - SDL events of the window (installed on the render service's event hook, windowed runs);
+//   - the test script (Input::Script()), whose calls are applied at the next Input step.
+//
+// Coordinates are pixels of the render target with the origin at the bottom-left.
+// Touches: real touches (SDL fingers, scripted Touch) plus the mouse emulating one finger
+// (fingerId 0, phase from button 0). Holding Left Alt while the mouse button is down adds a
+// second finger mirrored about the screen centre, so dragging pinches around the centre.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    /// Movement since the previous frame, in pixels.
+    Vector2 deltaPosition;
+    float deltaTime = 0;
+    int tapCount = 1;
+    TouchPhase phase = TouchPhase::Began;
+    /// True for the finger the mouse emulates (and its Left Alt mirror).
+    bool fromMouse = false;
+};
+
+class InputScript;
+
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    /// True only during the frame the key went down.
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool AnyKey();
+    static bool AnyKeyDown();
+    /// 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 MousePosition();
+    /// Wheel notches this frame (positive away from the user).
+    static Vector2 MouseScrollDelta();
+    /// "Mouse X" / "Mouse Y": pointer movement this frame x 0.1; "Mouse ScrollWheel": wheel x 0.1;
+    /// "Horizontal" / "Vertical": -1, 0 or 1 from the arrows and WASD. Unknown names read 0 (logged once).
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
+    /// Text typed this frame (UTF-8), for text fields.
+    static const std::string& InputString();
+
+    static int TouchCount();
+    /// The i-th touch of this frame; a default Touch when out of range.
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& Touches();
+    static bool MultiTouchEnabled();
+    /// When off, only the first touch is reported.
+    static void SetMultiTouchEnabled(bool enabled);
+    static bool MousePresent() { return true; }
+
+    /// The system clipboard on desktop (SDL) when a window exists; an in-memory one otherwise.
+    static std::string ClipboardText();
+    static void SetClipboardText(const std::string& text);
+
+    /// Scripted input for tests and autoplay; applied at the next frame's Input step.
+    static InputScript& Script();
+};
+
+/// Queued input, applied in call order at the next Input step.
+class InputScript {
+public:
+    InputScript& PressKey(KeyCode key);
+    InputScript& ReleaseKey(KeyCode key);
+    /// Text typed (as a keyboard's text events would deliver it).
+    InputScript& TypeText(std::string utf8);
+    /// Moves the mouse to a pixel position (origin bottom-left).
+    InputScript& MoveMouse(Vector2 position);
+    InputScript& PressMouse(int button = 0);
+    InputScript& ReleaseMouse(int button = 0);
+    InputScript& Scroll(float notches);
+    /// Puts finger `fingerId` down at `position`, or moves it there when already down.
+    InputScript& Touch(int fingerId, Vector2 position);
+    InputScript& ReleaseTouch(int fingerId);
+    InputScript& CancelTouch(int fingerId);
+};
+
+}  // namespace engine

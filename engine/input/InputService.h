@@ -1,0 +1,90 @@
+#pragma once
+// InputService: the App's input state behind the static Input API. It queues raw events
+// (from the window's SDL events and from the test script) and applies them at the App's
+// Input step, then derives this frame's edges, axes and touches.
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+struct RawInputEvent {
+    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, Text, FingerDown, FingerMove, FingerUp, FingerCancel };
+    Kind kind = Kind::KeyDown;
+    KeyCode key = KeyCode::None;
+    int button = 0;
+    int finger = 0;
+    Vector2 position;
+    float scroll = 0;
+    std::string text;
+};
+
+class InputService final : public Service {
+public:
+    explicit InputService(App& app);
+    ~InputService() override;
+
+    /// Queued events are applied at the next Input step, in order.
+    void Queue(RawInputEvent e) { pending_.push_back(std::move(e)); }
+    /// Handles one SDL_Event (as const SDL_Event*); the window's event hook calls this.
+    void HandleSdlEvent(const void* sdlEvent);
+
+    void Input() override;
+
+    // State read by the static Input API.
+    bool Key(KeyCode k) const { return Valid(k) && held_[Index(k)]; }
+    bool KeyDown(KeyCode k) const { return Valid(k) && down_[Index(k)]; }
+    bool KeyUp(KeyCode k) const { return Valid(k) && up_[Index(k)]; }
+    bool AnyKey() const { return anyHeld_; }
+    bool AnyKeyDown() const { return anyDown_; }
+    Vector2 MousePosition() const { return mouse_; }
+    Vector2 MouseDelta() const { return mouseDelta_; }
+    float Scroll() const { return scroll_; }
+    const std::string& Typed() const { return typed_; }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool multiTouchEnabled = true;
+    std::string clipboard;
+    /// Axis names already warned about (once per App).
+    std::set<std::string, std::less<>> unknownAxes;
+
+private:
+    static bool Valid(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeyCodeCount; }
+    static int Index(KeyCode k) { return static_cast<int>(k); }
+    void Apply(const RawInputEvent& e);
+    void SetKey(KeyCode k, bool pressed);
+    void BuildTouches();
+
+    App& app_;
+    std::vector<RawInputEvent> pending_;
+    std::array<bool, kKeyCodeCount> held_{};
+    std::array<bool, kKeyCodeCount> down_{};
+    std::array<bool, kKeyCodeCount> up_{};
+    bool anyHeld_ = false;
+    bool anyDown_ = false;
+    Vector2 mouse_;
+    Vector2 previousMouse_;
+    Vector2 mouseDelta_;
+    float scroll_ = 0;
+    std::string typed_;
+
+    struct Finger {
+        Vector2 position;
+        Vector2 previous;
+        bool began = false;
+        bool ended = false;
+        bool canceled = false;
+        bool alive = true;
+    };
+    std::map<int, Finger> fingers_;
+    std::vector<Touch> touches_;
+    bool mouseFingerDown_ = false;
+    bool pinching_ = false;
+    std::map<long long, int> sdlFingerIds_;  // SDL finger id -> our fingerId (1, 2, ...)
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+}
+
+Texture::Texture() : id_(nextTextureId++) {}
+
+std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, std::vector<uint8_t> rgba) {
+    auto t = std::make_shared<Texture>();
+    t->SetPixels(width, height, std::move(rgba));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadPNG(const std::string& filePath) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    unsigned char* data = stbi_load(filePath.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Warning("render", "cannot read image \"{}\": {}", filePath,
+                     stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    auto t = FromRGBA(w, h, std::move(px));
+    t->name = filePath;
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = [] {
+        auto t = FromRGBA(1, 1, {255, 255, 255, 255});
+        t->name = "white";
+        return t;
+    }();
+    return white;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (width_ <= 0 || height_ <= 0) return Color::Clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color::FromRGBA32(p[0], p[1], p[2], p[3]);
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    size_t want = static_cast<size_t>(width) * height * 4;
+    if (rgba.size() != want) {
+        Log::Warning("render", "texture {}x{} given {} bytes instead of {}; padding with transparent black",
+                     width, height, rgba.size(), want);
+        rgba.resize(want, 0);
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (!rgba || w <= 0 || h <= 0) return;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = rgba + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4;
+        uint8_t* dst = &pixels_[(static_cast<size_t>(row) * width_ + x0) * 4];
+        std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+    }
+    ++version_;
+}
+
+void Texture::SetFilter(FilterMode f) {
+    if (f != filter_) {
+        filter_ = f;
+        ++version_;
+    }
+}
+
+void Texture::SetWrap(TextureWrapMode w) {
+    if (w != wrap_) {
+        wrap_ = w;
+        ++version_;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Texture: an RGBA8 image kept on the CPU. The GPU copy belongs to the renderer's backend,
+// which uploads lazily and re-uploads whenever Version() moves on (SetPixels, UpdateRegion,
+// filter or wrap changes). The null backend never uploads anything.
+//
+// Pixel rows are stored bottom row first (row 0 is the bottom of the image), matching the
+// engine's bottom-left screen origin and GL texture coordinates; LoadPNG flips on load.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture {
+  public:
+    /// A w x h texture from tightly packed RGBA8 bytes (bottom row first). A buffer of the
+    /// wrong size is padded with transparent black (and logged) rather than read past its end.
+    static std::shared_ptr<Texture> FromRGBA(int width, int height, std::vector<uint8_t> rgba);
+    /// PNG (or any format stb_image reads) from a file path. nullptr and a warning on failure.
+    static std::shared_ptr<Texture> LoadPNG(const std::string& filePath);
+    /// A shared 1x1 opaque white texture (what a nullptr texture draws as).
+    static const std::shared_ptr<Texture>& White();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// RGBA8, bottom row first, Width() * Height() * 4 bytes.
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;
+
+    /// Replaces the whole image (the size may change).
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    /// Replaces a w x h block at (x, y) with tightly packed RGBA8 bytes. Parts outside the
+    /// texture are clipped. Used by the glyph atlas to add glyphs without a full upload.
+    void UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba);
+
+    FilterMode Filter() const { return filter_; }
+    void SetFilter(FilterMode f);
+    TextureWrapMode Wrap() const { return wrap_; }
+    void SetWrap(TextureWrapMode w);
+
+    /// Bumped by every change; the backend compares it with its uploaded copy.
+    uint64_t Version() const { return version_; }
+    /// Unique per texture for the life of the process (backend cache key).
+    uint64_t Id() const { return id_; }
+    std::string name;
+
+    Texture();
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    FilterMode filter_ = FilterMode::Bilinear;
+    TextureWrapMode wrap_ = TextureWrapMode::Repeat;
+    uint64_t version_ = 1;
+    uint64_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context. F11 toggles fullscreen
+// (desktop resolution), the window resizes freely, and a close request quits the App.
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+class WindowBackend final : public RenderBackend {
+  public:
+    ~WindowBackend() override {
+        if (context_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            renderer_.reset();
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        if (initialised_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // SDL keeps its session-bus connection until SDL_Quit; the last user releases it.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        }
+    }
+    RenderBackendKind Kind() const override { return RenderBackendKind::Window; }
+
+    bool Start(const RenderSettings& settings, std::string& error) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        initialised_ = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // No high-DPI drawable: mouse positions arrive in window points, and the UI and the
+        // input module expect those to be the same as ScreenSize() pixels.
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+        if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   settings.width, settings.height, flags);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        // Adaptive vsync first; plain vsync when the driver lacks it.
+        if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+        CountGlBackend();
+        renderer_ = std::make_unique<gl::GlRenderer>();
+        if (!renderer_->Init(settings, error)) {
+            renderer_.reset();
+            return false;
+        }
+        fullscreen_ = settings.fullscreen;
+        return true;
+    }
+
+    void PumpEvents(const std::function<void(const void*)>& handler, bool& quit) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (handler) handler(&e);
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+        }
+    }
+
+    Vector2 Size() const override {
+        int w = 1, h = 1;
+        if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    }
+
+    void Resize(int w, int h) override {
+        if (window_ && !fullscreen_) SDL_SetWindowSize(window_, w, h);
+    }
+
+    void Draw(const FrameData& frame, RenderStats& stats) override {
+        if (!renderer_) return;
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_->Draw(frame, stats);
+        drawn_ = true;
+    }
+
+    void Present() override {
+        if (!renderer_ || !drawn_) return;
+        Vector2 s = Size();
+        renderer_->BlitToDefault(static_cast<int>(s.x), static_cast<int>(s.y));
+        SDL_GL_SwapWindow(window_);
+    }
+
+    void Finish() override {
+        if (renderer_) renderer_->Finish();
+    }
+
+    std::vector<uint8_t> ReadPixels() override {
+        if (!renderer_ || !drawn_) return {};
+        SDL_GL_MakeCurrent(window_, context_);
+        return renderer_->ReadPixels();
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    bool initialised_ = false;
+    bool fullscreen_ = false;
+    bool drawn_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeWindowBackend() {
+    return std::make_unique<WindowBackend>();
+}
+
+}  // namespace engine

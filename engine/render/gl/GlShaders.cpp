@@ -1,0 +1,328 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::gl {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uLightVP;
+uniform vec4 uUVST;
+uniform float uShadowNormalOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vLightPos;
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = aUV * uUVST.xy + uUVST.zw;
+    vColor = aColor;
+    // Looking the shadow up a little off the surface, along its normal, keeps surfaces from
+    // shadowing themselves (acne) without the peter-panning a large depth bias gives.
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0);
+    vLightPos = uLightVP * vec4(wp.xyz + n * uShadowNormalOffset, 1.0);
+    gl_Position = uViewProj * wp;
+}
+)";
+
+const char* const kStandardFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform float uGloss;
+uniform vec3 uEmission;
+uniform vec3 uCamPos;
+uniform int uHasSun;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform vec2 uShadowTexel;
+uniform int uReceiveShadows;
+uniform int uAlphaTest;
+uniform float uCutoff;
+uniform int uPremultiply;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+float SunShadow(float ndl) {
+    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float bias = uShadowBias * 0.001 * (1.0 - ndl) + 0.00005;
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    } else {
+        // 3 x 3 taps of the hardware's bilinear 2 x 2 comparison: a smooth 4 x 4 texel edge.
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+        lit /= 9.0;
+    }
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+    if (uAlphaTest == 1 && albedo.a < uCutoff) discard;
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 V = normalize(uCamPos - vWorldPos);
+    float shininess = exp2(10.0 * uGloss + 1.0);
+    float specStrength = 0.04 + 0.5 * uGloss * uGloss;
+    vec3 diffuse = uAmbient;
+    vec3 spec = vec3(0.0);
+    if (uHasSun == 1) {
+        vec3 L = -uSunDir;
+        float ndl = max(dot(N, L), 0.0);
+        float sh = SunShadow(ndl);
+        diffuse += uSunColor * ndl * sh;
+        vec3 H = normalize(L + V);
+        spec += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        vec3 L = d / max(dist, 1e-4);
+        float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        att *= att;
+        float ndl = max(dot(N, L), 0.0);
+        diffuse += uPointColor[i] * ndl * att;
+        vec3 H = normalize(L + V);
+        spec += uPointColor[i] * pow(max(dot(N, H), 0.0), shininess) * specStrength * att * step(0.0001, ndl);
+    }
+    float alpha = albedo.a;
+    vec3 base = albedo.rgb * diffuse;
+    if (uPremultiply == 1) base *= alpha;
+    vec3 color = base + spec + uEmission;
+    if (uFog == 1) {
+        float fd = uFogDensity * length(uCamPos - vWorldPos);
+        color = mix(uFogColor, color, exp(-fd * fd));
+    }
+    fragColor = vec4(color, alpha);
+}
+)";
+
+const char* const kUnlitFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uAlphaTest;
+uniform float uCutoff;
+uniform int uPremultiply;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+    if (uAlphaTest == 1 && c.a < uCutoff) discard;
+    if (uPremultiply == 1) c.rgb *= c.a;
+    fragColor = c;
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uLightVP;
+uniform vec4 uUVST;
+out vec2 vUV;
+void main() {
+    vUV = aUV * uUVST.xy + uUVST.zw;
+    gl_Position = uLightVP * uModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uMainTex;
+uniform int uAlphaTest;
+uniform float uCutoff;
+uniform float uAlpha;
+void main() {
+    if (uAlphaTest == 1 && texture(uMainTex, vUV).a * uAlpha < uCutoff) discard;
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vUV;
+uniform mat4 uInvViewProj;
+uniform vec4 uViewport;  // x, y, w, h of the camera in target pixels
+uniform vec2 uTarget;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform int uHasSun;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec2 ndc = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float h = dir.y;
+    vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
+    if (uHasSun == 1) {
+        float s = max(dot(dir, -uSunDir), 0.0);
+        c += uSunColor * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.15);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec4 uSourceRect;  // uv offset and scale of the camera's viewport in the source
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, uSourceRect.xy + vUV * uSourceRect.zw).rgb;
+    float br = max(c.r, max(c.g, c.b));
+    float soft = clamp(br - uThreshold + 0.1, 0.0, 0.2);
+    soft = soft * soft * 2.5;
+    float w = max(soft, br - uThreshold) / max(br, 1e-4);
+    fragColor = vec4(c * max(w, 0.0), 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec3 c = texture(uSource, vUV).rgb * w[0];
+    for (int i = 1; i < 5; ++i) {
+        c += texture(uSource, vUV + uStep * float(i)).rgb * w[i];
+        c += texture(uSource, vUV - uStep * float(i)).rgb * w[i];
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform vec4 uSourceRect;
+uniform int uBloomOn;
+uniform float uBloomIntensity;
+uniform int uToneMap;
+uniform float uExposure;
+uniform int uVignette;
+uniform float uVignetteIntensity;
+uniform vec3 uVignetteColor;
+out vec4 fragColor;
+vec3 RollOff(vec3 c) {
+    // Colours are authored for the screen, so everything below the knee is kept as it is and
+    // only highlights (sun glints, bloom, emission) are compressed smoothly towards white.
+    const float knee = 0.75;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+void main() {
+    vec3 c = texture(uSource, uSourceRect.xy + vUV * uSourceRect.zw).rgb;
+    if (uBloomOn == 1) c += texture(uBloom, vUV).rgb * uBloomIntensity;
+    c *= uExposure;
+    if (uToneMap == 1) c = RollOff(c);
+    if (uVignette == 1) {
+        vec2 d = vUV - 0.5;
+        float v = smoothstep(0.35, 0.85, length(d) * 1.2);
+        c = mix(c, uVignetteColor, v * uVignetteIntensity);
+    }
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vUV * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.55, 1.0, r);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+
+}  // namespace engine::gl

@@ -1,0 +1,29 @@
+#pragma once
+// Button: onClick when clicked (pressed and released on it without dragging), and the press
+// and release events HUD buttons bind to (throttle, brake, steering): onDown when pressed,
+// onUp when the press ends — on release, or when the button is disabled or hidden while held.
+// Nothing fires while it is not interactable.
+#include "engine/core/Event.h"
+#include "engine/ui/PersistentCall.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Event<> onClick;
+    Event<> onDown;
+    Event<> onUp;
+    /// The same events bound in scene data (saved as "onClick", "onDown", "onUp").
+    std::vector<PersistentCall> onClickCalls;
+    std::vector<PersistentCall> onDownCalls;
+    std::vector<PersistentCall> onUpCalls;
+
+    void OnPointerClick(PointerEventData& e) override;
+
+protected:
+    void PressBegan() override;
+    void PressEnded() override;
+};
+
+}  // namespace engine::ui

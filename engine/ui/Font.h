@@ -1,0 +1,86 @@
+#pragma once
+// Font: a FreeType face and its glyph atlas. Glyphs are rendered on first use at the pixel
+// size asked for and packed into one RGBA atlas texture (white, coverage in alpha), which
+// the renderer uploads region by region. The atlas starts at 1024 x 1024 and doubles up to
+// 4096 x 4096; when even that is full it is cleared (logged) and glyphs are rendered again
+// as they are drawn, so text never stops drawing.
+//
+// The default font is the installed CJK font (Chinese and Latin in one face):
+// /usr/share/fonts/truetype/wqy/wqy-microhei.ttc, or the file named by CRASHLINE_FONT.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace engine::ui {
+
+struct GlyphInfo {
+    bool rendered = false;
+    /// Atlas pixels (origin bottom-left), without padding.
+    int atlasX = 0, atlasY = 0, width = 0, height = 0;
+    /// Offset of the bitmap's left edge from the pen, and of its top from the baseline (pixels).
+    int bearingX = 0, bearingY = 0;
+    float advance = 0;
+};
+
+struct FontMetrics {
+    float ascender = 0;   // pixels above the baseline
+    float descender = 0;  // pixels below (negative)
+    float lineHeight = 0;
+};
+
+class Font {
+public:
+    /// nullptr (logged) when the file cannot be opened as a font.
+    static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
+    static std::string DefaultPath();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// The glyph rendered into the atlas at `pixelSize`. Characters the face lacks draw as its
+    /// missing-glyph box.
+    const GlyphInfo& Glyph(char32_t cp, int pixelSize);
+    /// Horizontal advance in pixels, without rendering into the atlas (layout).
+    float Advance(char32_t cp, int pixelSize);
+    FontMetrics Metrics(int pixelSize);
+    bool HasGlyph(char32_t cp) const;
+
+    const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
+    /// Normalised atlas coordinates of a glyph (valid until the atlas grows or is cleared).
+    Rect GlyphUv(const GlyphInfo& g) const;
+    /// A small opaque white block of the atlas, for solid quads drawn with text (the caret).
+    Rect WhiteUv() const;
+    /// Bumped when the atlas is cleared; glyph positions from before are stale.
+    uint64_t Generation() const { return generation_; }
+    size_t GlyphCount() const { return glyphs_.size(); }
+    const std::string& Path() const { return path_; }
+
+private:
+    Font() = default;
+    bool SetSize(int pixelSize);
+    bool Pack(int w, int h, int& x, int& y);
+    void Grow();
+    void Clear();
+    void ReserveWhite();
+
+    std::string path_;
+    void* library_ = nullptr;  // FT_Library
+    void* face_ = nullptr;     // FT_Face
+    int currentSize_ = 0;
+    std::shared_ptr<Texture> atlas_;
+    int atlasSize_ = 1024;
+    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    int whiteX_ = 0, whiteY_ = 0;
+    uint64_t generation_ = 0;
+    std::unordered_map<uint64_t, GlyphInfo> glyphs_;
+    std::unordered_map<uint64_t, float> advances_;
+    std::unordered_map<int, FontMetrics> metrics_;
+    std::vector<uint8_t> scratch_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,116 @@
+#pragma once
+// UiService: the App's UI. Every frame it
+//   - at the UI events step: lays the canvases out, finds the topmost graphic under each
+//     pointer (the mouse, each touch) and routes pointer events (PointerEvents.h), updates
+//     the selected object (text fields) and the controls' visual states;
+//   - at the layout step: lays the canvases out again (after the frame's Updates) and fills
+//     the renderer's overlay batch, canvas by canvas in sortingOrder.
+// Layout and routing need no GL: they work the same with the null renderer.
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+class GameObject;
+class OverlayBatch;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Font;
+class Graphic;
+class Selectable;
+
+class UiService final : public Service {
+public:
+    explicit UiService(App& app);
+    ~UiService() override;
+
+    /// Pixels a press must move before it becomes a drag (and will not click).
+    float dragThreshold = 10.0f;
+
+    void Register(Canvas* c);
+    void Unregister(Canvas* c);
+    void Register(Selectable* s);
+    void Unregister(Selectable* s);
+
+    /// The UI font (the installed CJK font); nullptr (logged once) when it cannot be loaded.
+    Font* DefaultFont();
+    Vector2 ScreenSize() const;
+
+    /// The topmost graphic's object under a screen point, or nullptr.
+    GameObject* Raycast(Vector2 screenPoint);
+    /// Every hit under the point, topmost first.
+    std::vector<GameObject*> RaycastAll(Vector2 screenPoint);
+
+    /// Whether the pointer (-1 the mouse, else a fingerId) was over a UI graphic at this
+    /// frame's events step; game code uses it to ignore touches meant for the HUD.
+    bool IsPointerOverUi(int pointerId = -1) const;
+
+    GameObject* Selected() const { return selected_.Get(); }
+    /// Moves the selection (deselect the old, select the new).
+    void SetSelected(GameObject* go);
+
+    /// Immediate pointer events on an object, as a press at its centre would deliver them
+    /// (the test helpers). False when it cannot be reached: inactive, or under a canvas
+    /// group that blocks raycasts.
+    bool PressObject(GameObject* go);
+    bool ReleaseObject(GameObject* go);
+
+    /// Lays everything out now (tests and tools that read rects between frames).
+    void LayoutNow() { Build(nullptr); }
+
+    void UiEvents() override;
+    void Layout() override;
+
+private:
+    struct Item {
+        Graphic* graphic;
+        int sortOrder;
+        int sequence;
+        std::optional<Rect> clip;
+        bool raycastable;
+    };
+    struct VisitState {
+        float alpha = 1;
+        bool blocks = true;
+        bool raycastable = true;
+        std::optional<Rect> clip;
+        int sortOrder = 0;
+    };
+    struct Pointer {
+        PointerEventData data;
+        std::vector<Ref<GameObject>> hovered;
+        bool pressed = false;
+        bool movedBeyond = false;
+    };
+
+    void Build(OverlayBatch* batch);
+    void Visit(GameObject* go, VisitState st, OverlayBatch* batch);
+    void Emit(Graphic* g, const VisitState& st, OverlayBatch& batch);
+    void UpdateHover(Pointer& p, GameObject* hit);
+    void Press(Pointer& p, GameObject* hit);
+    void Move(Pointer& p);
+    void Release(Pointer& p, GameObject* hit, bool canceled);
+    static bool Reachable(GameObject* go);
+
+    App& app_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Selectable*> selectables_;
+    std::shared_ptr<Font> font_;
+    bool fontTried_ = false;
+    std::vector<Item> items_;  // last layout, drawing order
+    int sequence_ = 0;
+    std::map<int, Pointer> pointers_;
+    Ref<GameObject> selected_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,292 @@
+#include "game/level/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/serial/Reflect.h"
+#include "engine/vehicle/VehicleParent.h"
+#include "game/level/CheckPointManager.h"
+#include "game/level/DiamondCreater.h"
+#include "game/level/GameCanvas.h"
+#include "game/level/JumpObjectives.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CarInput.h"
+
+namespace Crashline {
+
+ENGINE_COMPONENT(AutoPlayer) {
+    t.Field("globalTimeLimit", &AutoPlayer::globalTimeLimit)
+        .Field("freeDiamondGoal", &AutoPlayer::freeDiamondGoal)
+        .Field("freeTimeLimit", &AutoPlayer::freeTimeLimit)
+        .Field("resultWait", &AutoPlayer::resultWait);
+}
+
+using engine::Vector3;
+using LT = LevelUnit::LevelType;
+
+namespace {
+AutoPlayResult g_last;
+engine::ProcessStateHook g_reset([] { g_last = {}; });
+
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
+
+/// A gate's centre at ground height and the way through it.
+Vector3 GatePoint(const engine::Behaviour* gate) {
+    return gate->GetTransform()->Position();
+}
+Vector3 GateForward(const engine::Behaviour* gate) {
+    Vector3 f = Flat(gate->GetTransform()->Forward());
+    return f.Magnitude() > 1e-3f ? f.Normalized() : Vector3{0, 0, 1};
+}
+
+/// The nearest diamond still to take that a car on the ground can reach.
+DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
+    DiamondObjectUnit* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (auto& d : creater.diamondList) {
+        DiamondObjectUnit* u = d.Get();
+        if (!u || !u->GetGameObject()->ActiveSelf()) continue;
+        Vector3 p = u->GetTransform()->Position();
+        if (p.y - from.y > 2.5f) continue;  // rooftops and ramp tops are for players
+        float dist = Vector3::Distance(Flat(p), Flat(from));
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = u;
+        }
+    }
+    return best;
+}
+
+template <class Target>
+engine::Behaviour* FirstStanding(std::vector<engine::Ref<Target>>& targets) {
+    for (auto& t : targets)
+        if (t && !t->isDestroy) return t.Get();
+    return nullptr;
+}
+}  // namespace
+
+const AutoPlayResult& AutoPlayer::LastResult() {
+    return g_last;
+}
+
+std::string AutoPlayer::ResultJson(const AutoPlayResult& r) {
+    engine::Json j;
+    j["level"] = r.level;
+    j["type"] = r.type;
+    j["outcome"] = r.outcome;
+    j["failText"] = r.failText;
+    j["score"] = r.score;
+    j["scoreText"] = r.scoreText;
+    j["cups"] = r.cups;
+    j["levelTime"] = r.levelTime;
+    j["diamonds"] = r.diamonds;
+    return j.dump();
+}
+
+int AutoPlayer::CupsFor(const LevelUnit& unit, float score) {
+    bool time = unit.levelType == LT::CheckPoint || unit.levelType == LT::CheckPointTimeLimit;
+    int cups = 0;
+    for (const CupInfo& cup : unit.cupInfos) {
+        bool reached = time ? score <= cup.score : score >= cup.score;
+        if (!reached) break;
+        ++cups;
+    }
+    return cups;
+}
+
+void AutoPlayer::Start() {
+    active_ = engine::CommandLine::Has("autoplay");
+    if (!active_) {
+        SetEnabled(false);
+        return;
+    }
+    startAt_ = engine::Time::UnscaledNow();
+    diamondsAtStart_ = PlayerDataManager::Diamonds();
+    brain_.settings.timeLimit = std::numeric_limits<float>::max();  // the run has its own limit
+    engine::Log::Info("level", "autoplay on");
+}
+
+void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
+    brain_.settings.cruiseSpeed = cruise;
+    brain_.settings.cornerSpeed = corner;
+    brain_.settings.brakeDecel = brakeDecel;
+}
+
+bool AutoPlayer::DrivingAllowed() const {
+    if (!GameCanvas::Instance()) return true;
+    if (HudPane* hud = GameCanvas::Hud()) return hud->GetGameObject()->ActiveInHierarchy();
+    return GameCanvas::GamePanelActive();
+}
+
+void AutoPlayer::Plan(LevelUnit& unit) {
+    CarController* car = CarController::Instance();
+    Vector3 carPos = car->GetTransform()->Position();
+    if (!planned_) {
+        planned_ = true;
+        if (unit.levelModel == LevelUnit::LevelModel::Transportation)
+            SetSettings(8.0f, 4.0f, 2.5f);
+        else if (unit.levelType == LT::CheckPointJumpDistence || unit.levelType == LT::JumpDamage)
+            SetSettings(32.0f, 8.0f, 5.0f);
+        else if (unit.levelType == LT::OtherDamage || unit.levelType == LT::OtherDestroyCount)
+            SetSettings(24.0f, 8.0f, 5.0f);
+        else if (unit.levelType == LT::Other)
+            SetSettings(14.0f, 6.0f, 4.0f);
+        else
+            SetSettings(20.0f, 8.0f, 5.0f);
+    }
+    // Through a gate and on past it, so the car never brakes for the gate itself.
+    auto through = [&](engine::Behaviour* gate, int step) {
+        if (goal_.Get() == gate && goalStep_ == step) return;
+        goal_ = gate;
+        goalStep_ = step;
+        Vector3 p = GatePoint(gate);
+        brain_.Follow({p, p + GateForward(gate) * 80.0f});
+    };
+    switch (unit.levelType) {
+        case LT::CheckPoint:
+        case LT::CheckPointTimeLimit:
+        case LT::CheckPointJumpDistence: {
+            CheckPointManager* course = unit.checkPointManager.Get();
+            CheckPoint* gate = course ? course->ActiveGate() : nullptr;
+            if (!gate || (goal_.Get() == gate && goalStep_ == course->currentPointID)) return;
+            goal_ = gate;
+            goalStep_ = course->currentPointID;
+            std::vector<Vector3> points;
+            for (int i = gate->pointID; i < course->GateCount(); ++i)
+                if (CheckPoint* g = course->checkPointList[static_cast<size_t>(i)].Get())
+                    points.push_back(GatePoint(g));
+            CheckPoint* last = course->checkPointList.back().Get();
+            points.push_back(GatePoint(last) + GateForward(last) * 80.0f);
+            brain_.Follow(std::move(points));
+            return;
+        }
+        case LT::JumpDamage: {
+            if (CheckPointJump* gate = unit.GetComponentInChildren<CheckPointJump>()) through(gate, 0);
+            return;
+        }
+        case LT::OtherDamage:
+        case LT::OtherDestroyCount: {
+            if (CheckPointDestroy* gate = unit.GetComponentInChildren<CheckPointDestroy>()) {
+                through(gate, 0);
+                return;
+            }
+            // Past the gate (only reached when nothing takes the controls away): ram what stands.
+            engine::Behaviour* target = nullptr;
+            if (auto* m = unit.checkPointManagerDestroyCount.Get()) target = FirstStanding(m->destroyList);
+            if (auto* m = unit.checkPointManagerOtherDestroy.Get(); m && !target)
+                target = FirstStanding(m->destroyList);
+            if (target && goal_.Get() != target) {
+                goal_ = target;
+                Vector3 p = target->GetTransform()->Position();
+                brain_.Follow({p, p + (Flat(p - carPos)).Normalized() * 20.0f});
+            }
+            return;
+        }
+        case LT::Other: {
+            DiamondCreater* creater = unit.diamondCreater.Get();
+            DiamondObjectUnit* d = creater ? NearestDiamond(*creater, carPos) : nullptr;
+            if (!d || goal_.Get() == d) return;
+            goal_ = d;
+            Vector3 p = d->GetTransform()->Position();
+            Vector3 dir = Flat(p - carPos);
+            dir = dir.Magnitude() > 1e-3f ? dir.Normalized() : Vector3{0, 0, 1};
+            brain_.Follow({p, p + dir * 15.0f});
+            return;
+        }
+    }
+}
+
+void AutoPlayer::FixedUpdate() {
+    if (!active_ || g_last.done) return;
+    LevelManager* lm = LevelManager::Instance();
+    LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
+    CarController* car = CarController::Instance();
+    if (!unit || !car || !car->carInput || !car->vehicleParent || lm->isOver) return;
+    if (!DrivingAllowed()) return;
+    Plan(*unit);
+    engine::vehicle::VehicleParent* vp = car->vehicleParent.Get();
+    engine::Transform* t = car->GetTransform();
+    engine::vehicle::DriverSense sense;
+    sense.position = t->Position();
+    sense.forward = t->Forward();
+    sense.right = t->Right();
+    sense.forwardSpeed = vp->forwardSpeed;
+    sense.groundedWheels = vp->groundedWheels;
+    sense.wheelCount = static_cast<int>(vp->wheels.size());
+    engine::vehicle::DriveCommand cmd = brain_.Step(sense, engine::Time::DeltaTime());
+    CarInput* input = car->carInput.Get();
+    input->accelValue = cmd.accel;
+    input->brakeValue = cmd.brake;
+    input->steerValue = cmd.steer;
+}
+
+void AutoPlayer::Update() {
+    if (!active_ || g_last.done) return;
+    double now = engine::Time::UnscaledNow();
+    double elapsed = now - startAt_;
+    LevelManager* lm = LevelManager::Instance();
+    LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
+    if (!unit) {
+        if (elapsed > 5) Finish(false, "no level to play");
+        return;
+    }
+    if (lm->isOver) {
+        // The results read the score when they come up (a jump's distance follows the car
+        // until then), so the autoplayer reads it at the same moment.
+        if (overAt_ < 0) overAt_ = now;
+        OverPanel* over = GameCanvas::Over();
+        if (!over || over->shown || now - overAt_ >= resultWait) Finish(lm->isWin, lm->failText);
+        return;
+    }
+    if (unit->levelType == LT::Other) {
+        int got = PlayerDataManager::Diamonds() - diamondsAtStart_;
+        DiamondCreater* creater = unit->diamondCreater.Get();
+        CarController* car = CarController::Instance();
+        bool noneLeft = !creater || (car && !NearestDiamond(*creater, car->GetTransform()->Position()));
+        if (got >= freeDiamondGoal || (noneLeft && elapsed > 1.0))
+            Finish(true, "");
+        else if (elapsed > freeTimeLimit)
+            Finish(false, "autoplay timeout");
+        return;
+    }
+    float limit = globalTimeLimit > 0
+                      ? globalTimeLimit
+                      : std::max(90.0f, (unit->isTimeLimit ? unit->timeLimit : 60.0f) * 1.5f + 60.0f);
+    if (elapsed > limit) {
+        lm->GameFail("autoplay timeout");
+        Finish(false, "autoplay timeout");
+    }
+}
+
+void AutoPlayer::Finish(bool win, const std::string& failText) {
+    LevelManager* lm = LevelManager::Instance();
+    LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
+    AutoPlayResult r;
+    r.done = true;
+    r.level = unit ? unit->LevelKey() : engine::CommandLine::Get("level");
+    r.type = unit ? engine::EnumToString(unit->levelType) : "";
+    r.outcome = win ? "win" : "fail";
+    r.failText = win ? "" : failText;
+    r.score = lm ? lm->LevelScore() : 0.0f;
+    r.scoreText = unit ? unit->GetScoreString(r.score) : "";
+    r.cups = win && unit ? CupsFor(*unit, r.score) : 0;
+    r.levelTime = lm ? lm->gameTime : 0.0f;
+    r.diamonds = PlayerDataManager::Diamonds() - diamondsAtStart_;
+    g_last = r;
+    std::printf("%s\n", ResultJson(r).c_str());
+    std::fflush(stdout);
+    engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
+    engine::Application::Quit();
+}
+
+}  // namespace Crashline

@@ -1,0 +1,80 @@
+#pragma once
+// AutoPlayer: plays the running level with the automatic driver when the launch options say
+// "autoplay". It drives the player's car through its input relay, the way the touch controls
+// do, and only while the driving controls are up (when a level takes them away, the car runs
+// on by itself for the autoplayer too):
+//   checkpoint, time-trial and cargo courses   the active gate, then the ones after it
+//   jump-distance courses and jump-and-wreck   the same at full speed into the ramp
+//   destruction levels                         the destruction gate, then the targets
+//   the free level                             the nearest diamond not yet taken
+// When the run is over it prints one JSON line with the result and quits the app. The free
+// level never ends by itself: the autoplayer ends it as a win once it has collected
+// freeDiamondGoal diamonds (or every diamond within reach is taken), and as a failure after
+// freeTimeLimit seconds. Every run has a global limit of real time, so nothing hangs.
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/vehicle/AutoDriver.h"
+
+namespace Crashline {
+
+class LevelUnit;
+
+struct AutoPlayResult {
+    bool done = false;
+    std::string level;     ///< level key, "Story3"
+    std::string type;      ///< LevelType name
+    std::string outcome;   ///< "win" or "fail"
+    std::string failText;  ///< empty on a win
+    float score = 0;
+    std::string scoreText;
+    int cups = 0;
+    float levelTime = 0;  ///< s on the level clock
+    int diamonds = 0;     ///< diamonds taken during the run
+};
+
+class AutoPlayer : public engine::Behaviour {
+  public:
+    /// s of real time before a run is ended as "autoplay timeout"; 0 = from the level
+    /// (its time limit plus a margin, at least 90 s).
+    float globalTimeLimit = 0;
+    int freeDiamondGoal = 5;
+    float freeTimeLimit = 120;
+    /// s of real time the result waits for the results panel after the run is over.
+    float resultWait = 8;
+
+    /// The last result of this process (cleared with the process state).
+    static const AutoPlayResult& LastResult();
+    static std::string ResultJson(const AutoPlayResult& r);
+    /// Cups a score earns: a time (the two time types) must be at most the cup's score,
+    /// any other score at least the cup's score. Cups count in order and stop at the first
+    /// one missed.
+    static int CupsFor(const LevelUnit& unit, float score);
+
+    /// Before the car's input relay copies its values into the vehicle in the same step.
+    int UpdateOrder() const override { return -200; }
+    void FixedUpdate() override;
+    void Update() override;
+
+  protected:
+    void Start() override;
+
+  private:
+    void Plan(LevelUnit& unit);
+    void Finish(bool win, const std::string& failText);
+    void SetSettings(float cruise, float corner, float brakeDecel);
+    bool DrivingAllowed() const;
+    engine::vehicle::AutoDriverBrain brain_;
+    engine::Ref<engine::Object> goal_;
+    int goalStep_ = -1;
+    double startAt_ = 0;
+    double overAt_ = -1;
+    int diamondsAtStart_ = 0;
+    bool active_ = false;
+    bool planned_ = false;
+};
+
+}  // namespace Crashline

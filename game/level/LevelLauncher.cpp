@@ -1,0 +1,76 @@
+#include "game/level/LevelLauncher.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/serial/Reflect.h"
+#include "engine/vehicle/CameraControl.h"
+#include "game/level/LevelConfig.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarController.h"
+
+namespace Crashline {
+
+ENGINE_COMPONENT(LevelLauncher) {}
+
+namespace {
+int g_exitCode = 0;
+engine::ProcessStateHook g_reset([] { g_exitCode = 0; });
+
+void Fail(const std::string& message) {
+    engine::Log::Error("level", "{}", message);
+    g_exitCode = LevelLauncher::kUnknownLevel;
+    engine::Application::Quit();
+}
+}  // namespace
+
+int LevelLauncher::ExitCode() {
+    return g_exitCode;
+}
+
+std::vector<std::string> LevelLauncher::ListKeys(LevelConfig& config) {
+    config.NumberLevels();
+    std::vector<std::string> keys;
+    for (auto model : {LevelUnit::LevelModel::Story, LevelUnit::LevelModel::Time,
+                       LevelUnit::LevelModel::Transportation, LevelUnit::LevelModel::Free})
+        for (LevelUnit* u : config.ListOf(model)) keys.push_back(u->LevelKey());
+    return keys;
+}
+
+void LevelLauncher::Awake() {
+    // The follow camera takes the player's car, whichever car that is at the time.
+    if (!engine::vehicle::CameraControl::targetProvider)
+        engine::vehicle::CameraControl::targetProvider = []() -> engine::Transform* {
+            CarController* car = CarController::Instance();
+            return car ? car->GetTransform() : nullptr;
+        };
+    Launch();
+}
+
+bool LevelLauncher::Launch() {
+    if (engine::CommandLine::Has("car")) {
+        int car = engine::CommandLine::GetInt("car", 0);
+        if (car >= 0) PlayerDataManager::SetSelectCarID(car);
+    }
+    if (!engine::CommandLine::Has("level")) return true;
+    std::string key = engine::CommandLine::Get("level");
+    LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
+    if (!config) {
+        Fail("no level catalogue in this scene: cannot start level \"" + key + "\"");
+        return false;
+    }
+    LevelUnit* unit = config->FindByKey(key);
+    if (!unit) {
+        std::string valid;
+        for (const std::string& k : ListKeys(*config)) valid += (valid.empty() ? "" : ", ") + k;
+        Fail("unknown level \"" + key + "\"; valid keys: " + valid);
+        return false;
+    }
+    LevelConfig::currentLevelUnit = unit;
+    engine::Log::Info("level", "launching {} ({})", key, unit->levelName);
+    return true;
+}
+
+}  // namespace Crashline

@@ -1,0 +1,29 @@
+#pragma once
+// LevelLauncher: the first object of the game scene. It turns the launch options into the
+// level choice before LevelManager builds anything: "level" (a key such as Story3) becomes
+// LevelConfig::currentLevelUnit, "car" (a catalogue index) becomes the selected car. An
+// unknown key is an error: it logs the valid keys and asks the app to quit with ExitCode().
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace Crashline {
+
+class LevelConfig;
+
+class LevelLauncher : public engine::Behaviour {
+  public:
+    /// 0 after a normal start; kUnknownLevel when "level" named no listed level.
+    static int ExitCode();
+    static constexpr int kUnknownLevel = 2;
+    /// Every key of the catalogue, story, time, cargo, then the free level ("Story1" ...).
+    static std::vector<std::string> ListKeys(LevelConfig& config);
+    /// Applies the launch options now (Awake does this); false when the level is unknown.
+    static bool Launch();
+
+  protected:
+    void Awake() override;
+};
+
+}  // namespace Crashline

@@ -1,0 +1,51 @@
+#pragma once
+// A plain menu and garage for playing levels end to end until the full menus exist:
+// MinimalMenu lists the levels of every mode as buttons (made from a button template) and goes
+// through the garage to the game; MinimalGarage starts the chosen level. Both start the music.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace Crashline {
+
+class LevelUnit;
+
+class MinimalMenu : public engine::Behaviour {
+public:
+    /// An inactive button with a Text child, cloned once per level.
+    engine::Ref<engine::GameObject> buttonProto;
+    /// One column per mode: story, time trial, cargo, free.
+    engine::Ref<engine::Transform> storyColumn;
+    engine::Ref<engine::Transform> timeColumn;
+    engine::Ref<engine::Transform> transportationColumn;
+    engine::Ref<engine::Transform> freeColumn;
+    /// The "continue" button: the level chosen last (the results' next level).
+    engine::Ref<engine::GameObject> continueButton;
+    engine::Ref<engine::ui::Text> continueText;
+    /// Vertical distance between buttons in canvas units.
+    float rowHeight = 140;
+
+    /// Chooses a level and goes to the garage.
+    static void Choose(LevelUnit* unit);
+    void ContinueButton();
+
+protected:
+    void Start() override;
+};
+
+class MinimalGarage : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Text> levelText;
+    void StartButton();
+    void HomeButton();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Crashline

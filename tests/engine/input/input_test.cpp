@@ -1,0 +1,208 @@
+// Scripted input: edges that last one frame, the mouse as a finger, the Alt pinch, axes.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "tests/support/AppFixture.h"
+
+using namespace engine;
+
+using InputScripted = testsupport::AppFixture;
+
+TEST_F(InputScripted, KeyAndButtonEdgesLastExactlyOneFrame) {
+    struct Frame {
+        bool held, down, up;
+    };
+    // Press, hold, release, idle: what GetKey / GetKeyDown / GetKeyUp read on each frame.
+    const Frame want[] = {{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
+    struct Source {
+        const char* label;
+        std::function<void(bool press)> act;
+        std::function<Frame()> read;
+    };
+    const Source sources[] = {
+        {"key A", [](bool p) { p ? Input::Script().PressKey(KeyCode::A) : Input::Script().ReleaseKey(KeyCode::A); },
+         [] { return Frame{Input::GetKey(KeyCode::A), Input::GetKeyDown(KeyCode::A), Input::GetKeyUp(KeyCode::A)}; }},
+        {"left mouse", [](bool p) { p ? Input::Script().PressMouse(0) : Input::Script().ReleaseMouse(0); },
+         [] { return Frame{Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)}; }},
+        {"F5", [](bool p) { p ? Input::Script().PressKey(KeyCode::F5) : Input::Script().ReleaseKey(KeyCode::F5); },
+         [] { return Frame{Input::GetKey(KeyCode::F5), Input::GetKeyDown(KeyCode::F5), Input::GetKeyUp(KeyCode::F5)}; }},
+    };
+    for (const Source& s : sources) {
+        s.act(true);
+        // Nothing changes before the next Input step.
+        EXPECT_FALSE(s.read().held) << s.label;
+        for (int f = 0; f < 4; ++f) {
+            if (f == 2) s.act(false);
+            RunFrames(1);
+            Frame got = s.read();
+            EXPECT_EQ(got.held, want[f].held) << s.label << " frame " << f;
+            EXPECT_EQ(got.down, want[f].down) << s.label << " frame " << f;
+            EXPECT_EQ(got.up, want[f].up) << s.label << " frame " << f;
+        }
+    }
+    // A second press while held is not a second edge.
+    Input::Script().PressKey(KeyCode::Space);
+    RunFrames(1);
+    Input::Script().PressKey(KeyCode::Space);
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+}
+
+TEST_F(InputScripted, TheMouseEmulatesOneFingerThroughItsPhases) {
+    struct Step {
+        std::function<void()> act;
+        int count;
+        TouchPhase phase;
+        Vector2 delta;
+    };
+    const Step steps[] = {
+        {[] { Input::Script().MoveMouse({100, 100}).PressMouse(); }, 1, TouchPhase::Began, {0, 0}},
+        {[] { Input::Script().MoveMouse({110, 95}); }, 1, TouchPhase::Moved, {10, -5}},
+        {[] {}, 1, TouchPhase::Stationary, {0, 0}},
+        {[] { Input::Script().ReleaseMouse(); }, 1, TouchPhase::Ended, {0, 0}},
+        {[] {}, 0, TouchPhase::Ended, {0, 0}},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        s.act();
+        RunFrames(1);
+        ASSERT_EQ(Input::TouchCount(), s.count) << "step " << i;
+        if (s.count) {
+            Touch t = Input::GetTouch(0);
+            EXPECT_EQ(t.phase, s.phase) << "step " << i;
+            EXPECT_EQ(t.fingerId, 0);
+            EXPECT_TRUE(t.fromMouse);
+            EXPECT_EQ(t.deltaPosition, s.delta) << "step " << i;
+        }
+        ++i;
+    }
+}
+
+TEST_F(InputScripted, LeftAltTurnsAMouseDragIntoAPinchAroundTheCentre) {
+    Input::Script().PressKey(KeyCode::LeftAlt).MoveMouse({1060, 540}).PressMouse();
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{860, 540}));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    Input::Script().MoveMouse({1160, 540});
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{760, 540}));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    float spread = Vector2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
+    EXPECT_NEAR(spread, 400, 1e-3f);
+    // Letting go of Alt lifts the second finger; the first stays down.
+    Input::Script().ReleaseKey(KeyCode::LeftAlt);
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    RunFrames(1);
+    EXPECT_EQ(Input::TouchCount(), 1);
+    // With multi-touch off only the first finger is reported.
+    Input::Script().PressKey(KeyCode::LeftAlt);
+    Input::SetMultiTouchEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(Input::TouchCount(), 1);
+}
+
+TEST_F(InputScripted, ScriptedFingersBeginMoveAndEnd) {
+    Input::Script().Touch(3, {200, 300});
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FALSE(Input::GetTouch(0).fromMouse);
+    Input::Script().Touch(3, {230, 300}).Touch(4, {900, 100});
+    RunFrames(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{30, 0}));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    Input::Script().ReleaseTouch(3).CancelTouch(4);
+    RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+    RunFrames(1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // out of range reads a default touch
+}
+
+TEST_F(InputScripted, AxesReadPointerMovementWheelAndKeys) {
+    Input::Script().MoveMouse({100, 100});
+    RunFrames(1);
+    Input::Script().MoveMouse({150, 80}).Scroll(2).PressKey(KeyCode::D).PressKey(KeyCode::DownArrow);
+    RunFrames(1);
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 5.0f, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), -2.0f, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Mouse ScrollWheel"), 0.2f, 1e-5f);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), -1.0f);
+    RunFrames(1);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+    Log::Capture quiet;
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+    EXPECT_TRUE(quiet.Contains("unknown axis", LogLevel::Warning));
+    // Typed text is there for one frame.
+    Input::Script().TypeText("车");
+    RunFrames(1);
+    EXPECT_EQ(Input::InputString(), "车");
+    RunFrames(1);
+    EXPECT_EQ(Input::InputString(), "");
+}
+
+TEST_F(InputScripted, KeyNamesRoundTrip) {
+    for (KeyCode k : {KeyCode::A, KeyCode::Z, KeyCode::Alpha0, KeyCode::F12, KeyCode::LeftShift, KeyCode::Return})
+        EXPECT_EQ(KeyCodeFromName(KeyCodeName(k)), k) << KeyCodeName(k);
+    EXPECT_EQ(KeyCodeFromName("NoSuchKey"), KeyCode::None);
+}
+
+TEST_F(InputScripted, WindowEventsMapToKeysPixelsAndFingers) {
+    // Without a window the event's coordinates are taken as pixels of a 1920 x 1080 target;
+    // SDL counts y from the top, the engine from the bottom.
+    auto& svc = App().Get<InputService>();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_LEFT;
+    svc.HandleSdlEvent(&e);
+    e.key.keysym.sym = SDLK_q;
+    svc.HandleSdlEvent(&e);
+    e.key.keysym.sym = SDLK_F3;
+    svc.HandleSdlEvent(&e);
+    e.key.repeat = 1;  // auto-repeat is not a new press
+    e.key.keysym.sym = SDLK_SPACE;
+    svc.HandleSdlEvent(&e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 100;
+    m.button.y = 80;
+    svc.HandleSdlEvent(&m);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 987654321;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.75f;
+    svc.HandleSdlEvent(&f);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof(t.text.text), "%s", "好");
+    svc.HandleSdlEvent(&t);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F3));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), (Vector2{100, 1000}));
+    EXPECT_EQ(Input::InputString(), "好");
+    ASSERT_EQ(Input::TouchCount(), 2);  // the mouse's finger and the real one
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, (Vector2{480, 270}));
+}

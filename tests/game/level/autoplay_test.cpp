@@ -1,0 +1,138 @@
+// Every level of every mode, played by the automatic driver in a fresh App each: each must be
+// won and reach its first cup. The table of results is printed at the end.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelLauncher.h"
+#include "game/level/LevelManager.h"
+#include "tests/support/AppFixture.h"
+
+using namespace Crashline;
+
+namespace {
+
+// Kept in step with the catalogue by AutoplayCatalogue.ListsEveryLevelPlayedHere.
+const std::vector<std::string> kLevels = {
+    "Story1",          "Story2",  "Story3",  "Story4",          "Story5",          "Story6",
+    "Story7",          "Story8",  "Story9",  "Story10",         "Story11",         "Story12",
+    "Story13",         "Story14", "Story15", "Time1",           "Time2",           "Time3",
+    "Time4",           "Time5",   "Time6",   "Transportation1", "Transportation2", "Transportation3",
+    "Transportation4", "Free1"};
+
+std::vector<AutoPlayResult>& Table() {
+    static std::vector<AutoPlayResult> rows;
+    return rows;
+}
+
+/// The launch options belong to one test only.
+class CleanLaunch : public testsupport::AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        engine::CommandLine::Clear();
+    }
+    void TearDown() override {
+        engine::CommandLine::Clear();
+        AppFixture::TearDown();
+    }
+};
+
+class Autoplay : public CleanLaunch, public testing::WithParamInterface<std::string> {
+  protected:
+    static void TearDownTestSuite() {
+        std::printf("\n%-16s %-8s %12s %-16s %s\n", "level", "outcome", "score", "score text", "cups");
+        for (const AutoPlayResult& r : Table())
+            std::printf("%-16s %-8s %12.2f %-16s %d\n", r.level.c_str(), r.outcome.c_str(), r.score,
+                        r.scoreText.c_str(), r.cups);
+    }
+};
+
+TEST_P(Autoplay, WinsAndReachesTheFirstCup) {
+    engine::CommandLine::Set("level", GetParam());
+    engine::CommandLine::Set("autoplay", "1");
+    ASSERT_TRUE(LoadScene("cece"));
+    // The autoplayer has its own limits of real time; this one only guards the test itself.
+    RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
+    const AutoPlayResult& r = AutoPlayer::LastResult();
+    ASSERT_TRUE(r.done) << GetParam() << ": no result";
+    Table().push_back(r);
+    EXPECT_TRUE(App().QuitRequested());
+    EXPECT_EQ(r.level, GetParam());
+    EXPECT_EQ(r.outcome, "win") << GetParam() << " failed: " << r.failText;
+    EXPECT_GE(r.cups, 1) << GetParam() << " scored " << r.scoreText;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+using AutoplayCatalogue = CleanLaunch;
+
+TEST_F(AutoplayCatalogue, ListsEveryLevelPlayedHere) {
+    ASSERT_TRUE(LoadScene("cece"));
+    LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(LevelLauncher::ListKeys(*config), kLevels);
+    EXPECT_GE(config->storyLevelList.size(), 12u);
+    EXPECT_GE(config->timeLevelList.size(), 6u);
+    EXPECT_GE(config->transportationLevelList.size(), 4u);
+}
+
+TEST_F(AutoplayCatalogue, RunOverItsLimitEndsAsATimeoutFailure) {
+    engine::CommandLine::Set("level", "Story1");
+    engine::CommandLine::Set("autoplay", "1");
+    ASSERT_TRUE(LoadScene("cece"));
+    auto* player = engine::GameObject::FindObjectOfType<AutoPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->globalTimeLimit = 3;  // the course takes longer than this
+    EXPECT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 10));
+    const AutoPlayResult& r = AutoPlayer::LastResult();
+    EXPECT_EQ(r.outcome, "fail");
+    EXPECT_EQ(r.failText, "autoplay timeout");
+    EXPECT_EQ(r.cups, 0);
+    EXPECT_TRUE(App().QuitRequested());
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_TRUE(LevelManager::Instance()->isOver);
+    EXPECT_EQ(LevelManager::Instance()->failText, "autoplay timeout");
+}
+
+TEST_F(AutoplayCatalogue, SameLevelPlayedTwiceGivesTheSameResult) {
+    // The cups are set around the driver's result, so CI relies on runs being repeatable.
+    AutoPlayResult first;
+    for (int run = 0; run < 2; ++run) {
+        if (run) Restart();
+        engine::CommandLine::Set("level", "Story8");
+        engine::CommandLine::Set("autoplay", "1");
+        ASSERT_TRUE(LoadScene("cece"));
+        ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 120));
+        if (run == 0) first = AutoPlayer::LastResult();
+    }
+    const AutoPlayResult& second = AutoPlayer::LastResult();
+    EXPECT_EQ(second.outcome, first.outcome);
+    EXPECT_EQ(second.score, first.score);
+    EXPECT_EQ(second.levelTime, first.levelTime);
+}
+
+TEST_F(AutoplayCatalogue, ResultLineCarriesEveryField) {
+    AutoPlayResult r;
+    r.level = "Story3";
+    r.type = "CheckPoint";
+    r.outcome = "fail";
+    r.failText = "autoplay timeout";
+    r.score = 12.5f;
+    r.scoreText = "00:12.500";
+    r.cups = 0;
+    r.levelTime = 34.5f;
+    EXPECT_EQ(
+        AutoPlayer::ResultJson(r),
+        R"({"cups":0,"diamonds":0,"failText":"autoplay timeout","level":"Story3","levelTime":34.5,"outcome":"fail",)"
+        R"("score":12.5,"scoreText":"00:12.500","type":"CheckPoint"})");
+}
+
+}  // namespace
