@@ -105,11 +105,14 @@ int main(int argc, char** argv) {
     if (opt.headless) engine::CommandLine::Set("headless", "1");
 
     engine::App app(config);
+    // Services run their frame steps in creation order: the window pumps its events before
+    // the input service reads them.
+#ifdef CRASHLINE_HAS_ENGINE_RENDER
+    auto& renderer = app.Get<engine::RenderService>();
+    if (!opt.headless) renderer.EnsureBackend();  // the window opens now
+#endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
     app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
-    if (!opt.headless) app.Get<engine::RenderService>().EnsureBackend();  // the window opens now
 #endif
     std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
     if (scene.empty()) {
