@@ -455,7 +455,7 @@ def write_scenes(story, time, cargo, free):
         sun(ids)]})
     ids = Ids()
     vocab.write_json("scenes/ShowRoom.json", {"objects": [
-        obj(ids, "CarConfig", comps=[{"type": "CarConfig"}]),
+        inst(ids, "Protos/CarCatalogue"),
         obj(ids, "ShowRoomCamera", pos=[4, 2.2, -6], rot=[12, -30, 0], comps=[{"type": "Camera", "fieldOfView": 45}]),
         sun(ids)]})
 
