@@ -17,6 +17,8 @@
 // ({"asset": "Protos/Car/Car1"}), and Asset<A> by resource path ("Sprites/cup_3").
 // The same table reads and writes JSON and copies fields when Instantiate clones an object.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -227,10 +229,27 @@ template <class V>
 struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static void Read(const Json& j, V& v, LoadContext& ctx) {
         if constexpr (std::is_integral_v<V>) {
-            if (j.is_number_integer()) v = static_cast<V>(j.get<int64_t>());
-            else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>())))
-                v = static_cast<V>(j.get<double>());
-            else ctx.Error("expected an integer");
+            // Out-of-range numbers are errors, never silently wrapped (long double holds every
+            // 64-bit bound exactly).
+            using L = std::numeric_limits<V>;
+            auto fits = [](long double d) {
+                return d >= static_cast<long double>(L::min()) && d <= static_cast<long double>(L::max());
+            };
+            if (j.is_number_unsigned()) {
+                uint64_t u = j.get<uint64_t>();
+                if (fits(static_cast<long double>(u))) v = static_cast<V>(u);
+                else ctx.Error("integer out of range");
+            } else if (j.is_number_integer()) {
+                int64_t i = j.get<int64_t>();
+                if (fits(static_cast<long double>(i))) v = static_cast<V>(i);
+                else ctx.Error("integer out of range");
+            } else if (j.is_number_float()) {
+                double d = j.get<double>();
+                if (std::trunc(d) == d && fits(static_cast<long double>(d))) v = static_cast<V>(d);
+                else ctx.Error("expected an integer");
+            } else {
+                ctx.Error("expected an integer");
+            }
         } else {
             if (j.is_number()) v = static_cast<V>(j.get<double>());
             else ctx.Error("expected a number");
