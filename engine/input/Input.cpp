@@ -28,6 +28,7 @@ KeyCode FromSdlKey(SDL_Keycode k) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_INSERT: return KeyCode::Insert;
         case SDLK_HOME: return KeyCode::Home;
+        case SDLK_MENU: return KeyCode::Menu;
         case SDLK_END: return KeyCode::End;
         case SDLK_PAGEUP: return KeyCode::PageUp;
         case SDLK_PAGEDOWN: return KeyCode::PageDown;

@@ -17,7 +17,7 @@ const std::vector<std::pair<KeyCode, std::string>>& Table() {
             {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftShift, "LeftShift"},
             {KeyCode::RightControl, "RightControl"}, {KeyCode::LeftControl, "LeftControl"},
             {KeyCode::RightAlt, "RightAlt"},   {KeyCode::LeftAlt, "LeftAlt"},   {KeyCode::Mouse0, "Mouse0"},
-            {KeyCode::Mouse1, "Mouse1"},       {KeyCode::Mouse2, "Mouse2"},
+            {KeyCode::Mouse1, "Mouse1"},       {KeyCode::Mouse2, "Mouse2"},      {KeyCode::Menu, "Menu"},
         };
         for (int i = 0; i < 10; ++i)
             t.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), "Alpha" + std::to_string(i));

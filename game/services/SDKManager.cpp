@@ -59,8 +59,8 @@ engine::Routine SDKManager::LoginAfterFirstFrame() {
 void SDKManager::Update() {
     using engine::Input;
     using engine::KeyCode;
-    // Escape is the Android back key; Home stands for the menu and home keys.
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Home))
+    // Escape is the Android back key.
+    if (Input::GetKeyDown(KeyCode::Menu) || Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Home))
         TMChannelManager::Exit();
 }
 
