@@ -8,7 +8,7 @@
 // at the next physics step (or call Refresh() to apply it at once).
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 

@@ -1,0 +1,237 @@
+// The in-level panel: the driving buttons (pressed as a finger or a mouse would, or through
+// the desktop keys) feed the car's input relay; pause nearly stops time; the display shows
+// the clock and progress by level type; and the sound manager obeys its stored switches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/level/GameUIShowPane.h"
+#include "game/level/HudPane.h"
+#include "game/ui/SoundManager.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CarInput.h"
+#include "tests/game/hud/HudStage.h"
+
+using namespace Crashline;
+using hudtest::Course;
+using hudtest::HudStage;
+using hudtest::Level;
+
+namespace {
+
+using Controls = HudStage;
+
+CarInput& Relay() { return *CarController::Instance()->carInput; }
+
+TEST_F(Controls, SteeringGoesTowardsTheHeldSideAndEasesBackAtFivePerSecond) {
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
+    StartRunning();
+    engine::GameObject* left = UI("GamePanel/HudPane/Left");
+    engine::GameObject* right = UI("GamePanel/HudPane/Right");
+
+    engine::ui::Press(right);
+    RunSeconds(2);
+    EXPECT_GT(Relay().steerValue, 0.99f);
+    EXPECT_FLOAT_EQ(right->GetTransform()->LocalScale().x, 1.2f) << "a held button grows";
+
+    // Both held (the second finger arrives as the left button's press): the target is the
+    // centre; each frame closes dt x 5 of the gap.
+    HudPane* hud = GameCanvas::Hud();
+    hud->LeftButtonDown();
+    float before = Relay().steerValue;
+    RunFrames(1);
+    EXPECT_NEAR(Relay().steerValue, before * (1 - 5 * kFrameDelta), 1e-4f);
+    RunSeconds(2);
+    EXPECT_NEAR(Relay().steerValue, 0, 0.01f);
+
+    engine::ui::Release(right);  // only left held now
+    RunSeconds(2);
+    EXPECT_LT(Relay().steerValue, -0.99f);
+    engine::ui::Press(left);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(left->GetTransform()->LocalScale().x, 1.2f);
+    engine::ui::Release(left);
+    EXPECT_FLOAT_EQ(left->GetTransform()->LocalScale().x, 1.0f);
+    before = Relay().steerValue;
+    RunFrames(1);
+    EXPECT_NEAR(Relay().steerValue, before * (1 - 5 * kFrameDelta), 1e-4f) << "released: eases back, no jump";
+}
+
+TEST_F(Controls, KeysPressTheSameButtonsAndEscapePauses) {
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
+    StartRunning();
+    auto& keys = engine::Input::Script();
+    struct Case {
+        engine::KeyCode key;
+        float CarInput::*value;
+        float expected;
+    } cases[] = {{engine::KeyCode::W, &CarInput::accelValue, 1}, {engine::KeyCode::UpArrow, &CarInput::accelValue, 1},
+                 {engine::KeyCode::Space, &CarInput::brakeValue, 1}, {engine::KeyCode::S, &CarInput::brakeValue, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        keys.PressKey(c.key);
+        RunFrames(1);
+        EXPECT_EQ(Relay().*(c.value), c.expected);
+        keys.ReleaseKey(c.key);
+        RunFrames(1);
+        EXPECT_EQ(Relay().*(c.value), 0);
+    }
+    keys.PressKey(engine::KeyCode::A);
+    RunFrames(1);
+    EXPECT_TRUE(GameCanvas::Hud()->touchLeft);
+    keys.ReleaseKey(engine::KeyCode::A);
+    RunFrames(1);
+    EXPECT_FALSE(GameCanvas::Hud()->touchLeft);
+
+    keys.PressKey(engine::KeyCode::Escape);
+    RunFrames(1);
+    keys.ReleaseKey(engine::KeyCode::Escape);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.00001f);
+    EXPECT_TRUE(UI("GamePanel/PausePanel")->ActiveSelf());
+    float clock = lm->gameTime;
+    RunSeconds(1);
+    EXPECT_LT(lm->gameTime - clock, 0.001f) << "paused: the clock all but stops";
+    engine::ui::Click(UI("GamePanel/PausePanel/Resume"));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(UI("GamePanel/PausePanel")->ActiveSelf());
+}
+
+TEST_F(Controls, ALevelThatHidesAccelerateAndBrakeIgnoresTheirPresses) {
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "hideAccelBrake": true)")));
+    StartRunning();
+    EXPECT_FALSE(UI("GamePanel/HudPane/Accel")->ActiveSelf());
+    EXPECT_FALSE(UI("GamePanel/HudPane/Brake")->ActiveSelf());
+    HudPane* hud = GameCanvas::Hud();
+    hud->AccelButtonDown();
+    hud->BrakeButtonDown();
+    engine::Input::Script().PressKey(engine::KeyCode::W);
+    RunFrames(1);
+    EXPECT_EQ(Relay().accelValue, 0);
+    EXPECT_EQ(Relay().brakeValue, 0);
+}
+
+TEST_F(Controls, SwitchingTheControlsOffLetsGoOfSteeringAndThrottleButNotTheBrake) {
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
+    StartRunning();
+    HudPane* hud = GameCanvas::Hud();
+    hud->AccelButtonDown();
+    hud->BrakeButtonDown();
+    hud->RightButtonDown();
+    RunFrames(10);
+    GameCanvas::Instance()->gamePanel->HideUI();
+    EXPECT_EQ(Relay().accelValue, 0);
+    EXPECT_EQ(Relay().steerValue, 0);
+    EXPECT_EQ(Relay().brakeValue, 1);
+}
+
+TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds) {
+    const engine::Color white{1, 1, 1, 1};
+    // Untimed course: elapsed time and gates passed.
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "isTimeLimit": false)", Course(3))));
+    StartRunning();
+    lm->gameTime = 12.5f;
+    RunFrames(1);
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/Other")->text, "检查点：0/3");
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text.substr(0, 5), "00:12");
+
+    // Timed course: time left, red from 10 s left on, and red for good.
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "timeLimit": 30)", Course(3))));
+    StartRunning();
+    engine::ui::Text* time = TextAt("GamePanel/ShowPane/TimeFrame/Time");
+    lm->gameTime = 5;
+    RunFrames(1);
+    EXPECT_EQ(time->text.substr(0, 5), "00:25");
+    EXPECT_EQ(time->color, white);
+    lm->gameTime = 22;
+    RunFrames(1);
+    EXPECT_NE(time->color, white) << "8 s left";
+    lm->gameTime = 5;
+    RunFrames(1);
+    EXPECT_NE(time->color, white) << "stays red";
+
+    // A damage level: time left and no progress text.
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "timeLimit": 30)",
+                            R"({"name": "Targets", "id": 101, "components": [{"type": "CheckPointManagerDestroyCount"}]})")));
+    StartRunning();
+    lm->gameTime = 10;
+    RunFrames(1);
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text.substr(0, 5), "00:20");
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/Other")->text, "");
+
+    // No objective outside the free mode: the clock is hidden.
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "isTimeLimit": false)")));
+    StartRunning();
+    RunFrames(1);
+    EXPECT_FALSE(UI("GamePanel/ShowPane/TimeFrame")->ActiveSelf());
+}
+
+// ---- sound switches ---------------------------------------------------------------------
+
+class Sound : public testsupport::AppFixture {
+protected:
+    SoundManager* Manager() {
+        NewScene("Menu");
+        engine::GameObject* go = engine::GameObject::Create("SoundManager");
+        auto* sfx = go->AddComponent<engine::AudioSource>();
+        auto* bgm = go->AddComponent<engine::AudioSource>();
+        sfx->playOnAwake = false;
+        bgm->playOnAwake = false;
+        bgm->loop = true;
+        bgm->clip = engine::Asset<engine::AudioClip>("Sounds/music_menu");
+        auto* sm = go->AddComponent<SoundManager>();
+        sm->audioSource = sfx;
+        sm->BGM = bgm;
+        sm->Button = engine::Asset<engine::AudioClip>("Sounds/button");
+        RunFrames(1);
+        return sm;
+    }
+};
+
+TEST_F(Sound, SwitchesGateMusicAndEffectsAndAreStored) {
+    SoundManager* sm = Manager();
+    SoundManager::SetMusicOpen(false);
+    SoundManager::PlayBGM();
+    EXPECT_FALSE(sm->BGM->IsPlaying()) << "music off";
+    SoundManager::SetMusicOpen(true);
+    EXPECT_FALSE(sm->BGM->IsPlaying()) << "switching on needs another PlayBGM";
+    SoundManager::PlayBGM();
+    EXPECT_TRUE(sm->BGM->IsPlaying());
+    RunFrames(30);
+    float at = sm->BGM->Time();
+    SoundManager::PlayBGM();
+    EXPECT_FLOAT_EQ(sm->BGM->Time(), at) << "a second PlayBGM does not restart the music";
+
+    SoundManager::SetSoundOpen(false);
+    SoundManager::ButtonSound();
+    EXPECT_FALSE(sm->audioSource->IsPlaying());
+    SoundManager::SetSoundOpen(true);
+    SoundManager::ButtonSound();
+    EXPECT_TRUE(sm->audioSource->IsPlaying());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundOpen", -1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MusicOpen", -1), 1);
+}
+
+TEST_F(Sound, TheGameCanvasStopsTheMusic) {
+    SoundManager* sm = Manager();
+    SoundManager::PlayBGM();
+    ASSERT_TRUE(sm->BGM->IsPlaying());
+    ASSERT_TRUE(Spawn("Protos/UI/GameCanvas"));
+    RunFrames(1);
+    EXPECT_FALSE(sm->BGM->IsPlaying());
+}
+
+TEST_F(Sound, EveryOperationIsSilentWithoutAManager) {
+    NewScene("Bare");
+    SoundManager::PlayBGM();
+    SoundManager::StopBGM();
+    SoundManager::ButtonSound();
+    SoundManager::PlayOneShotRandom({});
+    EXPECT_FALSE(SoundManager::Instance());
+}
+
+}  // namespace
