@@ -64,14 +64,14 @@ bool DecodeWav(std::string_view bytes, std::vector<int16_t>& out, std::string* e
         if (error) *error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buf, &len)) {
         if (error) *error = SDL_GetError();
         return false;
     }
-    bool ok = Convert(spec.format, spec.channels, spec.freq, buf, len, out, error);
+    bool ok = Convert(wavFormat.format, wavFormat.channels, wavFormat.freq, buf, len, out, error);
     SDL_FreeWAV(buf);
     return ok;
 }

@@ -92,14 +92,14 @@ void main() {
     float shininess = exp2(10.0 * uGloss + 1.0);
     float specStrength = 0.04 + 0.5 * uGloss * uGloss;
     vec3 diffuse = uAmbient;
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     if (uHasSun == 1) {
         vec3 L = -uSunDir;
         float ndl = max(dot(N, L), 0.0);
         float sh = SunShadow(ndl);
         diffuse += uSunColor * ndl * sh;
         vec3 H = normalize(L + V);
-        spec += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
+        specular += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
@@ -110,12 +110,12 @@ void main() {
         float ndl = max(dot(N, L), 0.0);
         diffuse += uPointColor[i] * ndl * att;
         vec3 H = normalize(L + V);
-        spec += uPointColor[i] * pow(max(dot(N, H), 0.0), shininess) * specStrength * att * step(0.0001, ndl);
+        specular += uPointColor[i] * pow(max(dot(N, H), 0.0), shininess) * specStrength * att * step(0.0001, ndl);
     }
     float alpha = albedo.a;
     vec3 base = albedo.rgb * diffuse;
     if (uPremultiply == 1) base *= alpha;
-    vec3 color = base + spec + uEmission;
+    vec3 color = base + specular + uEmission;
     if (uFog == 1) {
         float fd = uFogDensity * length(uCamPos - vWorldPos);
         color = mix(uFogColor, color, exp(-fd * fd));
