@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/CommandLine.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavigationMarkerLayer.h"
 #include "engine/serial/Reflect.h"
 #include "engine/tween/FadeTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
@@ -40,7 +42,10 @@ void GameStartPanel::Start() {
     LevelManager* lm = LevelManager::Instance();
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
     // Without a level the scene is a bare stage: nothing to introduce or count down.
-    if (!unit) return;
+    if (!unit) {
+        inert_ = true;
+        return;
+    }
     if (timeText) timeText->GetGameObject()->SetActive(false);
     if (dirdectStartButton) dirdectStartButton->SetActive(false);
 
@@ -56,10 +61,13 @@ void GameStartPanel::Start() {
 
     // The title card drops in from above and bounces; the start button unlocks as it lands.
     canStart = false;
-    engine::Transform* card = titleText ? titleText->GetTransform()->Parent() : nullptr;
+    // The card is placed by its rect (layout has not run on the first frame, so its world
+    // position is not final yet): it starts 1000 canvas units above its place.
+    engine::Transform* cardT = titleText ? titleText->GetTransform()->Parent() : nullptr;
+    engine::ui::RectTransform* card = cardT ? cardT->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (card) {
-        titlePos = card->Position();
-        card->SetPosition(titlePos + engine::Vector3::Up() * 1000.0f);
+        titlePos = {card->anchoredPosition.x, card->anchoredPosition.y, 0};
+        card->anchoredPosition = {titlePos.x, titlePos.y + 1000.0f};
     }
     if (canvasGroup) canvasGroup->alpha = 0;
     auto landed = [self = engine::Ref<GameStartPanel>(this)] {
@@ -68,8 +76,18 @@ void GameStartPanel::Start() {
         p->canStart = true;
         if (p->canvasGroup) engine::DOFade(p->canvasGroup.Get(), 1.0f, 0.3f).SetEase(engine::Ease::InSine);
     };
-    if (card)
-        engine::DOMove(card, titlePos, 1.0f).SetDelay(0.1f).SetEase(engine::Ease::OutBounce).OnComplete(landed);
+    if (card) {
+        engine::Ref<engine::ui::RectTransform> ref(card);
+        engine::Tween::To([ref] { return ref ? ref->anchoredPosition : engine::Vector2{}; },
+                          [ref](engine::Vector2 v) {
+                              if (ref) ref->anchoredPosition = v;
+                          },
+                          engine::Vector2{titlePos.x, titlePos.y}, 1.0f)
+            .SetTarget(card)
+            .SetDelay(0.1f)
+            .SetEase(engine::Ease::OutBounce)
+            .OnComplete(landed);
+    }
     else
         Invoke("TitleLanded", 1.1f, landed);
 
@@ -86,7 +104,7 @@ void GameStartPanel::StartCameraShow() {
 }
 
 void GameStartPanel::StartButton() {
-    if (!canStart || pressed_) return;
+    if (!canStart || pressed_ || inert_) return;
     pressed_ = true;
     if (startPane) startPane->SetActive(false);
     if (StartCamera* cam = startCamera.Get()) cam->backCar = true;
@@ -96,6 +114,8 @@ void GameStartPanel::StartButton() {
 }
 
 void GameStartPanel::Update() {
+    // The automatic driver presses start as a player would, as soon as the button works.
+    if (canStart && !pressed_ && !inert_ && engine::CommandLine::Has("autoplay")) StartButton();
     StartCamera* cam = startCamera.Get();
     if (cam && cam->backCarFinish) {
         startCamera = {};

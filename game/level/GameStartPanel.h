@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::ui::Text> timeText;
     /// Shown from the start press until the run starts; its action is bound in the scene.
     engine::Ref<engine::GameObject> dirdectStartButton;
+    /// Where the title card rests (its anchored position; z unused).
     engine::Vector3 titlePos;
     /// The start button works (false during the title intro).
     bool canStart = true;
@@ -47,6 +48,7 @@ private:
     void StartGame();
     void HideAll();
     bool pressed_ = false;
+    bool inert_ = false;
     bool countStarted_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "game/level/HudPane.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -113,7 +115,12 @@ void HudPane::Update() {
     float target = 0;
     if (touchLeft && !touchRight) target = -1;
     else if (touchRight && !touchLeft) target = 1;
+    const bool wasSteering = steerValue != 0;
     steerValue = engine::Mathf::Lerp(steerValue, target, engine::Time::DeltaTime() * kSteerRate);
+    // Once released and back at the centre the HUD stops writing the relay, so another driver
+    // (the automatic one) can steer it; the last write is an exact 0.
+    if (!touchLeft && !touchRight && std::fabs(steerValue) < 1e-3f) steerValue = 0;
+    if (!touchLeft && !touchRight && !wasSteering) return;
     if (CarInput* in = Relay()) in->steerValue = steerValue;
 }
 

@@ -49,7 +49,7 @@ void MinimalMenu::Start() {
     }
     config->NumberLevels();
     using LM = LevelUnit::LevelModel;
-    const std::pair<LM, engine::Transform*> columns[] = {{LM::Story, storyColumn.Get()},
+    const std::pair<LM, engine::GameObject*> columns[] = {{LM::Story, storyColumn.Get()},
                                                           {LM::Time, timeColumn.Get()},
                                                           {LM::Transportation, transportationColumn.Get()},
                                                           {LM::Free, freeColumn.Get()}};
@@ -58,7 +58,7 @@ void MinimalMenu::Start() {
         int row = 0;
         for (LevelUnit* unit : config->ListOf(model)) {
             if (!unit) continue;
-            engine::GameObject* b = engine::Instantiate(buttonProto.Get(), column, false);
+            engine::GameObject* b = engine::Instantiate(buttonProto.Get(), column->GetTransform(), false);
             if (!b) continue;
             b->SetName(unit->LevelKey());
             b->SetActive(true);

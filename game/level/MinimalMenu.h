@@ -20,10 +20,10 @@ public:
     /// An inactive button with a Text child, cloned once per level.
     engine::Ref<engine::GameObject> buttonProto;
     /// One column per mode: story, time trial, cargo, free.
-    engine::Ref<engine::Transform> storyColumn;
-    engine::Ref<engine::Transform> timeColumn;
-    engine::Ref<engine::Transform> transportationColumn;
-    engine::Ref<engine::Transform> freeColumn;
+    engine::Ref<engine::GameObject> storyColumn;
+    engine::Ref<engine::GameObject> timeColumn;
+    engine::Ref<engine::GameObject> transportationColumn;
+    engine::Ref<engine::GameObject> freeColumn;
     /// The "continue" button: the level chosen last (the results' next level).
     engine::Ref<engine::GameObject> continueButton;
     engine::Ref<engine::ui::Text> continueText;

@@ -451,11 +451,13 @@ def write_scenes(story, time, cargo, free):
     ids = Ids()
     vocab.write_json("scenes/MenuScene.json", {"objects": [
         level_config(ids, story, time, cargo, free),
+        inst(ids, "Protos/UI/MenuMinimal"),
         obj(ids, "MenuCamera", pos=[0, 4, -10], rot=[15, 0, 0], comps=[{"type": "Camera", "fieldOfView": 50}]),
         sun(ids)]})
     ids = Ids()
     vocab.write_json("scenes/ShowRoom.json", {"objects": [
         inst(ids, "Protos/CarCatalogue"),
+        inst(ids, "Protos/UI/GarageMinimal"),
         obj(ids, "ShowRoomCamera", pos=[4, 2.2, -6], rot=[12, -30, 0], comps=[{"type": "Camera", "fieldOfView": 45}]),
         sun(ids)]})
 

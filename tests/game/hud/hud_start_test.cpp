@@ -8,6 +8,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/level/GameStartPanel.h"
 #include "game/vehicle/CameraManager.h"
@@ -49,7 +50,10 @@ TEST_F(StartSequence, StartButtonIsLockedDuringTheTitleIntroAndWorksOnceAfter) {
     EXPECT_TRUE(UI("StartPanel/StartPane")->ActiveSelf()) << "pressed during the intro: ignored";
     EXPECT_FALSE(countDown->ActiveSelf());
 
+    auto* card = UI("StartPanel/TitleCard")->GetComponent<engine::ui::RectTransform>();
+    EXPECT_GT(card->anchoredPosition.y, -120 + 500) << "the card drops in from above";
     RunSeconds(1.2f);  // the card has landed
+    EXPECT_NEAR(card->anchoredPosition.y, -120, 0.5f) << "at rest where the layout puts it";
     engine::ui::Click(start);
     EXPECT_FALSE(UI("StartPanel/StartPane")->ActiveSelf());
     EXPECT_TRUE(countDown->ActiveSelf());

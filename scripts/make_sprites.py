@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""Draws the game scene's interface sprites (cups 0-3, buttons, icons) into content/Sprites.
+
+Everything is drawn at 4x and scaled down for smooth edges. One palette for the whole game:
+dark translucent panels, bright accents, gold/silver/bronze cups. Run it again after a change;
+the PNGs are committed.
+"""
+import os
+from PIL import Image, ImageDraw
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sprites")
+SS = 4  # supersampling
+
+GOLD = (255, 200, 40, 255)
+SILVER = (205, 215, 225, 255)
+BRONZE = (205, 125, 60, 255)
+EMPTY = (90, 100, 115, 255)
+ACCENT = (255, 140, 30, 255)
+GREEN = (50, 190, 90, 255)
+RED = (230, 60, 50, 255)
+BLUE = (40, 140, 240, 255)
+PANEL = (15, 20, 35, 200)
+WHITE = (255, 255, 255, 255)
+DARK = (0, 0, 0, 120)
+
+
+def canvas(w, h):
+    img = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    return img, ImageDraw.Draw(img)
+
+
+def save(img, name, w, h):
+    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, name + ".png"))
+
+
+def s(*v):
+    return [x * SS for x in v]
+
+
+def cup(name, body, stars):
+    w = h = 256
+    img, d = canvas(w, h)
+    d.ellipse(s(28, 40, 228, 180), fill=DARK)
+    d.pieslice(s(48, -20, 208, 170), 0, 180, fill=body)
+    d.rectangle(s(48, 30, 208, 75), fill=body)
+    d.arc(s(14, 40, 84, 120), 90, 270, fill=body, width=12 * SS)
+    d.arc(s(172, 40, 242, 120), 270, 90, fill=body, width=12 * SS)
+    d.rectangle(s(116, 165, 140, 200), fill=body)
+    d.rounded_rectangle(s(72, 198, 184, 232), radius=8 * SS, fill=body)
+    shine = tuple(min(255, c + 60) for c in body[:3]) + (255,)
+    d.ellipse(s(78, 45, 98, 115), fill=shine)
+    for i in range(stars):
+        cx = 128 + (i - (stars - 1) / 2) * 34
+        d.regular_polygon((cx * SS, 105 * SS, 14 * SS), 5, fill=WHITE)
+    save(img, name, w, h)
+
+
+def button(name, color, w=240, h=240, radius=48):
+    img, d = canvas(w, h)
+    d.rounded_rectangle(s(4, 10, w - 4, h - 2), radius=radius * SS, fill=DARK)
+    d.rounded_rectangle(s(4, 4, w - 4, h - 10), radius=radius * SS, fill=color)
+    # The sheen is blended over the face (drawing it directly would replace the face's pixels
+    # with a see-through colour).
+    sheen = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    ImageDraw.Draw(sheen).rounded_rectangle(s(14, 12, w - 14, h // 2), radius=(radius - 10) * SS, fill=(255, 255, 255, 60))
+    img.alpha_composite(sheen)
+    return img, ImageDraw.Draw(img)
+
+
+def arrow_button(name, color, direction):
+    img, d = button(name, color)
+    if direction == "left":
+        pts = [(70, 120), (160, 60), (160, 180)]
+    elif direction == "right":
+        pts = [(170, 120), (80, 60), (80, 180)]
+    elif direction == "up":
+        pts = [(120, 55), (60, 150), (180, 150)]
+    else:
+        pts = [(120, 165), (60, 80), (180, 80)]
+    d.polygon([(x * SS, y * SS) for x, y in pts], fill=WHITE)
+    save(img, name, 240, 240)
+
+
+def pedal(name, color, bars):
+    img, d = button(name, color)
+    for i in range(bars):
+        y = 70 + i * 40
+        d.rounded_rectangle(s(70, y, 170, y + 22), radius=8 * SS, fill=WHITE)
+    save(img, name, 240, 240)
+
+
+def icon_button(name, color, draw):
+    img, d = button(name, color, 160, 160, 36)
+    draw(d)
+    save(img, name, 160, 160)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    cup("cup_0", EMPTY, 0)
+    cup("cup_1", BRONZE, 1)
+    cup("cup_2", SILVER, 2)
+    cup("cup_3", GOLD, 3)
+    arrow_button("btn_left", BLUE, "left")
+    arrow_button("btn_right", BLUE, "right")
+    pedal("btn_accel", GREEN, 3)
+    pedal("btn_brake", RED, 2)
+    icon_button("btn_pause", ACCENT, lambda d: (d.rectangle(s(52, 40, 72, 120), fill=WHITE),
+                                               d.rectangle(s(88, 40, 108, 120), fill=WHITE)))
+    icon_button("btn_home", ACCENT, lambda d: (d.polygon([(x * SS, y * SS) for x, y in [(80, 30), (30, 80), (130, 80)]], fill=WHITE),
+                                              d.rectangle(s(48, 78, 112, 128), fill=WHITE)))
+    icon_button("btn_replay", ACCENT, lambda d: (d.arc(s(38, 38, 122, 122), 40, 320, fill=WHITE, width=14 * SS),
+                                                d.polygon([(x * SS, y * SS) for x, y in [(118, 20), (130, 62), (90, 56)]], fill=WHITE)))
+    icon_button("btn_garage", ACCENT, lambda d: (d.rounded_rectangle(s(30, 70, 130, 110), radius=10 * SS, fill=WHITE),
+                                                d.polygon([(x * SS, y * SS) for x, y in [(50, 70), (65, 45), (100, 45), (115, 70)]], fill=WHITE),
+                                                d.ellipse(s(40, 100, 64, 124), fill=(40, 40, 40, 255)),
+                                                d.ellipse(s(96, 100, 120, 124), fill=(40, 40, 40, 255))))
+    # Wide buttons: the big start button and the results' row.
+    for name, color in (("btn_wide_orange", ACCENT), ("btn_wide_green", GREEN), ("btn_wide_blue", BLUE)):
+        img, d = button(name, color, 480, 160, 40)
+        save(img, name, 480, 160)
+    # Panel backgrounds and small icons.
+    img, d = canvas(256, 256)
+    d.rounded_rectangle(s(0, 0, 255, 255), radius=40 * SS, fill=PANEL)
+    save(img, "panel", 256, 256)
+    img, d = canvas(64, 64)
+    d.ellipse(s(4, 4, 60, 60), fill=GOLD)
+    d.ellipse(s(16, 16, 48, 48), outline=(200, 140, 10, 255), width=5 * SS)
+    save(img, "icon_coin", 64, 64)
+    img, d = canvas(64, 64)
+    d.polygon([(x * SS, y * SS) for x, y in [(32, 4), (60, 24), (32, 60), (4, 24)]], fill=(90, 220, 255, 255))
+    save(img, "icon_diamond", 64, 64)
+    img, d = canvas(160, 64)
+    d.rounded_rectangle(s(0, 0, 159, 63), radius=20 * SS, fill=RED)
+    save(img, "badge_new", 160, 64)
+    img, d = canvas(128, 16)
+    d.rounded_rectangle(s(0, 0, 127, 15), radius=6 * SS, fill=RED)
+    save(img, "red_line", 128, 16)
+    img, d = canvas(512, 48)
+    d.rounded_rectangle(s(0, 0, 511, 47), radius=22 * SS, fill=WHITE)
+    save(img, "bar_fill", 512, 48)
+
+
+if __name__ == "__main__":
+    main()
