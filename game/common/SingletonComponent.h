@@ -5,43 +5,26 @@
 // creates anything; it is none in scenes without a T.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/ProcessState.h"
+#include "game/common/SingletonRegistration.h"
 
 namespace Orvo::Template {
 
 template <class T>
 class SingletonComponent : public engine::Behaviour {
+    using Reg = detail::Registration<SingletonComponent<T>>;
+
 public:
-    static T* Instance() { return uniqueInstance.Get(); }
-    static bool Exists() { return exists; }
+    static T* Instance() { return static_cast<T*>(Reg::uniqueInstance.Get()); }
+    static bool Exists() { return Reg::exists; }
 
 protected:
     /// The creation step; a derived class that overrides it calls this first.
     void Awake() override {
-        (void)resetHook;
-        if (!uniqueInstance) {
-            uniqueInstance = static_cast<T*>(this);
-            exists = true;
-        } else if (uniqueInstance.Get() != static_cast<T*>(this)) {
-            engine::Object::Destroy(GetGameObject());
-        }
+        if (!Reg::uniqueInstance) Reg::Set(this, true);
+        else if (Reg::uniqueInstance.Get() != this) engine::Object::Destroy(GetGameObject());
     }
     /// The destruction step.
-    void OnDestroy() override {
-        if (uniqueInstance.Get() == static_cast<T*>(this)) {
-            exists = false;
-            uniqueInstance = nullptr;
-        }
-    }
-
-private:
-    static inline engine::Ref<T> uniqueInstance;
-    static inline bool exists = false;
-    static inline engine::ProcessStateHook resetHook{[] {
-        uniqueInstance = nullptr;
-        exists = false;
-    }};
+    void OnDestroy() override { Reg::Clear(this); }
 };
 
 }  // namespace Orvo::Template

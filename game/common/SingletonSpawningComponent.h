@@ -8,52 +8,43 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
+#include "game/common/SingletonRegistration.h"
 #include "game/common/TypeName.h"
 
 namespace Orvo::Template {
 
 template <class T>
 class SingletonSpawningComponent : public engine::Behaviour {
+    using Reg = detail::Registration<SingletonSpawningComponent<T>>;
+
 public:
     static T* Instance() {
         (void)resetHook;
-        if (!exists) {
+        if (!Reg::exists) {
             if (applicationQuitting || !engine::Application::IsPlaying()) return nullptr;
             engine::GameObject* go = engine::GameObject::Create("Singleton " + FullTypeName<T>());
             T* t = go->AddComponent<T>();
-            uniqueInstance = t;
+            Reg::Set(t, true);
             engine::GameObject::DontDestroyOnLoad(go);
-            exists = true;
         }
-        return uniqueInstance.Get();
+        return static_cast<T*>(Reg::uniqueInstance.Get());
     }
     static T* Get() { return Instance(); }
-    static bool Exists() { return exists; }
+    static bool Exists() { return Reg::exists; }
 
 protected:
     void Awake() override {
-        (void)resetHook;
-        if (!uniqueInstance) uniqueInstance = static_cast<T*>(this);
-        else if (uniqueInstance.Get() != static_cast<T*>(this)) engine::Object::Destroy(GetGameObject());
+        // Registers without setting Exists, as the base always has.
+        if (!Reg::uniqueInstance) Reg::Set(this, false);
+        else if (Reg::uniqueInstance.Get() != this) engine::Object::Destroy(GetGameObject());
     }
     /// The quit step: nothing is spawned during shutdown.
     void OnApplicationQuit() override { applicationQuitting = true; }
-    void OnDestroy() override {
-        if (uniqueInstance.Get() == static_cast<T*>(this)) {
-            exists = false;
-            uniqueInstance = nullptr;
-        }
-    }
+    void OnDestroy() override { Reg::Clear(this); }
 
 private:
-    static inline engine::Ref<T> uniqueInstance;
-    static inline bool exists = false;
     static inline bool applicationQuitting = false;
-    static inline engine::ProcessStateHook resetHook{[] {
-        uniqueInstance = nullptr;
-        exists = false;
-        applicationQuitting = false;
-    }};
+    static inline engine::ProcessStateHook resetHook{[] { applicationQuitting = false; }};
 };
 
 }  // namespace Orvo::Template

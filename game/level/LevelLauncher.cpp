@@ -6,10 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/serial/Reflect.h"
-#include "engine/vehicle/CameraControl.h"
 #include "game/level/LevelConfig.h"
 #include "game/progress/PlayerDataManager.h"
-#include "game/vehicle/CarController.h"
 
 namespace Crashline {
 
@@ -40,12 +38,6 @@ std::vector<std::string> LevelLauncher::ListKeys(LevelConfig& config) {
 }
 
 void LevelLauncher::Awake() {
-    // The follow camera takes the player's car, whichever car that is at the time.
-    if (!engine::vehicle::CameraControl::targetProvider)
-        engine::vehicle::CameraControl::targetProvider = []() -> engine::Transform* {
-            CarController* car = CarController::Instance();
-            return car ? car->GetTransform() : nullptr;
-        };
     Launch();
 }
 

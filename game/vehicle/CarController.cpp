@@ -14,11 +14,12 @@ ENGINE_COMPONENT(CarController) {}
 
 void CarController::Awake() {
     SingletonUndestroyComponent<CarController>::Awake();
-    // The follow camera takes the registered car when it is first enabled without a target.
-    engine::vehicle::CameraControl::targetProvider = []() -> engine::Transform* {
-        CarController* c = Instance();
-        return c ? c->GetTransform() : nullptr;
-    };
+    // The follow camera takes the registered car when it looks for a target.
+    if (!engine::vehicle::CameraControl::targetProvider)
+        engine::vehicle::CameraControl::targetProvider = []() -> engine::Transform* {
+            CarController* c = Instance();
+            return c ? c->GetTransform() : nullptr;
+        };
     engine::GameObject* go = GetGameObject();
     carInput = go->AddComponent<CarInput>();
     rig = go->GetComponent<engine::Rigidbody>();
