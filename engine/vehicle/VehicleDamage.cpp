@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Mesh.h"
@@ -106,6 +107,8 @@ void VehicleDamage::ApplyHit(VehicleHit hit, const Collider* thisCollider) {
 
     if (hit.damaging) {
         float excess = effective - damageThreshold;
+        Log::Debug("vehicle", "{} hit by {} at height {:.2f}: strength {:.1f}", GetGameObject()->Name(),
+                   hit.other ? hit.other->GetGameObject()->Name() : std::string("?"), hit.localHeight, effective);
         if (vp) {
             if (GasMotor* motor = vp->engine.Get()) {
                 bool near = false;

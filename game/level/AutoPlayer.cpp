@@ -134,7 +134,7 @@ void AutoPlayer::Plan(LevelUnit& unit) {
     if (!planned_) {
         planned_ = true;
         if (unit.levelModel == LevelUnit::LevelModel::Transportation)
-            SetSettings(8.0f, 4.0f, 2.5f);
+            SetSettings(5.5f, 4.0f, 2.5f);
         else if (unit.levelType == LT::CheckPointJumpDistence || unit.levelType == LT::JumpDamage)
             SetSettings(32.0f, 8.0f, 5.0f);
         else if (unit.levelType == LT::OtherDamage || unit.levelType == LT::OtherDestroyCount)

@@ -8,6 +8,7 @@
 #include "engine/serial/Reflect.h"
 #include "game/level/LevelConfig.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarConfig.h"
 
 namespace Crashline {
 
@@ -61,6 +62,12 @@ bool LevelLauncher::Launch() {
         return false;
     }
     LevelConfig::currentLevelUnit = unit;
+    // Cargo levels are driven with the cargo car, as the garage picks it for them.
+    if (unit->levelModel == LevelUnit::LevelModel::Transportation && !engine::CommandLine::Has("car"))
+        if (CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true)) {
+            int index = cars->LastTransportationCarIndex();
+            if (index >= 0) PlayerDataManager::SetSelectCarID(index);
+        }
     engine::Log::Info("level", "launching {} ({})", key, unit->levelName);
     return true;
 }

@@ -12,7 +12,9 @@
 using Crashline::GameText::LevelTitle;
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
+#include "game/vehicle/CarConfig.h"
 
 namespace Crashline {
 
@@ -86,6 +88,12 @@ void MinimalGarage::Start() {
 
 void MinimalGarage::StartButton() {
     SoundManager::ButtonSound();
+    LevelUnit* chosen = LevelConfig::currentLevelUnit.Get();
+    if (chosen && chosen->levelModel == LevelUnit::LevelModel::Transportation)
+        if (CarConfig* cars = CarConfig::Instance()) {
+            int index = cars->LastTransportationCarIndex();
+            if (index >= 0) PlayerDataManager::SetSelectCarID(index);
+        }
     SceneDataManager::GameScene();
 }
 

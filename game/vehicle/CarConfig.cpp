@@ -38,6 +38,13 @@ int CarConfig::CurrentOwnCarCount() const {
     return n;
 }
 
+int CarConfig::LastTransportationCarIndex() const {
+    int found = -1;
+    for (size_t i = 0; i < carInfoList.size(); ++i)
+        if (carInfoList[i] && carInfoList[i]->useTransportation) found = static_cast<int>(i);
+    return found;
+}
+
 int CarConfig::CurrentTransportationCarCount() const {
     int n = 0;
     for (auto& info : carInfoList)

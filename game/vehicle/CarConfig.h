@@ -21,6 +21,8 @@ public:
     std::string CurrentCarKey() const;
     int CurrentOwnCarCount() const;
     int CurrentTransportationCarCount() const;
+    /// Index of the last cargo car in the catalogue (the one the garage shows for cargo levels); -1 if none.
+    int LastTransportationCarIndex() const;
     /// The selected entry, or nullptr when SelectCarID is outside the list.
     CarInfo* CurrentCarInfo() const;
 };

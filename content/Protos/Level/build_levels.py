@@ -20,6 +20,7 @@ import vocab  # noqa: E402
 from vocab import Ids, asset, inst, obj, ref, template  # noqa: E402
 
 MEASURED_PATH = os.path.join(HERE, "measured.json")
+START_HEIGHT = 0.46
 
 
 def load_measured():
@@ -123,7 +124,9 @@ class Level:
         cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
         w, l = max(xs) - min(xs) + 200, max(zs) - min(zs) + 200
         kids = []
-        start = obj(self.ids, "StartPoint", pos=[self.start[0], 0, self.start[1]], rot=[0, self.start[2], 0])
+        # Cars are placed with their wheel centres at the start point: just above the largest wheels'
+        # radius, so no car starts with its wheels in the ground and each settles onto its springs.
+        start = obj(self.ids, "StartPoint", pos=[self.start[0], START_HEIGHT, self.start[1]], rot=[0, self.start[2], 0])
         tx, tz = self.camera_target or (cx, cz)
         target = obj(self.ids, "CameraTarget", pos=[tx, 2, tz])
         kids += [start, target]
@@ -421,15 +424,6 @@ def write_scenes(story, time, cargo, free):
     follow["tag"] = "MainCamera"
     start_cam = {"type": "StartCamera"}
     start = obj(ids, "StartCamera", active=False, comps=[{"type": "Camera", "fieldOfView": 55, "depth": 1}, start_cam])
-    hud = {"type": "HudPane"}
-    hud_obj = obj(ids, "HudPane", comps=[hud])
-    game_panel = {"type": "GamePanel", "hudPane": ref(hud["id"])}
-    gp_obj = obj(ids, "GamePanel", comps=[game_panel], children=[hud_obj])
-    over = {"type": "OverPanel"}
-    over_obj = obj(ids, "OverPanel", active=False, comps=[over])
-    start_panel = obj(ids, "StartPanel", active=False)
-    canvas = {"type": "GameCanvas", "startPanel": ref(start_panel["id"]), "gamePanel": ref(game_panel["id"]),
-              "overPanel": ref(over["id"])}
     tps = {"type": "TPSCarCamera"}
     camera_manager = {"type": "CameraManager", "jumpCameraProto": asset("Protos/Vocab/JumpCamera"),
                       "targetCameraProto": asset("Protos/Vocab/TargetCamera"), "cameraControl": ref(follow_cam["id"]),
@@ -437,12 +431,12 @@ def write_scenes(story, time, cargo, free):
     objects = [
         obj(ids, "LevelLauncher", comps=[{"type": "LevelLauncher"}]),
         level_config(ids, story, time, cargo, free),
-        obj(ids, "CarConfig", comps=[{"type": "CarConfig"}]),
+        inst(ids, "Protos/CarCatalogue", name="CarCatalogue"),
         obj(ids, "LevelManager", comps=[{"type": "LevelManager", "levelUnit": asset("Protos/Level/" + story[0]),
                                          "testCar": asset("Protos/Vocab/LevelCar")}]),
         obj(ids, "CameraManager", comps=[camera_manager, tps], children=[follow, start]),
         sun(ids),
-        obj(ids, "GameCanvas", comps=[canvas], children=[start_panel, gp_obj, over_obj]),
+        inst(ids, "Protos/UI/GameCanvas", name="GameCanvas"),
         obj(ids, "AutoPlayer", comps=[{"type": "AutoPlayer"}]),
     ]
     tps["carCamera"] = ref(follow["components"][0]["id"])

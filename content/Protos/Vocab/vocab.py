@@ -249,9 +249,9 @@ def level_car():
     paint_car(root, "PlayerPaint")
     ids = Ids(max_id(root) + 1)
     root["components"].append({"type": "CarController", "id": ids()})
-    # Every level car can carry the cargo stack of a cargo level; other levels have none.
-    root["components"].append({"type": "CarTransportationController", "id": ids()})
     rails = []
+    # Every level car can carry the cargo stack of a cargo level on its roof; other levels have none.
+    rails.append(obj(ids, "CargoPoint", pos=[0, 1.635, -0.335], comps=[{"type": "CarTransportationController"}]))
     # Roof panel top at 1.63 m; the rack rails stand 0.3 m high around a 1.4 x 1.7 m floor.
     for name, pos, size in (("RackFront", [0, 1.78, 0.53], [1.5, 0.3, 0.06]),
                             ("RackBack", [0, 1.78, -1.23], [1.5, 0.3, 0.06]),
@@ -542,15 +542,16 @@ def write_frozen_group():
 
 
 def write_cargo():
-    # The stack rides on the level car's roof rack (its local frame is the car's).
+    # The stack rides on a car's cargo floor: its frame is the car's cargo point, which sits on
+    # that floor (a pickup's bed, the level car's roof rack), so the boxes start resting on it.
     for name, layout in (
-            ("CargoStack", [(-0.33, -0.62), (0.33, -0.62), (-0.33, -0.05), (0.33, -0.05)]),
-            ("CargoStackTall", [(-0.33, -0.62), (0.33, -0.62), (-0.33, -0.05), (0.33, -0.05), (0, -0.33, 1)])):
+            ("CargoStack", [(-0.33, -0.285), (0.33, -0.285), (-0.33, 0.285), (0.33, 0.285)]),
+            ("CargoStackTall", [(-0.33, -0.285), (0.33, -0.285), (-0.33, 0.285), (0.33, 0.285), (0, 0, 1)])):
         ids = Ids()
         kids = []
         for i, p in enumerate(layout):
             layer = p[2] if len(p) > 2 else 0
-            kids.append(obj(ids, "Box%d" % i, pos=[p[0], 1.9 + 0.5 * layer, p[1]], scale=[0.5, 0.5, 0.5],
+            kids.append(obj(ids, "Box%d" % i, pos=[p[0], 0.255 + 0.5 * layer, p[1]], scale=[0.5, 0.5, 0.5],
                             comps=mesh("Cube", "Cargo") + [{"type": "Rigidbody", "mass": 8}, box(friction=1.0)]))
         template("Protos/Vocab/" + name, obj(ids, name, comps=[{"type": "LevelTransportationPoint"}], children=kids))
 

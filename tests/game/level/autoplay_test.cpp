@@ -2,16 +2,24 @@
 // won and reach its first cup. The table of results is printed at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/vehicle/GasMotor.h"
+#include "engine/vehicle/VehicleParent.h"
+#include "engine/vehicle/Wheel.h"
 #include "game/level/AutoPlayer.h"
+#include "game/level/DiamondCreater.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelLauncher.h"
 #include "game/level/LevelManager.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarConfig.h"
+#include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -117,6 +125,62 @@ TEST_F(AutoplayCatalogue, SameLevelPlayedTwiceGivesTheSameResult) {
     EXPECT_EQ(second.outcome, first.outcome);
     EXPECT_EQ(second.score, first.score);
     EXPECT_EQ(second.levelTime, first.levelTime);
+}
+
+TEST_F(AutoplayCatalogue, EveryCarSettlesAtALevelStartUndamaged) {
+    // Cars differ in wheel size; none may start with its wheels in the ground and be thrown up.
+    ASSERT_TRUE(LoadScene("cece"));
+    const int cars = static_cast<int>(CarConfig::Instance()->carInfoList.size());
+    ASSERT_GE(cars, 8);
+    for (int id = 0; id < cars; ++id) {
+        SCOPED_TRACE(id);
+        Restart();
+        engine::CommandLine::Clear();
+        engine::CommandLine::Set("level", "Story1");
+        PlayerDataManager::SetSelectCarID(id);
+        ASSERT_TRUE(LoadScene("cece"));
+        CarController* car = CarController::Instance();
+        ASSERT_NE(car, nullptr);
+        // The title card: the car hangs on its start point and drops onto its springs.
+        const float placed = car->GetTransform()->Position().y;
+        float highest = placed;
+        for (int frame = 0; frame < 180; ++frame) {
+            RunFrames(1);
+            highest = std::max(highest, car->GetTransform()->Position().y);
+        }
+        EXPECT_LT(highest - placed, 0.2f) << "thrown up from its start point";
+        EXPECT_EQ(car->GetGameObject()->Name(), CarConfig::Instance()->carInfoList[id]->fileName);
+        EXPECT_FLOAT_EQ(car->vehicleParent->engine->health, 1.0f);
+        for (auto& wheel : car->vehicleParent->wheels) EXPECT_TRUE(wheel->connected);
+        EXPECT_FALSE(LevelManager::Instance()->isOver);
+    }
+}
+
+TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
+    engine::CommandLine::Set("level", "Transportation3");  // the tall stack
+    ASSERT_TRUE(LoadScene("cece"));
+    CarController* car = CarController::Instance();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(CarConfig::Instance()->CurrentCarInfo()->useTransportation);
+    auto* hold = car->GetComponentInChildren<CarTransportationController>();
+    ASSERT_NE(hold, nullptr);
+    RunFrames(1);  // the car loads its cargo when it starts
+    ASSERT_EQ(hold->goodsList.size(), 5u);
+    RunSeconds(4);
+    EXPECT_FLOAT_EQ(car->vehicleParent->engine->health, 1.0f) << "the load settling never damages the car";
+    for (auto& item : hold->goodsList) {
+        engine::Vector3 a = item->GetTransform()->Position(), b = hold->GetTransform()->Position();
+        EXPECT_LT(engine::Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}), 0.8f);
+    }
+    EXPECT_FALSE(LevelManager::Instance()->isOver);
+
+    // A car chosen on the command line is kept.
+    Restart();
+    engine::CommandLine::Clear();
+    engine::CommandLine::Set("level", "Transportation1");
+    engine::CommandLine::Set("car", "4");
+    ASSERT_TRUE(LoadScene("cece"));
+    EXPECT_EQ(PlayerDataManager::SelectCarID(), 4);
 }
 
 TEST_F(AutoplayCatalogue, ResultLineCarriesEveryField) {
