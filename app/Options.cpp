@@ -23,10 +23,11 @@ bool ToLong(const std::string& s, long& out) {
 const char* UsageText() {
     return "usage: crashline [options]\n"
            "  --headless            run without a window, with null render and audio backends\n"
-           "  --scene NAME|INDEX    start in this scene instead of the privacy scene\n"
+           "  --scene NAME|INDEX    start in this scene instead of the first of the build list\n"
            "  --level KEY           start the game scene on this level (Story1, Time3, Transportation2, Free1)\n"
            "  --car N               use car N of the catalogue\n"
            "  --autoplay            let the automatic driver play the level and print the result as JSON\n"
+           "  --autoplay-speed F    the automatic driver drives at F times its usual speed (0 < F <= 2)\n"
            "  --seconds S           stop after S seconds of game time (real seconds in a window)\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
@@ -72,6 +73,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--fixed-dt") {
             if (value(v) && (!ToDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1))
                 o.errors.push_back("--fixed-dt needs a number in (0, 1]");
+        } else if (a == "--autoplay-speed") {
+            if (value(v) && (!ToDouble(v, o.autoplaySpeed) || o.autoplaySpeed <= 0 || o.autoplaySpeed > 2))
+                o.errors.push_back("--autoplay-speed needs a number in (0, 2]");
         } else if (a == "--screenshot-at") {
             if (value(v) && (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0))
                 o.errors.push_back("--screenshot-at needs a number >= 0");

@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool autoplay = false;
+    double autoplaySpeed = 1;  // times the automatic driver's usual speeds
     std::string scene;  // name or build index
     std::string level;  // a level key such as Story3
     int car = -1;

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     if (!opt.level.empty()) engine::CommandLine::Set("level", opt.level);
     if (opt.car >= 0) engine::CommandLine::Set("car", std::to_string(opt.car));
     if (opt.autoplay) engine::CommandLine::Set("autoplay", "1");
+    if (opt.autoplaySpeed != 1) engine::CommandLine::Set("autoplay-speed", std::to_string(opt.autoplaySpeed));
     if (!opt.screenshot.empty()) engine::CommandLine::Set("screenshot", opt.screenshot);
     if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
     if (opt.headless) engine::CommandLine::Set("headless", "1");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -117,8 +118,11 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
-    brain_.settings.cruiseSpeed = cruise;
-    brain_.settings.cornerSpeed = corner;
+    // "autoplay-speed" makes a slower (or bolder) driver, for trying a level's limits.
+    float speed = static_cast<float>(std::atof(engine::CommandLine::Get("autoplay-speed", "1").c_str()));
+    if (!(speed > 0)) speed = 1;
+    brain_.settings.cruiseSpeed = cruise * speed;
+    brain_.settings.cornerSpeed = corner * speed;
     brain_.settings.brakeDecel = brakeDecel;
 }
 
@@ -231,6 +235,10 @@ void AutoPlayer::FixedUpdate() {
 }
 
 void AutoPlayer::Update() {
+    if (quitAt_ >= 0 && engine::Time::UnscaledNow() >= quitAt_) {
+        quitAt_ = -1;
+        engine::Application::Quit();
+    }
     if (!active_ || g_last.done) return;
     double now = engine::Time::UnscaledNow();
     double elapsed = now - startAt_;
@@ -286,7 +294,11 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     std::printf("%s\n", ResultJson(r).c_str());
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
-    engine::Application::Quit();
+    // A picture of the results wanted later than now: let them play on until it is taken.
+    double shotAt = std::atof(engine::CommandLine::Get("screenshot-at", "-1").c_str());
+    double now = engine::Time::UnscaledNow();
+    if (engine::CommandLine::Has("screenshot") && shotAt > now) quitAt_ = shotAt + 0.5;
+    else engine::Application::Quit();
 }
 
 }  // namespace Crashline

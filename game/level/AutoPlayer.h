@@ -7,7 +7,8 @@
 //   jump-distance courses and jump-and-wreck   the same at full speed into the ramp
 //   destruction levels                         the destruction gate, then the targets
 //   the free level                             the nearest diamond not yet taken
-// When the run is over it prints one JSON line with the result and quits the app. The free
+// When the run is over it prints one JSON line with the result and quits the app (when a
+// screenshot is wanted at a later moment, it lets the results play on until then). The free
 // level never ends by itself: the autoplayer ends it as a win once it has collected
 // freeDiamondGoal diamonds (or every diamond within reach is taken), and as a failure after
 // freeTimeLimit seconds. Every run has a global limit of real time, so nothing hangs.
@@ -72,6 +73,7 @@ class AutoPlayer : public engine::Behaviour {
     int goalStep_ = -1;
     double startAt_ = 0;
     double overAt_ = -1;
+    double quitAt_ = -1;
     int diamondsAtStart_ = 0;
     bool active_ = false;
     bool planned_ = false;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Retakes the level-screen pictures under docs/ (offscreen, no display needed).
+# Usage: tools/docs_screenshots.sh [crashline binary]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/default/bin/crashline}
+shot() {  # file seconds crashline-options...
+  local file=$1 at=$2; shift 2
+  local dir; dir=$(mktemp -d)
+  "$bin" --headless --autoplay --data-dir "$dir" --screenshot "docs/$file" --screenshot-at "$at" "$@" >/dev/null 2>&1
+  rm -rf "$dir"
+  echo "docs/$file"
+}
+shot hud_title.png 1.5 --level Story1
+shot hud_countdown.png 5.2 --level Story1
+shot hud_driving.png 13 --level Story1
+shot hud_win.png 34 --level Story1
+# A driver at a third of its speed runs out of time on the first timed course.
+shot hud_fail.png 56 --level Story2 --autoplay-speed 0.35
