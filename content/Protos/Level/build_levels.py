@@ -146,12 +146,12 @@ class Level:
 TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 
 
-def cups_for(kind, measured, coins_total, fallback):
-    """Three cups around the automatic driver's result: times at 1.3x, 1.1x and 0.95x of
-    it, scores at the same ratios inverted. Coins split 30 / 30 / 40."""
+def cups_for(kind, measured, coins_total, fallback, first=1.3):
+    """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
+    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40."""
     m = measured if measured else fallback
     if kind in TIME_KINDS:
-        scores = [m * 1.3, m * 1.1, m * 0.95]
+        scores = [m * first, m * 1.1, m * 0.95]
         scores = [round(s, 1) for s in scores]
     elif kind == "OtherDestroyCount":
         scores = [max(1, math.floor(m / 1.3)), max(1, math.floor(m / 1.1)), max(1, math.ceil(m / 0.95))]
@@ -167,7 +167,7 @@ def cups_for(kind, measured, coins_total, fallback):
 # ---- the levels --------------------------------------------------------------------------------
 
 def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, extras=None, mode="Story",
-                     fallback=60.0, limit_ratio=1.6):
+                     fallback=60.0, limit_ratio=1.6, first_cup=1.3):
     kind = "CheckPointTimeLimit" if timed else "CheckPoint"
     lv = Level(key, name, mission, kind, number, mode)
     lv.course(gates)
@@ -176,7 +176,7 @@ def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, 
     m = measured.get(runtime_key(key))
     lv.unit["isTimeLimit"] = timed
     lv.unit["timeLimit"] = round((m or fallback) * limit_ratio + 8) if timed else 600
-    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback)
+    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup)
     lv.scenery()
     return lv.build()
 
@@ -248,7 +248,8 @@ def build_story(measured):
         return k
 
     checkpoint_level(key(1), "初次上路", "依次穿过所有检查点", 1,
-                     [(0, 45), (10, 95), (0, 145), (-12, 195)], False, measured, story_coins(1))
+                     [(0, 45), (10, 95), (0, 145), (-12, 195)], False, measured, story_coins(1),
+                     first_cup=1.6)  # the first level: any finish at a steady pace earns a cup
     checkpoint_level(key(2), "分秒必争", "在限定时间内穿过所有检查点", 2,
                      [(0, 50), (15, 100), (45, 132), (85, 142), (115, 172), (120, 222)], True, measured,
                      story_coins(2))

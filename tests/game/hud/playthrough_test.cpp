@@ -1,0 +1,136 @@
+// The whole loop with the shipped scenes, played with the mouse and the keyboard only: the menu,
+// the garage, the first level driven with the arrow keys, the results, and on to the next level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/level/CheckPointManager.h"
+#include "game/level/GameCanvas.h"
+#include "game/level/GameStartPanel.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelManager.h"
+#include "game/level/OverPanel.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarController.h"
+#include "tests/support/AppFixture.h"
+
+using namespace Crashline;
+using engine::Input;
+using engine::KeyCode;
+using engine::Vector3;
+
+namespace {
+
+class Playthrough : public testsupport::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        engine::CommandLine::Clear();
+    }
+
+    std::string ActiveScene() {
+        engine::Scene* s = engine::SceneManager::GetActiveScene();
+        return s ? s->Name() : std::string();
+    }
+
+    /// A press and release of the left mouse button at the element's centre, routed as a real
+    /// click is (whatever is on top there gets it).
+    void MouseClick(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->ActiveInHierarchy()) << go->Name() << " is hidden";
+        Input::Script().MoveMouse(engine::ui::ScreenPointOf(go)).PressMouse(0);
+        RunFrames(2);
+        Input::Script().ReleaseMouse(0);
+        RunFrames(2);
+    }
+
+    bool WaitForScene(const std::string& name) {
+        return RunUntil([&] { return ActiveScene() == name; }, 10);
+    }
+
+    /// Drives with the up arrow and steers with left and right towards the next gate, as a player
+    /// on a keyboard would; true once the run is over.
+    bool DriveCourseWithTheArrowKeys(double seconds) {
+        bool left = false, right = false, up = false;
+        auto set = [](KeyCode key, bool& held, bool want) {
+            if (held == want) return;
+            held = want;
+            if (want) Input::Script().PressKey(key);
+            else Input::Script().ReleaseKey(key);
+        };
+        bool over = RunUntil(
+            [&] {
+                LevelManager* lm = LevelManager::Instance();
+                if (!lm || lm->isOver) return lm != nullptr;
+                CarController* car = CarController::Instance();
+                auto* course = engine::GameObject::FindObjectOfType<CheckPointManager>();
+                CheckPoint* gate = course ? course->ActiveGate() : nullptr;
+                if (!car || !gate) return false;
+                engine::Transform* t = car->GetTransform();
+                Vector3 to = gate->GetTransform()->Position() - t->Position();
+                Vector3 ahead = t->Forward();
+                float side = ahead.z * to.x - ahead.x * to.z;  // > 0: the gate is to the right
+                float angle = std::atan2(side, ahead.x * to.x + ahead.z * to.z);
+                set(KeyCode::RightArrow, right, angle > 0.1f);
+                set(KeyCode::LeftArrow, left, angle < -0.1f);
+                set(KeyCode::UpArrow, up, std::fabs(angle) < 0.8f);  // off the pedal in a sharp turn
+                return false;
+            },
+            seconds);
+        set(KeyCode::RightArrow, right, false);
+        set(KeyCode::LeftArrow, left, false);
+        set(KeyCode::UpArrow, up, false);
+        return over;
+    }
+};
+
+TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    RunFrames(2);
+    engine::GameObject* first = engine::ui::FindByPath("MenuMinimal/Column0/List/Story1");
+    MouseClick(first);
+    ASSERT_TRUE(WaitForScene("ShowRoom")) << "a level choice goes through the garage";
+    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    ASSERT_TRUE(WaitForScene("cece"));
+    RunFrames(2);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story1");
+
+    // The title card, then the start button.
+    engine::GameObject* start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
+    ASSERT_TRUE(RunUntil([&] { return start && start->ActiveInHierarchy() && GameCanvas::Instance()->gameStartPanel->canStart; }, 10));
+    MouseClick(start);
+    ASSERT_TRUE(RunUntil([] { return GameCanvas::GamePanelActive(); }, 15)) << "fly-over and count-down";
+
+    ASSERT_TRUE(DriveCourseWithTheArrowKeys(90)) << "the course was not finished";
+    LevelManager* lm = LevelManager::Instance();
+    EXPECT_TRUE(lm->isWin) << lm->failText;
+
+    OverPanel* over = GameCanvas::Over();
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return over->buttonPane && over->buttonPane->ActiveInHierarchy(); }, 15));
+    EXPECT_GT(PlayerDataManager::Coins(), 0) << "the cups won pay (a run of " << lm->gameTime << " s)";
+    EXPECT_EQ(PlayerDataManager::StoryLevelPassed(), 1);
+
+    MouseClick(over->nextButton.Get());
+    ASSERT_TRUE(WaitForScene("MenuScene"));
+    RunFrames(2);
+    ASSERT_NE(LevelConfig::currentLevelUnit.Get(), nullptr);
+    EXPECT_EQ(LevelConfig::currentLevelUnit->LevelKey(), "Story2");
+    MouseClick(engine::ui::FindByPath("MenuMinimal/Continue"));
+    ASSERT_TRUE(WaitForScene("ShowRoom"));
+    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    ASSERT_TRUE(WaitForScene("cece"));
+    RunFrames(2);
+    EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story2");
+}
+
+}  // namespace
