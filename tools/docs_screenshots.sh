@@ -17,3 +17,13 @@ shot hud_driving.png 13 --level Story1
 shot hud_win.png 34 --level Story1
 # A driver at a third of its speed runs out of time on the first timed course.
 shot hud_fail.png 56 --level Story2 --autoplay-speed 0.35
+
+# Every car of the catalogue on the first course, at half size.
+cars=$(python3 -c 'import json; d=json.load(open("content/Protos/CarCatalogue.json")); print(" ".join(c["components"][0]["fileName"] for c in d["root"]["children"]))')
+i=0
+for name in $cars; do
+  shot "cars/ingame_$name.png" 11 --level Story1 --car "$i" >/dev/null
+  /usr/bin/python3 -c 'import sys; from PIL import Image; p=sys.argv[1]; Image.open(p).resize((960, 540), Image.LANCZOS).save(p, optimize=True)' "docs/cars/ingame_$name.png"
+  echo "docs/cars/ingame_$name.png"
+  i=$((i + 1))
+done
