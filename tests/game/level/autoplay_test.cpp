@@ -9,6 +9,7 @@
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "engine/vehicle/Wheel.h"
@@ -108,6 +109,19 @@ TEST_F(AutoplayCatalogue, RunOverItsLimitEndsAsATimeoutFailure) {
     ASSERT_NE(LevelManager::Instance(), nullptr);
     EXPECT_TRUE(LevelManager::Instance()->isOver);
     EXPECT_EQ(LevelManager::Instance()->failText, "autoplay timeout");
+}
+
+TEST_F(AutoplayCatalogue, APictureWantedLaterKeepsTheResultsOnScreenUntilThen) {
+    engine::CommandLine::Set("level", "Story1");
+    engine::CommandLine::Set("autoplay", "1");
+    engine::CommandLine::Set("screenshot", "later.png");
+    engine::CommandLine::Set("screenshot-at", "45");
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 60));
+    EXPECT_LT(engine::Time::UnscaledNow(), 44.0);
+    EXPECT_FALSE(App().QuitRequested()) << "the results play on for the picture";
+    EXPECT_TRUE(RunUntil([&] { return App().QuitRequested(); }, 40));
+    EXPECT_GE(engine::Time::UnscaledNow(), 45.0);
 }
 
 TEST_F(AutoplayCatalogue, SameLevelPlayedTwiceGivesTheSameResult) {
