@@ -11,6 +11,14 @@ shot() {  # file seconds crashline-options...
   rm -rf "$dir"
   echo "docs/$file"
 }
+scene_shot() {  # file scene
+  local dir; dir=$(mktemp -d)
+  "$bin" --headless --scene "$2" --seconds 2 --data-dir "$dir" --screenshot "docs/$1" >/dev/null 2>&1
+  rm -rf "$dir"
+  echo "docs/$1"
+}
+scene_shot menu.png MenuScene
+scene_shot garage.png ShowRoom
 shot hud_title.png 1.5 --level Story1
 shot hud_countdown.png 5.2 --level Story1
 shot hud_driving.png 13 --level Story1

@@ -1,5 +1,7 @@
 #include "game/level/MinimalMenu.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/Instantiate.h"
@@ -15,6 +17,8 @@ using Crashline::GameText::LevelTitle;
 #include "game/progress/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarConfig.h"
+#include "game/vehicle/CarController.h"
+#include "game/vehicle/CarInfo.h"
 
 namespace Crashline {
 
@@ -31,6 +35,7 @@ ENGINE_COMPONENT(MinimalMenu) {
 }
 ENGINE_COMPONENT(MinimalGarage) {
     t.Field("levelText", &MinimalGarage::levelText)
+        .Field("carNameText", &MinimalGarage::carNameText)
         .Method("StartButton", &MinimalGarage::StartButton)
         .Method("HomeButton", &MinimalGarage::HomeButton);
 }
@@ -72,6 +77,9 @@ void MinimalMenu::Start() {
             }
             ++row;
         }
+        // The list is as tall as its buttons, so a scroll view around it scrolls to the last one.
+        if (auto* rt = column->GetComponent<engine::ui::RectTransform>())
+            rt->sizeDelta = {rt->sizeDelta.x, rowHeight * static_cast<float>(row)};
     }
     LevelUnit* chosen = LevelConfig::currentLevelUnit.Get();
     if (continueButton) continueButton->SetActive(chosen != nullptr);
@@ -84,16 +92,32 @@ void MinimalGarage::Start() {
     SoundManager::PlayBGM();
     LevelUnit* chosen = LevelConfig::currentLevelUnit.Get();
     if (levelText) levelText->text = chosen ? LevelTitle(*chosen) : std::string();
+    CarConfig* cars = CarConfig::Instance();
+    if (!cars || cars->carInfoList.empty()) return;
+    int last = static_cast<int>(cars->carInfoList.size()) - 1;
+    shownIndex_ = std::clamp(PlayerDataManager::SelectCarID(), 0, last);  // past the end: the last car
+    // A cargo level is driven with the cargo car, as the full garage picks it.
+    if (chosen && chosen->levelModel == LevelUnit::LevelModel::Transportation) {
+        int index = cars->LastTransportationCarIndex();
+        if (index >= 0) shownIndex_ = index;
+    }
+    CarInfo* info = cars->carInfoList[static_cast<size_t>(shownIndex_)].Get();
+    engine::GameObject* proto = info ? info->CarShowProto() : nullptr;
+    if (!proto) return;
+    if (carNameText) carNameText->text = info->showName;
+    engine::GameObject* car = engine::Instantiate(proto);
+    if (!car) return;
+    showCar = car;
+    CarController* controller = car->GetComponent<CarController>();
+    if (controller) CarController::SetNew(controller);
+    float lift = controller ? controller->WheelDistence() : 0.0f;
+    car->GetTransform()->SetPositionAndRotation(engine::Vector3::Up() * (0.6f + lift),
+                                                engine::Quaternion::Euler(0, 90, 0));
 }
 
 void MinimalGarage::StartButton() {
     SoundManager::ButtonSound();
-    LevelUnit* chosen = LevelConfig::currentLevelUnit.Get();
-    if (chosen && chosen->levelModel == LevelUnit::LevelModel::Transportation)
-        if (CarConfig* cars = CarConfig::Instance()) {
-            int index = cars->LastTransportationCarIndex();
-            if (index >= 0) PlayerDataManager::SetSelectCarID(index);
-        }
+    if (shownIndex_ >= 0) PlayerDataManager::SetSelectCarID(shownIndex_);
     SceneDataManager::GameScene();
 }
 

@@ -11,14 +11,17 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameStartPanel.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
+#include "game/level/MinimalMenu.h"
 #include "game/level/OverPanel.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
@@ -95,7 +98,7 @@ protected:
 TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
     ASSERT_TRUE(LoadScene("MenuScene"));
     RunFrames(2);
-    engine::GameObject* first = engine::ui::FindByPath("MenuMinimal/Column0/List/Story1");
+    engine::GameObject* first = engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story1");
     MouseClick(first);
     ASSERT_TRUE(WaitForScene("ShowRoom")) << "a level choice goes through the garage";
     MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
@@ -131,6 +134,59 @@ TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
     ASSERT_TRUE(WaitForScene("cece"));
     RunFrames(2);
     EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story2");
+}
+
+TEST_F(Playthrough, TheGarageShowsTheCarToBeDrivenTheCargoCarForACargoLevel) {
+    auto shown = [&] {
+        auto* garage = engine::GameObject::FindObjectOfType<MinimalGarage>();
+        return garage && garage->showCar ? garage->showCar->Name() : std::string("none");
+    };
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    RunFrames(2);
+    MouseClick(engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story2"));
+    ASSERT_TRUE(WaitForScene("ShowRoom"));
+    RunFrames(1);
+    EXPECT_EQ(shown(), "Hatchback") << "the starter car";
+
+    MouseClick(engine::ui::FindByPath("GarageMinimal/HomeButton"));
+    ASSERT_TRUE(WaitForScene("MenuScene"));
+    RunFrames(2);
+    MouseClick(engine::ui::FindByPath("MenuMinimal/Column2/Viewport/List/Transportation1"));
+    ASSERT_TRUE(WaitForScene("ShowRoom"));
+    RunFrames(1);
+    EXPECT_EQ(shown(), "Pickup");
+    EXPECT_EQ(PlayerDataManager::SelectCarID(), 0) << "only starting changes the selected car";
+    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    ASSERT_TRUE(WaitForScene("cece"));
+    RunFrames(1);
+    ASSERT_NE(CarController::Instance(), nullptr);
+    EXPECT_EQ(CarController::Instance()->GetGameObject()->Name(), "Pickup") << "the shown car is driven";
+}
+
+TEST_F(Playthrough, TheLastLevelsOfALongListAreScrolledToAndChosenWithTheMouse) {
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    RunFrames(2);
+    engine::GameObject* viewport = engine::ui::FindByPath("MenuMinimal/Column0/Viewport");
+    engine::GameObject* last = engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story15");
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_NE(last, nullptr);
+    auto inside = [&] {
+        engine::Vector2 p = engine::ui::ScreenPointOf(last);
+        auto* rt = viewport->GetComponent<engine::ui::RectTransform>();
+        engine::Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        return p.y > corners[0].y && p.y < corners[1].y;
+    };
+    EXPECT_FALSE(inside()) << "fifteen levels do not fit on one screen";
+    Input::Script().MoveMouse(engine::ui::ScreenPointOf(viewport));
+    for (int i = 0; i < 40 && !inside(); ++i) {
+        Input::Script().Scroll(-1);
+        RunFrames(1);
+    }
+    ASSERT_TRUE(inside()) << "the wheel scrolls the list down to its last level";
+    MouseClick(last);
+    ASSERT_NE(LevelConfig::currentLevelUnit.Get(), nullptr);
+    EXPECT_EQ(LevelConfig::currentLevelUnit->LevelKey(), "Story15");
 }
 
 }  // namespace

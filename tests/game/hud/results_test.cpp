@@ -180,7 +180,7 @@ TEST_F(MinimalScreens, TheMenuListsTheLevelsAndAChoiceGoesThroughTheGarage) {
     engine::GameObject* menu = Spawn("Protos/UI/MenuMinimal");
     ASSERT_TRUE(menu);
     RunFrames(1);
-    engine::Transform* story = menu->GetTransform()->Find("Column0/List");
+    engine::Transform* story = menu->GetTransform()->Find("Column0/Viewport/List");
     ASSERT_TRUE(story);
     ASSERT_EQ(story->ChildCount(), 3) << "one button per story level";
     engine::GameObject* second = story->GetChild(1)->GetGameObject();
