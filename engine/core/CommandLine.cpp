@@ -29,4 +29,12 @@ int CommandLine::GetInt(std::string_view key, int fallback) {
     return r.ec == std::errc() ? v : fallback;
 }
 
+double CommandLine::GetDouble(std::string_view key, double fallback) {
+    auto it = Values().find(key);
+    if (it == Values().end()) return fallback;
+    double v = fallback;
+    auto r = std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
+    return r.ec == std::errc() && r.ptr == it->second.data() + it->second.size() ? v : fallback;
+}
+
 }  // namespace engine

@@ -15,6 +15,8 @@ public:
     static bool Has(std::string_view key);
     static std::string Get(std::string_view key, std::string fallback = {});
     static int GetInt(std::string_view key, int fallback);
+    /// The value as a number; `fallback` when missing or not a whole number text.
+    static double GetDouble(std::string_view key, double fallback);
 };
 
 }  // namespace engine

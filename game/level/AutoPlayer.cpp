@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -119,7 +118,7 @@ void AutoPlayer::Start() {
 
 void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
     // "autoplay-speed" makes a slower (or bolder) driver, for trying a level's limits.
-    float speed = static_cast<float>(std::atof(engine::CommandLine::Get("autoplay-speed", "1").c_str()));
+    float speed = static_cast<float>(engine::CommandLine::GetDouble("autoplay-speed", 1));
     if (!(speed > 0)) speed = 1;
     brain_.settings.cruiseSpeed = cruise * speed;
     brain_.settings.cornerSpeed = corner * speed;
@@ -295,7 +294,7 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
     // A picture of the results wanted later than now: let them play on until it is taken.
-    double shotAt = std::atof(engine::CommandLine::Get("screenshot-at", "-1").c_str());
+    double shotAt = engine::CommandLine::GetDouble("screenshot-at", -1);
     double now = engine::Time::UnscaledNow();
     if (engine::CommandLine::Has("screenshot") && shotAt > now) quitAt_ = shotAt + 0.5;
     else engine::Application::Quit();

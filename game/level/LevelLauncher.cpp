@@ -63,11 +63,10 @@ bool LevelLauncher::Launch() {
     }
     LevelConfig::currentLevelUnit = unit;
     // Cargo levels are driven with the cargo car, as the garage picks it for them.
-    if (unit->levelModel == LevelUnit::LevelModel::Transportation && !engine::CommandLine::Has("car"))
-        if (CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true)) {
-            int index = cars->LastTransportationCarIndex();
-            if (index >= 0) PlayerDataManager::SetSelectCarID(index);
-        }
+    if (!engine::CommandLine::Has("car"))
+        if (CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true))
+            PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(
+                unit->levelModel == LevelUnit::LevelModel::Transportation, PlayerDataManager::SelectCarID()));
     engine::Log::Info("level", "launching {} ({})", key, unit->levelName);
     return true;
 }

@@ -95,12 +95,9 @@ void MinimalGarage::Start() {
     CarConfig* cars = CarConfig::Instance();
     if (!cars || cars->carInfoList.empty()) return;
     int last = static_cast<int>(cars->carInfoList.size()) - 1;
-    shownIndex_ = std::clamp(PlayerDataManager::SelectCarID(), 0, last);  // past the end: the last car
-    // A cargo level is driven with the cargo car, as the full garage picks it.
-    if (chosen && chosen->levelModel == LevelUnit::LevelModel::Transportation) {
-        int index = cars->LastTransportationCarIndex();
-        if (index >= 0) shownIndex_ = index;
-    }
+    bool cargoLevel = chosen && chosen->levelModel == LevelUnit::LevelModel::Transportation;
+    // Past the end of the catalogue: the last car.
+    shownIndex_ = cars->CarIndexForLevel(cargoLevel, std::clamp(PlayerDataManager::SelectCarID(), 0, last));
     CarInfo* info = cars->carInfoList[static_cast<size_t>(shownIndex_)].Get();
     engine::GameObject* proto = info ? info->CarShowProto() : nullptr;
     if (!proto) return;

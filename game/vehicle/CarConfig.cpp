@@ -45,6 +45,11 @@ int CarConfig::LastTransportationCarIndex() const {
     return found;
 }
 
+int CarConfig::CarIndexForLevel(bool cargoLevel, int selected) const {
+    int cargo = cargoLevel ? LastTransportationCarIndex() : -1;
+    return cargo >= 0 ? cargo : selected;
+}
+
 int CarConfig::CurrentTransportationCarCount() const {
     int n = 0;
     for (auto& info : carInfoList)

@@ -23,6 +23,9 @@ public:
     int CurrentTransportationCarCount() const;
     /// Index of the last cargo car in the catalogue (the one the garage shows for cargo levels); -1 if none.
     int LastTransportationCarIndex() const;
+    /// The car a level is driven with: the cargo car on a cargo level (when the catalogue has one),
+    /// otherwise `selected`.
+    int CarIndexForLevel(bool cargoLevel, int selected) const;
     /// The selected entry, or nullptr when SelectCarID is outside the list.
     CarInfo* CurrentCarInfo() const;
 };
