@@ -24,7 +24,8 @@ const char* UsageText() {
     return "usage: crashline [options]\n"
            "  --headless            run without a window, with null render and audio backends\n"
            "  --scene NAME|INDEX    start in this scene instead of the first of the build list\n"
-           "  --level KEY           start the game scene on this level (Story1, Time3, Transportation2, Free1)\n"
+           "  --level KEY           start the game scene on this level (Story1, Time3, Transportation2, "
+           "Free1)\n"
            "  --car N               use car N of the catalogue\n"
            "  --autoplay            let the automatic driver play the level and print the result as JSON\n"
            "  --autoplay-speed F    the automatic driver drives at F times its usual speed (0 < F <= 2)\n"
@@ -52,21 +53,31 @@ Options ParseOptions(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--scene") value(o.scene);
-        else if (a == "--level") value(o.level);
-        else if (a == "--data-dir") value(o.dataDir);
-        else if (a == "--content-dir") value(o.contentDir);
-        else if (a == "--screenshot") value(o.screenshot);
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--scene")
+            value(o.scene);
+        else if (a == "--level")
+            value(o.level);
+        else if (a == "--data-dir")
+            value(o.dataDir);
+        else if (a == "--content-dir")
+            value(o.contentDir);
+        else if (a == "--screenshot")
+            value(o.screenshot);
         else if (a == "--car") {
             long n = 0;
             if (value(v) && (!ToLong(v, n) || n < 0)) o.errors.push_back("--car needs a number >= 0");
             o.car = static_cast<int>(n);
         } else if (a == "--frames") {
-            if (value(v) && (!ToLong(v, o.frames) || o.frames < 0)) o.errors.push_back("--frames needs a number >= 0");
+            if (value(v) && (!ToLong(v, o.frames) || o.frames < 0))
+                o.errors.push_back("--frames needs a number >= 0");
         } else if (a == "--seconds") {
             if (value(v) && (!ToDouble(v, o.seconds) || o.seconds < 0))
                 o.errors.push_back("--seconds needs a number >= 0");

@@ -12,8 +12,8 @@ struct Options {
     bool version = false;
     bool autoplay = false;
     double autoplaySpeed = 1;  // times the automatic driver's usual speeds
-    std::string scene;  // name or build index
-    std::string level;  // a level key such as Story3
+    std::string scene;         // name or build index
+    std::string level;         // a level key such as Story3
     int car = -1;
     double seconds = 0;  // 0 = until quit (headless: until the scene is done, see main)
     long frames = 0;

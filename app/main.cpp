@@ -36,7 +36,9 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-bool SceneExists(const std::string& name) { return engine::Resources::Exists("scenes/" + name, ".json"); }
+bool SceneExists(const std::string& name) {
+    return engine::Resources::Exists("scenes/" + name, ".json");
+}
 
 std::string ResolveScene(const std::string& arg) {
     if (arg.empty()) {
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
 #endif
     std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
     if (scene.empty()) {
-        std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n", opt.scene.c_str());
+        std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n",
+                     opt.scene.c_str());
         return 2;
     }
     bool loaded = engine::SceneManager::LoadSceneNow(scene);
@@ -137,7 +140,8 @@ int main(int argc, char** argv) {
         screenshotTaken = true;
     };
     while (!app.QuitRequested()) {
-        if (!screenshotTaken && opt.screenshotAt >= 0 && engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)
+        if (!screenshotTaken && opt.screenshotAt >= 0 &&
+            engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)
             takeScreenshot();
         if (opt.frames > 0 && engine::Time::FrameCount() >= opt.frames) break;
         if (limit > 0 && engine::Time::UnscaledNow() >= limit - 1e-9) break;

@@ -12,9 +12,15 @@ std::map<std::string, std::string, std::less<>>& Values() {
 }
 }  // namespace
 
-void CommandLine::Set(std::string key, std::string value) { Values()[std::move(key)] = std::move(value); }
-void CommandLine::Clear() { Values().clear(); }
-bool CommandLine::Has(std::string_view key) { return Values().find(key) != Values().end(); }
+void CommandLine::Set(std::string key, std::string value) {
+    Values()[std::move(key)] = std::move(value);
+}
+void CommandLine::Clear() {
+    Values().clear();
+}
+bool CommandLine::Has(std::string_view key) {
+    return Values().find(key) != Values().end();
+}
 
 std::string CommandLine::Get(std::string_view key, std::string fallback) {
     auto it = Values().find(key);

@@ -9,7 +9,7 @@
 namespace engine {
 
 class CommandLine {
-public:
+  public:
     static void Set(std::string key, std::string value);
     static void Clear();
     static bool Has(std::string_view key);

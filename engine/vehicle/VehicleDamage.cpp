@@ -10,11 +10,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/DetachablePart.h"
+#include "engine/vehicle/Effects.h"
 #include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "engine/vehicle/Wheel.h"
-#include "engine/vehicle/Effects.h"
 
 namespace engine::vehicle {
 
@@ -108,7 +108,8 @@ void VehicleDamage::ApplyHit(VehicleHit hit, const Collider* thisCollider) {
     if (hit.damaging) {
         float excess = effective - damageThreshold;
         Log::Debug("vehicle", "{} hit by {} at height {:.2f}: strength {:.1f}", GetGameObject()->Name(),
-                   hit.other ? hit.other->GetGameObject()->Name() : std::string("?"), hit.localHeight, effective);
+                   hit.other ? hit.other->GetGameObject()->Name() : std::string("?"), hit.localHeight,
+                   effective);
         if (vp) {
             if (GasMotor* motor = vp->engine.Get()) {
                 bool near = false;
@@ -120,8 +121,11 @@ void VehicleDamage::ApplyHit(VehicleHit hit, const Collider* thisCollider) {
             for (auto& ref : vp->wheels) {
                 Wheel* w = ref.Get();
                 if (!w || !w->connected) continue;
-                if (Vector3::Distance(w->GetTransform()->Position(), hit.point) > wheelDamageRadius + w->radius) continue;
-                if (effective >= w->detachStrength) w->Detach();
+                if (Vector3::Distance(w->GetTransform()->Position(), hit.point) >
+                    wheelDamageRadius + w->radius)
+                    continue;
+                if (effective >= w->detachStrength)
+                    w->Detach();
                 else if (effective >= jamStrength)
                     if (Suspension* s = w->GetSuspension()) s->Jam();
             }
@@ -138,7 +142,8 @@ void VehicleDamage::ApplyHit(VehicleHit hit, const Collider* thisCollider) {
             float distance = 0.0f;
             bool touched = false;
             if (thisCollider)
-                for (Collider* c : part->GetComponentsInChildren<Collider>(true)) touched = touched || c == thisCollider;
+                for (Collider* c : part->GetComponentsInChildren<Collider>(true))
+                    touched = touched || c == thisCollider;
             if (!touched) distance = DistanceToPart(part, hit.point);
             part->TakeHit(effective, distance);
         }

@@ -296,8 +296,10 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     // A picture of the results wanted later than now: let them play on until it is taken.
     double shotAt = engine::CommandLine::GetDouble("screenshot-at", -1);
     double now = engine::Time::UnscaledNow();
-    if (engine::CommandLine::Has("screenshot") && shotAt > now) quitAt_ = shotAt + 0.5;
-    else engine::Application::Quit();
+    if (engine::CommandLine::Has("screenshot") && shotAt > now)
+        quitAt_ = shotAt + 0.5;
+    else
+        engine::Application::Quit();
 }
 
 }  // namespace Crashline

@@ -69,8 +69,10 @@ void MinimalMenu::Start() {
             if (!b) continue;
             b->SetName(unit->LevelKey());
             b->SetActive(true);
-            if (auto* rt = b->GetComponent<engine::ui::RectTransform>()) rt->anchoredPosition = {0, -rowHeight * row};
-            if (auto* text = b->GetComponentInChildren<engine::ui::Text>(true)) text->text = LevelTitle(*unit);
+            if (auto* rt = b->GetComponent<engine::ui::RectTransform>())
+                rt->anchoredPosition = {0, -rowHeight * row};
+            if (auto* text = b->GetComponentInChildren<engine::ui::Text>(true))
+                text->text = LevelTitle(*unit);
             if (auto* button = b->GetComponent<engine::ui::Button>()) {
                 engine::Ref<LevelUnit> ref(unit);
                 button->onClick.Add([ref] { Choose(ref.Get()); }, this);
@@ -86,7 +88,9 @@ void MinimalMenu::Start() {
     if (chosen && continueText) continueText->text = GameText::ContinueLevel + LevelTitle(*chosen);
 }
 
-void MinimalMenu::ContinueButton() { Choose(LevelConfig::currentLevelUnit.Get()); }
+void MinimalMenu::ContinueButton() {
+    Choose(LevelConfig::currentLevelUnit.Get());
+}
 
 void MinimalGarage::Start() {
     SoundManager::PlayBGM();

@@ -17,7 +17,7 @@ namespace Crashline {
 class LevelUnit;
 
 class MinimalMenu : public engine::Behaviour {
-public:
+  public:
     /// An inactive button with a Text child, cloned once per level.
     engine::Ref<engine::GameObject> buttonProto;
     /// One list per mode: story, time trial, cargo, free (each may sit in a scroll view; its
@@ -36,12 +36,12 @@ public:
     static void Choose(LevelUnit* unit);
     void ContinueButton();
 
-protected:
+  protected:
     void Start() override;
 };
 
 class MinimalGarage : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::Text> levelText;
     /// The shown car's name (optional).
     engine::Ref<engine::ui::Text> carNameText;
@@ -51,10 +51,10 @@ public:
     void StartButton();
     void HomeButton();
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     int shownIndex_ = -1;
 };
 

@@ -5,7 +5,9 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(CarConfig) { t.Field("carInfoList", &CarConfig::carInfoList); }
+ENGINE_COMPONENT(CarConfig) {
+    t.Field("carInfoList", &CarConfig::carInfoList);
+}
 
 engine::GameObject* CarConfig::GetCarProto(const std::string& key) const {
     engine::GameObject* found = nullptr;

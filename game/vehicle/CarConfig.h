@@ -10,7 +10,7 @@
 namespace Crashline {
 
 class CarConfig : public Orvo::Template::SingletonComponent<CarConfig> {
-public:
+  public:
     std::vector<engine::Ref<CarInfo>> carInfoList;
 
     /// The template of the last entry whose carKey is `key`; nullptr when none matches.

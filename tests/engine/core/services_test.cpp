@@ -18,10 +18,12 @@ TEST_F(Services, EventHandlersRemovedByOwnerAndDuringDispatch) {
     int ownerA = 0, ownerB = 0;
     e.Add([&](int v) { a += v; }, &ownerA);
     uint64_t idB = 0;
-    idB = e.Add([&](int v) {
-        b += v;
-        e.Remove(idB);  // removes itself while the event is being raised
-    }, &ownerB);
+    idB = e.Add(
+        [&](int v) {
+            b += v;
+            e.Remove(idB);  // removes itself while the event is being raised
+        },
+        &ownerB);
     e.Add([&](int v) { c += v; }, &ownerA);
     e.Invoke(1);
     e.Invoke(1);

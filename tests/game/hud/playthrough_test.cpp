@@ -33,7 +33,7 @@ using engine::Vector3;
 namespace {
 
 class Playthrough : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         engine::CommandLine::Clear();
@@ -66,8 +66,10 @@ protected:
         auto set = [](KeyCode key, bool& held, bool want) {
             if (held == want) return;
             held = want;
-            if (want) Input::Script().PressKey(key);
-            else Input::Script().ReleaseKey(key);
+            if (want)
+                Input::Script().PressKey(key);
+            else
+                Input::Script().ReleaseKey(key);
         };
         bool over = RunUntil(
             [&] {
@@ -109,7 +111,11 @@ TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
 
     // The title card, then the start button.
     engine::GameObject* start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
-    ASSERT_TRUE(RunUntil([&] { return start && start->ActiveInHierarchy() && GameCanvas::Instance()->gameStartPanel->canStart; }, 10));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return start && start->ActiveInHierarchy() && GameCanvas::Instance()->gameStartPanel->canStart;
+        },
+        10));
     MouseClick(start);
     ASSERT_TRUE(RunUntil([] { return GameCanvas::GamePanelActive(); }, 15)) << "fly-over and count-down";
 

@@ -59,17 +59,20 @@ TEST(CupJudgeTable, ACupWonBeforePaysATenth) {
 }
 
 class Results : public HudStage {
-protected:
+  protected:
     /// A timed checkpoint level (cups 60/50/40 s paying 100/200/300) finished in `seconds`.
     void Finish(int levelID, float seconds, bool win = true, int storyLevels = 3) {
-        std::string fields = R"("levelID": )" + std::to_string(levelID) +
-                             R"(, "timeLimit": 90, "cupInfos": [{"score": 60, "coins": 100}, {"score": 50, "coins": 200}, {"score": 40, "coins": 300}])";
+        std::string fields =
+            R"("levelID": )" + std::to_string(levelID) +
+            R"(, "timeLimit": 90, "cupInfos": [{"score": 60, "coins": 100}, {"score": 50, "coins": 200}, {"score": 40, "coins": 300}])";
         ASSERT_TRUE(Stage(Level(fields, hudtest::Course(2)), storyLevels));
         StartRunning();
         lm->gameTime = seconds;
         lm->stopTime = true;
-        if (win) lm->GameWin();
-        else lm->GameFail("车辆损毁");
+        if (win)
+            lm->GameWin();
+        else
+            lm->GameFail("车辆损毁");
         ASSERT_TRUE(RunUntil([] { return GameCanvas::Over() && GameCanvas::Over()->shown; }, 3));
     }
     OverScorePane& Score() { return *GameCanvas::Over()->overScorePane; }
@@ -97,7 +100,8 @@ TEST_F(Results, RecordsAndCoinsAreStoredBeforeAnyAnimation) {
     EXPECT_EQ(Score().cupPane->redLine[2]->ActiveSelf(), true);
     EXPECT_EQ(Score().coinText->text, "300");
     EXPECT_TRUE(GameCanvas::Over()->buttonPane->ActiveSelf());
-    EXPECT_EQ(PlayerDataManager::Coins(), 1300) << "the count-up shows the coins, it does not credit them again";
+    EXPECT_EQ(PlayerDataManager::Coins(), 1300)
+        << "the count-up shows the coins, it does not credit them again";
 }
 
 TEST_F(Results, AReplayedFirstCupPaysATenthAndANewCupInFull) {
