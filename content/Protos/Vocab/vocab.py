@@ -511,7 +511,7 @@ def write_jump_sets():
             ("WreckJumpTower", "RampHuge", 48, [16, 10, 2])):
         ids = Ids()
         w, h, l = RAMPS[ramp]
-        cam = obj(ids, "CameraPoint", pos=[8, 4, l / 2], rot=[10, -20, 0])
+        cam = obj(ids, "CameraPoint", pos=[8, 4, l / 2], rot=[10, -70, 0])
         kids = [
             inst(ids, "Protos/Vocab/JumpGate", pos=[0, 0, 0], name="Gate"),
             inst(ids, "Protos/Vocab/" + ramp, pos=[0, 0, 4 + l / 2], name="Ramp"),
