@@ -138,6 +138,12 @@ TEST_F(CarCreater, FourWheeledModelGetsTheReferenceCarsWorkingParts) {
     EXPECT_EQ(motor->GetComponent<engine::MeshFilter>()->primitive, "Cube") << "the motor wears the slot's mesh";
     EXPECT_TRUE(Drives(gearbox, axles[2]) && Drives(gearbox, axles[3]));
     EXPECT_EQ(gearbox->outputDrives.size(), 2u);
+    // The copied sound set is wired in: the boost loop and every wheel's knock.
+    auto* sounds = car->GetComponentInChildren<CarSoundAndEffect>(true);
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(motor->boostLoopSnd.Get(), sounds->boostsnd.Get());
+    EXPECT_NE(motor->boostLoopSnd.Get(), nullptr);
+    for (auto& w : vp->wheels) EXPECT_EQ(w->impactSnd.Get(), sounds->wheelsnd.Get());
     ASSERT_EQ(steering->steeredWheels.size(), 2u);
     EXPECT_EQ(steering->steeredWheels[0].Get(), axles[0]);
     EXPECT_EQ(steering->steeredWheels[1].Get(), axles[1]);
@@ -244,6 +250,8 @@ TEST_F(CarCreater, StepsWithoutTheirPrerequisiteLogAndChangeNothing) {
     EXPECT_EQ(car->GetComponentsInChildren<CarSoundAndEffect>(true).size(), 1u);
     EXPECT_EQ(tool->vehicleParent->crashSparks.Get(), tool->carSoundAndEffect->crashsparks.Get());
     EXPECT_NE(tool->vehicleParent->crashSparks.Get(), nullptr);
+    EXPECT_EQ(tool->vehicleParent->crashSnd.Get(), tool->carSoundAndEffect->crashsnd.Get()) << "crashes are heard";
+    EXPECT_NE(tool->vehicleParent->crashSnd.Get(), nullptr);
 
     tool->CreateEngine();
     engine::Object::DestroyImmediate(car->GetComponentInChildren<CarEngineCreaterHelper>(true));

@@ -61,8 +61,8 @@ void CarWheelCreaterHelper::CreateWheels(CarCreaterTool& tool) {
     const int n = static_cast<int>(sources.size());
     if (static_cast<int>(newCarWheels.size()) != n) engine::Log::Error(kLog, "轮胎数量不符");
     if (n == 0) return;
-    engine::Behaviour* knock = nullptr;
-    if (CarSoundAndEffect* set = tool.carSoundAndEffect.Get()) knock = dynamic_cast<engine::Behaviour*>(set->wheelsnd.Get());
+    engine::Component* knock = nullptr;
+    if (CarSoundAndEffect* set = tool.carSoundAndEffect.Get()) knock = set->wheelsnd.Get();
 
     for (int k = 0; k < static_cast<int>(newCarWheels.size()); ++k) {
         const NewCarWheelUnit& unit = newCarWheels[static_cast<size_t>(k)];
@@ -143,7 +143,7 @@ void CarEngineCreaterHelper::CreateEngine(CarCreaterTool& tool) {
     gearboxTransmission = gearbox;
 
     if (CarSoundAndEffect* set = tool.carSoundAndEffect.Get()) {
-        motor->boostLoopSnd = dynamic_cast<engine::Behaviour*>(set->boostsnd.Get());
+        motor->boostLoopSnd = set->boostsnd.Get();
         motor->boostParticles = {set->boostparticleL, set->boostparticleR};
     }
     motor->outputDrives = {gearbox};

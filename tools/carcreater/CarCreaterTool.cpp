@@ -74,9 +74,7 @@ void CarCreaterTool::CopySoundAndEffect() {
     CarSoundAndEffect* set = copy->GetComponent<CarSoundAndEffect>();
     carSoundAndEffect = set;
     if (auto* vp = vehicleParent.Get()) {
-        // The vehicle plays its effects through Behaviours; a plain sound source is kept in
-        // the set for the game's own sound code.
-        vp->crashSnd = dynamic_cast<engine::Behaviour*>(set->crashsnd.Get());
+        vp->crashSnd = set->crashsnd.Get();
         vp->crashSparks = set->crashsparks.Get();
     }
 }

@@ -419,6 +419,17 @@ class Builder:
         root["components"] = self.root_components(wheels, motor_id, steer_id, sparks, [engine["id"], gearbox["id"]],
                                                   deform, displace)
         root["children"] = body + wheel_objs + [engine, gearbox, steering, sound]
+        # The car's sounds: crashes, wheel knocks and the boost loop (as the assembly tool wires them).
+        fx = sound["components"][0]
+        root["components"][1]["crashSnd"] = fx["crashsnd"]
+        for comp in engine["components"]:
+            if comp["type"] == "GasMotor":
+                comp["boostLoopSnd"] = fx["boostsnd"]
+        for corner in wheel_objs:
+            for wheel in corner["children"]:
+                for comp in wheel["components"]:
+                    if comp["type"] == "Wheel":
+                        comp["impactSnd"] = fx["wheelsnd"]
         return {"root": root}
 
     def model(self, reference):

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -167,6 +168,10 @@ TEST_F(Catalogue, EveryCarIsBuiltAsTheGameExpects) {
             for (auto& door : damage->carLeftDoorList) EXPECT_TRUE(door->hasHinge);
             for (auto& door : damage->carRightDoorList) EXPECT_TRUE(door->hasHinge);
             EXPECT_EQ(car->GetComponentInChildren<CarTransportationController>(true) != nullptr, info->useTransportation);
+            // A crash, a wheel knock and the boost are heard.
+            EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(vp->crashSnd.Get()));
+            for (auto& wheel : vp->wheels) EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(wheel->impactSnd.Get()));
+            EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(vp->engine->boostLoopSnd.Get()));
             engine::Object::DestroyImmediate(car);
         }
     }
