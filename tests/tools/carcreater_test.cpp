@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/vehicle/AutoDriver.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/vehicle/AutoDriver.h"
 #include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/GearboxTransmission.h"
 #include "engine/vehicle/SteeringControl.h"
@@ -41,14 +41,17 @@ std::string Model(int wheels, bool withWheelCreator = true) {
         float x = (k % 2 == 0) ? -0.8f : 0.8f;
         float z = 1.4f - static_cast<float>(k / 2) * 1.3f;
         if (!units.empty()) units += ",";
-        units += "{\"parent\":{\"ref\":" + std::to_string(slot) + "},\"rim\":{\"ref\":" + std::to_string(rim) +
-                 "},\"tire\":{\"ref\":" + std::to_string(tire) + "}}";
+        units += "{\"parent\":{\"ref\":" + std::to_string(slot) +
+                 "},\"rim\":{\"ref\":" + std::to_string(rim) + "},\"tire\":{\"ref\":" + std::to_string(tire) +
+                 "}}";
         if (!slots.empty()) slots += ",";
-        slots += "{\"name\":\"Slot" + std::to_string(k) + "\",\"id\":" + std::to_string(slot) + ",\"position\":[" +
-                 std::to_string(x) + ",0.55," + std::to_string(z) + "],\"components\":[],\"children\":[{\"name\":\"Rim" +
-                 std::to_string(k) + "\",\"id\":" + std::to_string(rim) + ",\"components\":[],\"children\":[{\"name\":\"Tire" +
+        slots += "{\"name\":\"Slot" + std::to_string(k) + "\",\"id\":" + std::to_string(slot) +
+                 ",\"position\":[" + std::to_string(x) + ",0.55," + std::to_string(z) +
+                 "],\"components\":[],\"children\":[{\"name\":\"Rim" + std::to_string(k) +
+                 "\",\"id\":" + std::to_string(rim) + ",\"components\":[],\"children\":[{\"name\":\"Tire" +
                  std::to_string(k) + "\",\"id\":" + std::to_string(tire) +
-                 ",\"rotation\":[0,0,90],\"scale\":[0.7,0.1,0.7],\"components\":[{\"type\":\"MeshFilter\",\"primitive\":"
+                 ",\"rotation\":[0,0,90],\"scale\":[0.7,0.1,0.7],\"components\":[{\"type\":\"MeshFilter\","
+                 "\"primitive\":"
                  "\"Cylinder\"},{\"type\":\"MeshRenderer\"}]}]}]}";
     }
     std::string wheelObject = withWheelCreator ? "{\"name\":\"Wheels\",\"id\":2,\"components\":[{\"type\":"
@@ -65,7 +68,8 @@ std::string Model(int wheels, bool withWheelCreator = true) {
         {"name":"Door","id":4,"position":[-0.95,0.9,0.2],"scale":[0.08,0.5,1],
          "components":[{"type":"MeshFilter","primitive":"Cube"},{"type":"MeshRenderer"},{"type":"MeshCollider"},
                        {"type":"DetachablePart","hasHinge":true}]},
-        )" + wheelObject + R"(
+        )" +
+           wheelObject + R"(
         {"name":"EngineSlot","id":5,"position":[0,0.8,1.5],"scale":[0.6,0.4,0.5],
          "components":[{"type":"MeshFilter","primitive":"Cube"},{"type":"MeshRenderer"},{"type":"CarEngineCreaterHelper"}]},
         {"name":"SteeringSlot","id":6,"position":[-0.4,1.2,0.5],
@@ -75,7 +79,7 @@ std::string Model(int wheels, bool withWheelCreator = true) {
 }
 
 class CarCreater : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -91,7 +95,9 @@ protected:
         return car;
     }
     std::vector<CarCreaterTool::Hull> hulls;
-    static std::vector<Suspension*> Axles(engine::GameObject* car) { return car->GetComponentsInChildren<Suspension>(true); }
+    static std::vector<Suspension*> Axles(engine::GameObject* car) {
+        return car->GetComponentsInChildren<Suspension>(true);
+    }
     static bool Drives(engine::vehicle::GearboxTransmission* g, Suspension* s) {
         for (auto& d : g->outputDrives)
             if (d.Get() == s) return true;
@@ -135,7 +141,8 @@ TEST_F(CarCreater, FourWheeledModelGetsTheReferenceCarsWorkingParts) {
     EXPECT_EQ(motor->GetGameObject()->Name(), "Engine");
     EXPECT_EQ(motor->transmission.Get(), gearbox);
     EXPECT_EQ(gearbox->GetGameObject()->Name(), "GearboxTransmission");
-    EXPECT_EQ(motor->GetComponent<engine::MeshFilter>()->primitive, "Cube") << "the motor wears the slot's mesh";
+    EXPECT_EQ(motor->GetComponent<engine::MeshFilter>()->primitive, "Cube")
+        << "the motor wears the slot's mesh";
     EXPECT_TRUE(Drives(gearbox, axles[2]) && Drives(gearbox, axles[3]));
     EXPECT_EQ(gearbox->outputDrives.size(), 2u);
     // The copied sound set is wired in: the boost loop and every wheel's knock.
@@ -168,7 +175,8 @@ TEST_F(CarCreater, FourWheeledModelGetsTheReferenceCarsWorkingParts) {
     }
     EXPECT_NE(car->GetTransform()->Find("Shell/Shell_Collider"), nullptr);
     EXPECT_NE(car->GetTransform()->Find("Door/Door_Collider"), nullptr);
-    EXPECT_EQ(car->GetTransform()->Find("Door")->GetGameObject()->GetComponents<engine::MeshCollider>().size(), 0u);
+    EXPECT_EQ(
+        car->GetTransform()->Find("Door")->GetGameObject()->GetComponents<engine::MeshCollider>().size(), 0u);
     for (auto& m : damage->deformMeshes) {
         EXPECT_FALSE(CarCreaterTool::BelongsToWheel(m->GetGameObject()));
         EXPECT_EQ(m->GetComponentInParent<engine::vehicle::SteeringControl>(true), nullptr);
@@ -250,7 +258,8 @@ TEST_F(CarCreater, StepsWithoutTheirPrerequisiteLogAndChangeNothing) {
     EXPECT_EQ(car->GetComponentsInChildren<CarSoundAndEffect>(true).size(), 1u);
     EXPECT_EQ(tool->vehicleParent->crashSparks.Get(), tool->carSoundAndEffect->crashsparks.Get());
     EXPECT_NE(tool->vehicleParent->crashSparks.Get(), nullptr);
-    EXPECT_EQ(tool->vehicleParent->crashSnd.Get(), tool->carSoundAndEffect->crashsnd.Get()) << "crashes are heard";
+    EXPECT_EQ(tool->vehicleParent->crashSnd.Get(), tool->carSoundAndEffect->crashsnd.Get())
+        << "crashes are heard";
     EXPECT_NE(tool->vehicleParent->crashSnd.Get(), nullptr);
 
     tool->CreateEngine();
@@ -265,7 +274,8 @@ TEST_F(CarCreater, StepsWithoutTheirPrerequisiteLogAndChangeNothing) {
     tool->hasCarBodyPhysicMaterial = false;
     tool->CreateMeshCollider();
     EXPECT_TRUE(log.Contains("未设置车体物理材质"));
-    EXPECT_EQ(car->GetComponentsInChildren<engine::MeshCollider>(true).size(), 2u) << "the model's own and one new";
+    EXPECT_EQ(car->GetComponentsInChildren<engine::MeshCollider>(true).size(), 2u)
+        << "the model's own and one new";
 }
 
 TEST_F(CarCreater, SettingsTuneTheAssembledCar) {
@@ -273,12 +283,14 @@ TEST_F(CarCreater, SettingsTuneTheAssembledCar) {
     ASSERT_NE(car, nullptr);
     std::string why;
     EXPECT_TRUE(ApplySetting(car, "*:Wheel.radius=0.45", &why)) << why;
-    for (auto* w : car->GetComponentsInChildren<engine::vehicle::Wheel>(true)) EXPECT_FLOAT_EQ(w->radius, 0.45f);
+    for (auto* w : car->GetComponentsInChildren<engine::vehicle::Wheel>(true))
+        EXPECT_FLOAT_EQ(w->radius, 0.45f);
     EXPECT_TRUE(ApplySetting(car, "Engine:GasMotor.maxTorque=480", &why)) << why;
     EXPECT_FLOAT_EQ(car->GetComponentInChildren<engine::vehicle::GasMotor>(true)->maxTorque, 480.0f);
     EXPECT_TRUE(ApplySetting(car, ":Rigidbody.mass=2100", &why)) << why;
-    const char* bad[] = {"Engine:GasMotor.maxTorque", "Nowhere:GasMotor.maxTorque=1", "Engine:NoType.x=1",
-                         "Engine:GasMotor.noField=1", "Engine:GasMotor.maxTorque=\"fast\"", "Engine:Wheel.radius=1"};
+    const char* bad[] = {
+        "Engine:GasMotor.maxTorque", "Nowhere:GasMotor.maxTorque=1",       "Engine:NoType.x=1",
+        "Engine:GasMotor.noField=1", "Engine:GasMotor.maxTorque=\"fast\"", "Engine:Wheel.radius=1"};
     for (const char* s : bad) EXPECT_FALSE(ApplySetting(car, s, &why)) << s;
 }
 

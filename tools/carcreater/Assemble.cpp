@@ -13,12 +13,14 @@ namespace Crashline {
 namespace {
 /// Settings read values that refer to nothing in a file: references are not allowed.
 class ValueContext final : public engine::LoadContext {
-public:
+  public:
     engine::Object* ResolveId(int64_t) override {
         Error("references are not allowed in a setting");
         return nullptr;
     }
-    engine::GameObject* ResolveTemplate(const std::string& path) override { return engine::Resources::LoadTemplate(path); }
+    engine::GameObject* ResolveTemplate(const std::string& path) override {
+        return engine::Resources::LoadTemplate(path);
+    }
     void Error(const std::string& message) override {
         if (error.empty()) error = message;
     }
@@ -34,7 +36,8 @@ bool ApplySetting(engine::GameObject* root, const std::string& setting, std::str
     };
     size_t colon = setting.find(':');
     size_t eq = setting.find('=');
-    if (colon == std::string::npos || eq == std::string::npos || eq < colon) return fail("expected Path:Type.field=value");
+    if (colon == std::string::npos || eq == std::string::npos || eq < colon)
+        return fail("expected Path:Type.field=value");
     std::string path = setting.substr(0, colon);
     std::string member = setting.substr(colon + 1, eq - colon - 1);
     size_t dot = member.find('.');

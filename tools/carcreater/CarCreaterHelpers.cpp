@@ -13,14 +13,23 @@
 namespace Crashline {
 
 ENGINE_RECORD(NewCarWheelUnit) {
-    t.Field("parent", &NewCarWheelUnit::parent).Field("rim", &NewCarWheelUnit::rim).Field("tire", &NewCarWheelUnit::tire);
+    t.Field("parent", &NewCarWheelUnit::parent)
+        .Field("rim", &NewCarWheelUnit::rim)
+        .Field("tire", &NewCarWheelUnit::tire);
 }
-ENGINE_COMPONENT(CarWheelCreaterHelper) { t.Field("newCarWheels", &CarWheelCreaterHelper::newCarWheels); }
+ENGINE_COMPONENT(CarWheelCreaterHelper) {
+    t.Field("newCarWheels", &CarWheelCreaterHelper::newCarWheels);
+}
 ENGINE_COMPONENT(CarEngineCreaterHelper) {
-    t.Field("gasMotor", &CarEngineCreaterHelper::gasMotor).Field("gearboxTransmission", &CarEngineCreaterHelper::gearboxTransmission);
+    t.Field("gasMotor", &CarEngineCreaterHelper::gasMotor)
+        .Field("gearboxTransmission", &CarEngineCreaterHelper::gearboxTransmission);
 }
-ENGINE_COMPONENT(CarStreeringWheelCreaterHelper) { t.Field("steeringControl", &CarStreeringWheelCreaterHelper::steeringControl); }
-ENGINE_COMPONENT(CarCopyBody) { t.Field("copyObjects", &CarCopyBody::copyObjects); }
+ENGINE_COMPONENT(CarStreeringWheelCreaterHelper) {
+    t.Field("steeringControl", &CarStreeringWheelCreaterHelper::steeringControl);
+}
+ENGINE_COMPONENT(CarCopyBody) {
+    t.Field("copyObjects", &CarCopyBody::copyObjects);
+}
 
 namespace {
 constexpr const char* kLog = "carcreater";
@@ -57,7 +66,8 @@ void MoveChildren(engine::Transform* from, engine::Transform* to) {
 
 void CarWheelCreaterHelper::CreateWheels(CarCreaterTool& tool) {
     engine::GameObject* ref = tool.copyCar.Get();
-    std::vector<Suspension*> sources = ref ? ref->GetComponentsInChildren<Suspension>(true) : std::vector<Suspension*>{};
+    std::vector<Suspension*> sources =
+        ref ? ref->GetComponentsInChildren<Suspension>(true) : std::vector<Suspension*>{};
     const int n = static_cast<int>(sources.size());
     if (static_cast<int>(newCarWheels.size()) != n) engine::Log::Error(kLog, "轮胎数量不符");
     if (n == 0) return;
@@ -83,7 +93,8 @@ void CarWheelCreaterHelper::CreateWheels(CarCreaterTool& tool) {
 
         // The reference car's wheel meshes go; the model's own rim and tire take their place.
         std::vector<engine::GameObject*> meshes;
-        for (auto* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true)) meshes.push_back(r->GetGameObject());
+        for (auto* r : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
+            meshes.push_back(r->GetGameObject());
         for (engine::GameObject* m : meshes)
             if (m != copy) engine::Object::DestroyImmediate(m);
 
@@ -118,7 +129,8 @@ void CarWheelCreaterHelper::CreateWheels(CarCreaterTool& tool) {
 void CarEngineCreaterHelper::CreateEngine(CarCreaterTool& tool) {
     engine::GameObject* ref = tool.copyCar.Get();
     auto* sourceMotor = ref ? ref->GetComponentInChildren<engine::vehicle::GasMotor>(true) : nullptr;
-    auto* sourceGearbox = ref ? ref->GetComponentInChildren<engine::vehicle::GearboxTransmission>(true) : nullptr;
+    auto* sourceGearbox =
+        ref ? ref->GetComponentInChildren<engine::vehicle::GearboxTransmission>(true) : nullptr;
     if (!sourceMotor || !sourceGearbox) {
         engine::Log::Error(kLog, "the reference car has no motor or no gearbox");
         return;
@@ -134,7 +146,8 @@ void CarEngineCreaterHelper::CreateEngine(CarCreaterTool& tool) {
     engine::Component* smoke = motor->smoke.Get();
     std::vector<engine::Transform*> kids = motorObject->GetTransform()->Children();
     for (engine::Transform* k : kids)
-        if (!smoke || !smoke->GetTransform()->IsChildOf(k)) engine::Object::DestroyImmediate(k->GetGameObject());
+        if (!smoke || !smoke->GetTransform()->IsChildOf(k))
+            engine::Object::DestroyImmediate(k->GetGameObject());
     MoveChildren(slot, motorObject->GetTransform());
 
     engine::GameObject* gearObject = CopyToSlot(sourceGearbox->GetGameObject(), slot, false);
@@ -150,7 +163,8 @@ void CarEngineCreaterHelper::CreateEngine(CarCreaterTool& tool) {
     motor->transmission = gearbox;
 
     // The rear axle drives the car.
-    std::vector<engine::vehicle::Suspension*> axles = tool.GetComponentsInChildren<engine::vehicle::Suspension>(true);
+    std::vector<engine::vehicle::Suspension*> axles =
+        tool.GetComponentsInChildren<engine::vehicle::Suspension>(true);
     gearbox->outputDrives.clear();
     if (axles.size() >= 2) gearbox->outputDrives = {axles[axles.size() - 2], axles[axles.size() - 1]};
     for (auto* s : axles) s->driven = false;
@@ -178,7 +192,8 @@ void CarStreeringWheelCreaterHelper::CreateStreeringWheel(CarCreaterTool& tool) 
     MoveChildren(slot, copy->GetTransform());
 
     // The front axle steers.
-    std::vector<engine::vehicle::Suspension*> axles = tool.GetComponentsInChildren<engine::vehicle::Suspension>(true);
+    std::vector<engine::vehicle::Suspension*> axles =
+        tool.GetComponentsInChildren<engine::vehicle::Suspension>(true);
     steering->steeredWheels.clear();
     for (auto* s : axles) s->steered = false;
     for (size_t i = 0; i < axles.size() && i < 2; ++i) {

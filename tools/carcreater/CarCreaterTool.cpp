@@ -42,7 +42,9 @@ bool OnSelfOrAncestor(const engine::GameObject* go) {
 }
 }  // namespace
 
-bool CarCreaterTool::BelongsToWheel(const engine::GameObject* go) { return OnSelfOrAncestor<engine::vehicle::Wheel>(go); }
+bool CarCreaterTool::BelongsToWheel(const engine::GameObject* go) {
+    return OnSelfOrAncestor<engine::vehicle::Wheel>(go);
+}
 
 void CarCreaterTool::GetAllComponents() {
     vehicleParent = GetComponent<engine::vehicle::VehicleParent>();
@@ -69,7 +71,8 @@ void CarCreaterTool::CopySoundAndEffect() {
     }
     engine::GameObject* copy = engine::Instantiate(source->GetGameObject(), GetTransform(), false);
     copy->SetName(source->GetGameObject()->Name());
-    copy->GetTransform()->SetLocalPositionAndRotation(engine::Vector3::Zero(), engine::Quaternion::Identity());
+    copy->GetTransform()->SetLocalPositionAndRotation(engine::Vector3::Zero(),
+                                                      engine::Quaternion::Identity());
     copy->GetTransform()->SetLocalScale(engine::Vector3::One());
     CarSoundAndEffect* set = copy->GetComponent<CarSoundAndEffect>();
     carSoundAndEffect = set;
@@ -88,7 +91,8 @@ void CarCreaterTool::CreateWheel() {
     creator->CreateWheels(*this);
     if (auto* vp = vehicleParent.Get()) {
         vp->wheels.clear();
-        for (engine::vehicle::Wheel* w : GetComponentsInChildren<engine::vehicle::Wheel>(true)) vp->wheels.emplace_back(w);
+        for (engine::vehicle::Wheel* w : GetComponentsInChildren<engine::vehicle::Wheel>(true))
+            vp->wheels.emplace_back(w);
     }
 }
 
@@ -116,10 +120,12 @@ void CarCreaterTool::CreateSteeringWheel() {
         return;
     }
     creator->CreateStreeringWheel(*this);
-    if (auto* vp = vehicleParent.Get()) vp->steeringControl = GetComponentInChildren<engine::vehicle::SteeringControl>(true);
+    if (auto* vp = vehicleParent.Get())
+        vp->steeringControl = GetComponentInChildren<engine::vehicle::SteeringControl>(true);
 }
 
-std::shared_ptr<engine::PhysicsMesh> CarCreaterTool::HullFor(const engine::MeshFilter& filter, std::string& path) {
+std::shared_ptr<engine::PhysicsMesh> CarCreaterTool::HullFor(const engine::MeshFilter& filter,
+                                                             std::string& path) {
     std::string key = !filter.mesh.path.empty() ? filter.mesh.path : filter.primitive;
     if (key.empty()) key = filter.GetGameObject()->Name();
     for (char& c : key)
@@ -147,7 +153,8 @@ void CarCreaterTool::CreateMeshCollider() {
         if (vehicles >= 0) meshObject->SetLayer(vehicles);
         engine::GameObject* holder = engine::GameObject::Create(meshObject->Name() + "_Collider");
         holder->GetTransform()->SetParent(meshObject->GetTransform(), false);
-        holder->GetTransform()->SetLocalPositionAndRotation(engine::Vector3::Zero(), engine::Quaternion::Identity());
+        holder->GetTransform()->SetLocalPositionAndRotation(engine::Vector3::Zero(),
+                                                            engine::Quaternion::Identity());
         holder->GetTransform()->SetLocalScale(engine::Vector3::One());
         holder->GetTransform()->SetAsFirstSibling();
         holder->SetLayer(meshObject->Layer());
@@ -187,7 +194,8 @@ void CarCreaterTool::GetDisplaceParts() {
         return;
     }
     vd->displaceParts.clear();
-    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) vd->displaceParts.emplace_back(c->GetTransform());
+    for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true))
+        vd->displaceParts.emplace_back(c->GetTransform());
     for (engine::vehicle::Suspension* s : GetComponentsInChildren<engine::vehicle::Suspension>(true))
         vd->displaceParts.emplace_back(s->GetTransform());
 }

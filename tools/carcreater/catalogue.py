@@ -392,10 +392,16 @@ class Builder:
         W, H, L = c["body"]
         y = c["clearance"] + H * 0.4
         motor_id, gear_id, steer_id = self.id(), self.id(), self.id()
+        hum_id = self.id()
         engine = self.box("Engine", (0, y, L / 2 - 0.6), (W * 0.45, H * 0.5, 0.6), "Materials/CarDark", collider=False,
                           extra=[{"type": "GasMotor", "id": motor_id, "maxTorque": c["torque"], "maxRPM": c["rpm"],
                                   "transmission": {"ref": gear_id}, "outputDrives": [{"ref": gear_id}],
-                                  "boostParticles": [{"ref": p} for p in particles_lr]}])
+                                  "boostParticles": [{"ref": p} for p in particles_lr]},
+                                 # the motor's hum, pitched by the rpm
+                                 {"type": "AudioSource", "id": hum_id, "clip": "Sounds/engine_idle", "loop": True,
+                                  "playOnAwake": False, "volume": 0.25},
+                                 {"type": "CarEngineSound", "id": self.id(), "source": {"ref": hum_id},
+                                  "motor": {"ref": motor_id}}])
         gearbox = {"name": "GearboxTransmission", "id": self.id(), "position": [0, round(y - 0.1, 3), 0.4],
                    "components": [{"type": "GearboxTransmission", "id": gear_id, "finalDrive": c["final"],
                                    "outputDrives": [{"ref": suspensions[2]}, {"ref": suspensions[3]}]}]}
@@ -493,6 +499,13 @@ def display(drivable, car):
     for comp in root["components"]:
         if comp["type"] == "Rigidbody":
             comp["isKinematic"] = True
+
+    def quiet(o):  # the garage plays its own engine sounds
+        o["components"] = [k for k in o.get("components", []) if k["type"] != "CarEngineSound"]
+        for ch in o.get("children", []):
+            quiet(ch)
+
+    quiet(root)
     ids = []
 
     def collect(o):

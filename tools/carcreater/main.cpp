@@ -20,9 +20,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: carcreater --model <model.json> --out <car.json> [--reference <Protos/Car/X>] [--name N]\n"
-                 "                  [--set Path:Type.field=<json>]... [--content <dir>]\n");
+    std::fprintf(
+        stderr,
+        "usage: carcreater --model <model.json> --out <car.json> [--reference <Protos/Car/X>] [--name N]\n"
+        "                  [--set Path:Type.field=<json>]... [--content <dir>]\n");
     return 2;
 }
 
@@ -47,13 +48,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--model") modelFile = next();
-        else if (a == "--out") outFile = next();
-        else if (a == "--reference") options.reference = next();
-        else if (a == "--name") options.name = next();
-        else if (a == "--set") options.settings.push_back(next());
-        else if (a == "--content") contentDir = next();
-        else return Usage();
+        if (a == "--model")
+            modelFile = next();
+        else if (a == "--out")
+            outFile = next();
+        else if (a == "--reference")
+            options.reference = next();
+        else if (a == "--name")
+            options.name = next();
+        else if (a == "--set")
+            options.settings.push_back(next());
+        else if (a == "--content")
+            contentDir = next();
+        else
+            return Usage();
     }
     if (modelFile.empty() || outFile.empty()) return Usage();
     std::ifstream in(modelFile);

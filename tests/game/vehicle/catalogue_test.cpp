@@ -13,12 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderService.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/vehicle/AutoDriver.h"
@@ -33,6 +33,7 @@
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarDamageController.h"
+#include "game/vehicle/CarEngineSound.h"
 #include "game/vehicle/CarInput.h"
 #include "tests/support/AppFixture.h"
 
@@ -43,7 +44,7 @@ using BT = CarInfo::BuyType;
 namespace {
 
 class Catalogue : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -72,10 +73,10 @@ struct OwnCase {
 
 TEST_F(Catalogue, OwnershipFollowsTheBuyType) {
     const OwnCase cases[] = {
-        {BT::Coins, 0, 0, false, true},            // the free starter
+        {BT::Coins, 0, 0, false, true},  // the free starter
         {BT::Coins, 500, 0, false, false},
         {BT::Coins, 500, 0, true, true},
-        {BT::Diamond, 0, 0, false, false},         // a Diamond car priced 0 is not free
+        {BT::Diamond, 0, 0, false, false},  // a Diamond car priced 0 is not free
         {BT::Diamond, 0, 0, true, true},
         {BT::ChallengeLevel, 10, 9, false, false},
         {BT::ChallengeLevel, 10, 10, false, true},  // earned by story progress, no flag needed
@@ -153,7 +154,8 @@ TEST_F(Catalogue, EveryCarIsBuiltAsTheGameExpects) {
             ASSERT_EQ(vp->wheels.size(), 4u);
             // Left front, right front, left rear, right rear.
             Vector3 p[4];
-            for (int i = 0; i < 4; ++i) p[i] = car->GetTransform()->InverseTransformPoint(vp->wheels[i]->GetTransform()->Position());
+            for (int i = 0; i < 4; ++i)
+                p[i] = car->GetTransform()->InverseTransformPoint(vp->wheels[i]->GetTransform()->Position());
             EXPECT_LT(p[0].x, 0);
             EXPECT_GT(p[1].x, 0);
             EXPECT_LT(p[2].x, 0);
@@ -167,10 +169,12 @@ TEST_F(Catalogue, EveryCarIsBuiltAsTheGameExpects) {
             EXPECT_GE(damage->carBodyList.size(), 2u);
             for (auto& door : damage->carLeftDoorList) EXPECT_TRUE(door->hasHinge);
             for (auto& door : damage->carRightDoorList) EXPECT_TRUE(door->hasHinge);
-            EXPECT_EQ(car->GetComponentInChildren<CarTransportationController>(true) != nullptr, info->useTransportation);
+            EXPECT_EQ(car->GetComponentInChildren<CarTransportationController>(true) != nullptr,
+                      info->useTransportation);
             // A crash, a wheel knock and the boost are heard.
             EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(vp->crashSnd.Get()));
-            for (auto& wheel : vp->wheels) EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(wheel->impactSnd.Get()));
+            for (auto& wheel : vp->wheels)
+                EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(wheel->impactSnd.Get()));
             EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(vp->engine->boostLoopSnd.Get()));
             engine::Object::DestroyImmediate(car);
         }
@@ -231,10 +235,25 @@ TEST_F(Catalogue, EveryCarStandsDrivesAndWrecksOnTheTestCourse) {
         // The automatic driver takes it down the road and round a bend.
         auto* driver = car->AddComponent<engine::vehicle::AutoDriver>();
         driver->Follow({{0, 0, 35}, {18, 0, 55}, {18, 0, 80}});
-        ASSERT_TRUE(RunUntil([&] { return driver->Brain().Finished(); }, 40));
+        auto* hum = car->GetComponentInChildren<CarEngineSound>(true);
+        ASSERT_TRUE(hum && hum->source);
+        float highestPitch = 0;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                highestPitch = std::max(highestPitch, hum->source->pitch);
+                return driver->Brain().Finished();
+            },
+            40));
         EXPECT_EQ(driver->Brain().State(), engine::vehicle::AutoDriverState::Arrived);
-        EXPECT_LT(Vector3::Distance(car->GetTransform()->Position(), {18, car->GetTransform()->Position().y, 80}), 4.0f);
+        EXPECT_LT(
+            Vector3::Distance(car->GetTransform()->Position(), {18, car->GetTransform()->Position().y, 80}),
+            4.0f);
         EXPECT_GT(car->GetTransform()->Up().y, 0.9f) << "still on its wheels";
+        EXPECT_TRUE(hum->source->IsPlaying()) << "the motor hums";
+        EXPECT_GT(highestPitch, hum->minPitch + 0.2f) << "and revs up with the rpm";
+        controller->vehicleParent->engine->health = 0;
+        RunFrames(1);
+        EXPECT_FALSE(hum->source->IsPlaying()) << "a dead motor is silent";
         engine::Object::DestroyImmediate(car);
 
         // Flat out into a wall, it is wrecked and the story level fails.
@@ -278,7 +297,8 @@ TEST_F(Catalogue, LevelSpawnsTheSelectedCarWithItsWheelsAtTheStartPoint) {
         PlayerDataManager::SetSelectCarID(id);
         CarController* car = unit->CreateCar();
         ASSERT_NE(car, nullptr);
-        const std::string expected = id < n ? config->carInfoList[id]->fileName : "Hatchback";  // past the end: the test car
+        const std::string expected =
+            id < n ? config->carInfoList[id]->fileName : "Hatchback";  // past the end: the test car
         EXPECT_EQ(car->GetGameObject()->Name(), expected);
         Vector3 wheel = car->vehicleParent->wheels[0]->GetTransform()->Position();
         EXPECT_NEAR(wheel.y, 0.6f, 1e-3) << "the wheels stand at the start point's height";
@@ -361,13 +381,14 @@ TEST_F(Catalogue, SpeedBarsAgreeWithHowFastEachCarGets) {
             if (a.bars >= b.bars + 2) {
                 EXPECT_GT(a.speed, b.speed) << a.name << " vs " << b.name;
             }
-    for (const Run& r : runs) std::printf("%-10s speed bars %d: %.1f m/s after 6 s\n", r.name.c_str(), r.bars, r.speed);
+    for (const Run& r : runs)
+        std::printf("%-10s speed bars %d: %.1f m/s after 6 s\n", r.name.c_str(), r.bars, r.speed);
 }
 
 // The picture of each car in a lit scene. With CRASHLINE_CAR_SHOTS set the pictures are
 // written to docs/cars/ (the catalogue's contact sheet); otherwise to a temporary folder.
 class CarPictures : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -397,7 +418,8 @@ TEST_F(CarPictures, EveryCarIsVisibleInTheGameScene) {
     ground->GetTransform()->SetPosition({0, -0.5f, 0});
     ground->GetTransform()->SetLocalScale({80, 1, 80});
     ground->AddComponent<engine::MeshFilter>()->primitive = "Cube";
-    ground->AddComponent<engine::MeshRenderer>()->sharedMaterials = {engine::Asset<engine::Material>("Materials/CarStand")};
+    ground->AddComponent<engine::MeshRenderer>()->sharedMaterials = {
+        engine::Asset<engine::Material>("Materials/CarStand")};
     auto* sun = engine::GameObject::Create("Sun");
     sun->GetTransform()->SetEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>();
@@ -428,7 +450,8 @@ TEST_F(CarPictures, EveryCarIsVisibleInTheGameScene) {
         size_t changed = 0;
         for (size_t p = 0; p + 3 < withCar.size(); p += 4)
             if (std::abs(withCar[p] - without[p]) + std::abs(withCar[p + 1] - without[p + 1]) +
-                    std::abs(withCar[p + 2] - without[p + 2]) > 30)
+                    std::abs(withCar[p + 2] - without[p + 2]) >
+                30)
                 ++changed;
         EXPECT_GT(changed, withCar.size() / 4 / 20) << "the car covers a good part of the picture";
         engine::Object::DestroyImmediate(car);
