@@ -19,6 +19,8 @@ scene_shot() {  # file scene
 }
 scene_shot menu.png MenuScene
 scene_shot garage.png ShowRoom
+shot level-story3.png 17.0 --level Story3
+shot level-time2.png 16 --level Time2
 shot hud_title.png 1.5 --level Story1
 shot hud_countdown.png 5.2 --level Story1
 shot hud_driving.png 13 --level Story1
