@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderService.h"
+#include "tests/engine/render/ReferenceImage.h"
 #include "tests/support/AppFixture.h"
 
 using namespace engine;
@@ -132,31 +132,7 @@ TEST_F(OffscreenTest, ScreenshotOfShadowedBoxesMatchesTheReference) {
     std::vector<uint8_t> pixels(got, got + w * h * 4);
     stbi_image_free(got);
 
-    std::string reference =
-        std::string(CRASHLINE_SOURCE_DIR) + "/tests/engine/render/reference/shadowed_boxes.png";
-    if (std::getenv("CRASHLINE_UPDATE_REFERENCE")) {
-        stbi_write_png(reference.c_str(), w, h, 4, pixels.data(), w * 4);
-        GTEST_SKIP() << "reference rewritten: " << reference;
-    }
-    int rw = 0, rh = 0, rn = 0;
-    stbi_uc* ref = stbi_load(reference.c_str(), &rw, &rh, &rn, 4);
-    ASSERT_TRUE(ref) << "missing reference " << reference
-                     << " (run with CRASHLINE_UPDATE_REFERENCE=1 to make it)";
-    ASSERT_EQ(rw, w);
-    ASSERT_EQ(rh, h);
-    // Drivers differ in rounding, so the picture must match closely, not bit for bit.
-    double total = 0;
-    int farOff = 0;
-    for (int i = 0; i < w * h * 4; ++i) {
-        if (i % 4 == 3) continue;
-        int d = std::abs(static_cast<int>(pixels[static_cast<size_t>(i)]) - static_cast<int>(ref[i]));
-        total += d;
-        if (d > 40) ++farOff;
-    }
-    stbi_image_free(ref);
-    double mean = total / (w * h * 3);
-    EXPECT_LT(mean, 3.0) << "mean channel difference";
-    EXPECT_LT(farOff, w * h * 3 / 100) << "channels far from the reference";
+    rendertest::ExpectMatchesReference(pixels, w, h, "shadowed_boxes.png");
 }
 
 // Where the shadow of the red box falls on the ground, and a patch of open ground.

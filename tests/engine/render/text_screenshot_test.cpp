@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 
@@ -12,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/ReferenceImage.h"
 #include "tests/support/AppFixture.h"
 
 using namespace engine;
@@ -86,29 +86,7 @@ TEST_F(TextScreenshotTest, ShadowedSceneWithChineseAndEnglishTextMatchesTheRefer
         }
     EXPECT_GT(white, 300) << "title text missing";
 
-    std::string reference =
-        std::string(CRASHLINE_SOURCE_DIR) + "/tests/engine/render/reference/text_over_scene.png";
-    if (std::getenv("CRASHLINE_UPDATE_REFERENCE")) {
-        stbi_write_png(reference.c_str(), w, h, 4, px.data(), w * 4);
-        GTEST_SKIP() << "reference rewritten: " << reference;
-    }
-    int rw = 0, rh = 0, rn = 0;
-    stbi_uc* ref = stbi_load(reference.c_str(), &rw, &rh, &rn, 4);
-    ASSERT_TRUE(ref) << "missing reference " << reference
-                     << " (run with CRASHLINE_UPDATE_REFERENCE=1 to make it)";
-    ASSERT_EQ(rw, w);
-    ASSERT_EQ(rh, h);
-    double total = 0;
-    int farOff = 0;
-    for (int i = 0; i < w * h * 4; ++i) {
-        if (i % 4 == 3) continue;
-        int d = std::abs(static_cast<int>(px[static_cast<size_t>(i)]) - static_cast<int>(ref[i]));
-        total += d;
-        if (d > 40) ++farOff;
-    }
-    stbi_image_free(ref);
-    EXPECT_LT(total / (w * h * 3), 3.0) << "mean channel difference";
-    EXPECT_LT(farOff, w * h * 3 / 100) << "channels far from the reference";
+    rendertest::ExpectMatchesReference(px, w, h, "text_over_scene.png");
 }
 
 }  // namespace
