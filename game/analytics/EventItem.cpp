@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/core/Application.h"
+#include "engine/core/WallClock.h"
 #include "game/analytics/StringBuilderPool.h"
 
 namespace Tamsel::Analysis {
@@ -42,14 +43,13 @@ const std::array<const char*, EventItem::kFieldCount>& EventItem::FileKeys() {
 }
 
 std::string FormatAccessTime(double epochSeconds) {
-    std::time_t whole = static_cast<std::time_t>(std::floor(epochSeconds));
-    int hundredths = static_cast<int>(std::floor((epochSeconds - static_cast<double>(whole)) * 100.0 + 1e-6));
+    const double whole = std::floor(epochSeconds);
+    int hundredths = static_cast<int>(std::floor((epochSeconds - whole) * 100.0 + 1e-6));
     if (hundredths > 99) hundredths = 99;
-    std::tm local{};
-    localtime_r(&whole, &local);
+    const engine::DateTime local = engine::WallClock::LocalFrom(whole);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, hundredths);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d:%02d", local.year, local.month, local.day,
+                  local.hour, local.minute, local.second, hundredths);
     return buf;
 }
 
@@ -65,8 +65,7 @@ EventItem::EventItem(const std::string& eventID) {
     app_name = iOSSystemManager::appName;
     app_version = iOSSystemManager::appVersion;
     access_event_code = eventID;
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    access_datetime = FormatAccessTime(std::chrono::duration<double>(now).count());
+    access_datetime = FormatAccessTime(engine::WallClock::UnixTime());
 }
 
 std::array<std::string*, EventItem::kFieldCount> EventItem::Fields() {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
@@ -133,11 +134,9 @@ float TMAnalyst::GetFloatValue(std::string_view key, float defaultValue) {
 
 std::string TMAnalyst::Today() {
     if (!S().todayOverride.empty()) return S().todayOverride;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const engine::DateTime local = engine::WallClock::Now();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d_%02d_%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(buf, sizeof buf, "%04d_%02d_%02d", local.year, local.month, local.day);
     return buf;
 }
 

@@ -1,8 +1,7 @@
 #include "game/progress/DateManager.h"
 
-#include <ctime>
-
 #include "engine/core/ProcessState.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "game/analytics/TMAnalyst.h"
@@ -30,10 +29,7 @@ void DateManager::SetDayOfYearOverride(int day) { g_dayOverride = day; }
 
 int DateManager::DayOfYear() {
     if (g_dayOverride > 0) return g_dayOverride;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_yday + 1;
+    return engine::WallClock::Now().dayOfYear;
 }
 
 void DateManager::CheckIsNewDay() {
