@@ -1,12 +1,14 @@
 // Resources: process-wide loaders, per-App caches of assets and templates.
 #include "engine/serial/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
@@ -69,10 +71,34 @@ bool SafeResourcePath(std::string_view p) {
     return true;
 }
 
-std::shared_ptr<TextAsset> LoadText(const std::string& path) {
-    for (const char* ext : {".txt", ".json"}) {
+// The files a text resource path may name, in the order they are tried: the path as written
+// ("Localization.csv"), then .txt and .json, then any other extension in name order
+// ("Localization" finds Localization.csv).
+std::vector<std::string> TextCandidates(const std::string& path) {
+    std::vector<std::string> files;
+    for (const char* ext : {"", ".txt", ".json"}) {
         std::string file = Resources::FilePath(path, ext);
-        if (file.empty() || !std::filesystem::is_regular_file(file)) continue;
+        if (!file.empty()) files.push_back(std::move(file));
+    }
+    std::string base = Resources::FilePath(path, "");
+    if (base.empty()) return files;
+    std::filesystem::path stem(base);
+    std::error_code ec;
+    std::vector<std::string> others;
+    for (std::filesystem::directory_iterator it(stem.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.stem() == stem.filename() && p.has_extension()) others.push_back(p.string());
+    }
+    std::sort(others.begin(), others.end());
+    files.insert(files.end(), others.begin(), others.end());
+    return files;
+}
+
+std::shared_ptr<TextAsset> LoadText(const std::string& path) {
+    for (const std::string& file : TextCandidates(path)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
         bool ok = false;
         std::string text = ReadFile(file, ok);
         if (!ok) continue;

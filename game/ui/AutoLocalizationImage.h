@@ -1,0 +1,22 @@
+#pragma once
+// AutoLocalizationImage: an image with text on it, drawn in the current language: the Chinese
+// sprite, or the English one when the language is "English". Decided when it first runs.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/Reflect.h"
+#include "engine/ui/Image.h"
+
+namespace Crashline {
+
+class AutoLocalizationImage : public engine::Behaviour {
+  public:
+    engine::Asset<engine::Sprite> cnSprite;
+    engine::Asset<engine::Sprite> enSprite;
+    engine::Ref<engine::ui::Image> image;  // the image on the same object when unset
+
+  protected:
+    void Start() override;
+};
+
+}  // namespace Crashline
