@@ -5,6 +5,7 @@ Everything is drawn at 4x and scaled down for smooth edges. One palette for the 
 dark translucent panels, bright accents, gold/silver/bronze cups. Run it again after a change;
 the PNGs are committed.
 """
+import math
 import os
 from PIL import Image, ImageDraw
 
@@ -139,6 +140,47 @@ def main():
     img, d = canvas(512, 48)
     d.rounded_rectangle(s(0, 0, 511, 47), radius=22 * SS, fill=WHITE)
     save(img, "bar_fill", 512, 48)
+    shell_sprites()
+
+
+def shell_sprites():
+    """The popups, the consent screen and the boot screen."""
+    import json
+    # A popup frame: dark translucent face, a bright rim and a lighter top band; nine-sliced.
+    img, d = canvas(256, 256)
+    d.rounded_rectangle(s(2, 2, 253, 253), radius=44 * SS, fill=(12, 16, 30, 225), outline=(255, 160, 40, 255),
+                        width=5 * SS)
+    band = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    ImageDraw.Draw(band).rounded_rectangle(s(10, 10, 245, 70), radius=36 * SS, fill=(255, 255, 255, 28))
+    img.alpha_composite(band)
+    save(img, "popup_frame", 256, 256)
+    with open(os.path.join(OUT, "popup_frame.json"), "w") as f:
+        json.dump({"border": [64, 64, 64, 64]}, f)
+        f.write("\n")
+    img, d = button("btn_wide_gray", (95, 105, 125, 255), 480, 160, 40)
+    save(img, "btn_wide_gray", 480, 160)
+    # The waiting marker: three quarters of a ring with a bright head.
+    img, d = canvas(128, 128)
+    d.arc(s(12, 12, 116, 116), 0, 270, fill=(255, 255, 255, 90), width=12 * SS)
+    d.arc(s(12, 12, 116, 116), 210, 270, fill=ACCENT, width=14 * SS)
+    save(img, "spinner", 128, 128)
+    # The game's emblem: a shield with a car leaping a ramp through a burst.
+    w, h = 512, 512
+    img, d = canvas(w, h)
+    burst = [(256 + math.cos(a * math.pi / 12) * (230 if a % 2 == 0 else 150),
+              250 + math.sin(a * math.pi / 12) * (230 if a % 2 == 0 else 150)) for a in range(24)]
+    d.polygon([(x * SS, y * SS) for x, y in burst], fill=(255, 200, 40, 255))
+    d.ellipse(s(96, 90, 416, 410), fill=(230, 60, 50, 255), outline=WHITE, width=10 * SS)
+    d.polygon([(x * SS, y * SS) for x, y in [(120, 360), (300, 360), (300, 300)]], fill=(40, 40, 50, 255))
+    car = [(170, 270), (200, 230), (270, 215), (330, 220), (370, 250), (380, 280), (170, 290)]
+    d.polygon([(x * SS, y * SS) for x, y in car], fill=(40, 140, 240, 255), outline=WHITE)
+    d.polygon([(x * SS, y * SS) for x, y in [(215, 240), (265, 228), (265, 255), (205, 258)]], fill=(200, 235, 255, 255))
+    d.polygon([(x * SS, y * SS) for x, y in [(280, 228), (325, 232), (350, 255), (280, 255)]], fill=(200, 235, 255, 255))
+    for cx in (210, 340):
+        d.ellipse(s(cx - 24, 266, cx + 24, 314), fill=(30, 30, 30, 255), outline=WHITE, width=4 * SS)
+    for x0, y0, x1, y1 in ((120, 200, 160, 215), (110, 235, 150, 245), (125, 265, 155, 272)):
+        d.rounded_rectangle(s(x0, y0, x1, y1), radius=4 * SS, fill=WHITE)
+    save(img, "logo", w, h)
 
 
 if __name__ == "__main__":

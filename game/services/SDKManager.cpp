@@ -10,7 +10,11 @@
 namespace Crashline {
 namespace {
 engine::Ref<SDKManager> g_instance;
-engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
+bool g_servicesStarted = false;
+engine::ProcessStateHook g_reset([] {
+    g_instance = nullptr;
+    g_servicesStarted = false;
+});
 }  // namespace
 
 ENGINE_COMPONENT(SDKManager) {
@@ -26,7 +30,9 @@ ENGINE_COMPONENT(SDKManager) {
         .Field("MomoyuSDK", &SDKManager::MomoyuSDK);
 }
 
-SDKManager* SDKManager::Instance() { return g_instance.Get(); }
+SDKManager* SDKManager::Instance() {
+    return g_instance.Get();
+}
 
 void SDKManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(GetGameObject());
@@ -47,9 +53,30 @@ void SDKManager::CreateSDK(engine::GameObject* proto) {
         serviceCopy_ = copy;
     }
     engine::Log::Info("services", "****************SDKNameFinish{}", proto->Name());
+    if (g_servicesStarted) ActivateServices();
 }
 
-void SDKManager::Start() { StartCoroutine(LoginAfterFirstFrame()); }
+void SDKManager::StartServices() {
+    if (g_servicesStarted) return;
+    g_servicesStarted = true;
+    engine::Log::Info("services", "privacy consent known: the publisher's services start");
+    if (SDKManager* m = Instance()) m->ActivateServices();
+}
+
+bool SDKManager::ServicesStarted() {
+    return g_servicesStarted;
+}
+
+void SDKManager::ActivateServices() {
+    engine::GameObject* copy = serviceCopy_.Get();
+    if (!copy) return;
+    engine::Transform* services = copy->GetTransform()->Find(kServicesChild);
+    if (services) services->GetGameObject()->SetActive(true);
+}
+
+void SDKManager::Start() {
+    StartCoroutine(LoginAfterFirstFrame());
+}
 
 engine::Routine SDKManager::LoginAfterFirstFrame() {
     co_await engine::WaitForEndOfFrame{};
@@ -60,7 +87,8 @@ void SDKManager::Update() {
     using engine::Input;
     using engine::KeyCode;
     // Escape is the Android back key.
-    if (Input::GetKeyDown(KeyCode::Menu) || Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Home))
+    if (Input::GetKeyDown(KeyCode::Menu) || Input::GetKeyDown(KeyCode::Escape) ||
+        Input::GetKeyDown(KeyCode::Home))
         TMChannelManager::Exit();
 }
 

@@ -1,0 +1,198 @@
+"""Builds the shell's interface templates: the public canvas with its popups, the quit panel,
+the rate, support and QR-code pieces, and (with the consent and boot screens) the scenes that
+start the game.
+
+    python3 content/Protos/UI/build_shell.py
+
+One palette for the whole game: dark translucent rounded panels with a bright rim, bright
+buttons, white text with a dark outline. Texts are the Chinese keys of content/Localization.csv.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "Vocab"))
+import vocab  # noqa: E402
+from vocab import Ids, asset, ref  # noqa: E402
+
+WHITE = [1, 1, 1, 1]
+GOLD = [1, 0.78, 0.2, 1]
+SHADE = [0, 0, 0, 0.6]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def node(ids, name, rt, comps=None, children=None, active=True):
+    o = {"name": name, "id": ids()}
+    if not active:
+        o["active"] = False
+    # Canvas-centred elements: the transform starts where the layout will put it, so code that
+    # reads local positions before the first layout (the tip's slide points) reads them right.
+    if rt.get("anchorMin") == [0.5, 0.5] and rt.get("anchorMax") == [0.5, 0.5]:
+        o["position"] = [rt["anchoredPosition"][0], rt["anchoredPosition"][1], 0]
+    o["components"] = [rt]
+    for c in comps or []:
+        c.setdefault("id", ids())
+        o["components"].append(c)
+    for c in o["components"]:
+        c.setdefault("id", ids())
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(sprite=None, color=None, sliced=False, raycast=True):
+    c = {"type": "Image", "color": color or WHITE}
+    if sprite:
+        c["sprite"] = "Sprites/" + sprite
+    if sliced:
+        c["imageType"] = "Sliced"
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(s, size, color=None, align="MiddleCenter", min_size=20):
+    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color or WHITE,
+            "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": min_size,
+            "resizeTextMaxSize": size}
+
+
+def outline():
+    return {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
+
+
+def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="MiddleCenter"):
+    t = text(s, size, color, align)
+    return node(ids, name, rect(pos=pos, size=box), [t, outline()]), t
+
+
+def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52):
+    cap, cap_text = label(ids, "Text", caption, font, box=(size[0] - 40, size[1] - 30))
+    if target:
+        target.setdefault("id", ids())
+    calls = [{"target": ref(target["id"]), "method": method}] if target else []
+    b = node(ids, name, rect(pos=pos, size=size),
+             [image(sprite), {"type": "Button", "transition": "ColorTintAndScale", "onClick": calls}], [cap])
+    return b, cap_text
+
+
+def canvas_root(ids, name, order, comps, children):
+    base = [{"type": "Canvas", "sortingOrder": order},
+            {"type": "CanvasScaler", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+            {"type": "GraphicRaycaster"}]
+    return node(ids, name, {"type": "RectTransform"}, base + comps, children)
+
+
+def shade(ids):
+    return node(ids, "Shade", rect(stretch=True), [image(color=SHADE)])
+
+
+def pane(ids, size, children, name="Pane"):
+    return node(ids, name, rect(size=size), [image("popup_frame", [1, 1, 1, 1], sliced=True)], children)
+
+
+# ---- the public canvas -----------------------------------------------------------------------
+
+def public_canvas():
+    ids = Ids()
+    one = {"type": "PopUpPanel"}
+    one_text, one_text_c = label(ids, "Text", "", 50, pos=(0, 60), box=(880, 300))
+    one_btn, one_cap = button(ids, "Button", "btn_wide_orange", "确定", one, "CloseButton", pos=(0, -190))
+    one_pane = pane(ids, (1000, 580), [one_text, one_btn])
+    popup = node(ids, "PopUpPanel", rect(stretch=True), [one], [shade(ids), one_pane], active=False)
+    one["showText"] = ref(one_text_c["id"])
+    one["buttonText"] = ref(one_cap["id"])
+    one["pane"] = ref(one_pane["id"])
+
+    two = {"type": "PopUpTwoButtonPanel"}
+    two_text, two_text_c = label(ids, "Text", "", 50, pos=(0, 60), box=(880, 300))
+    ok, ok_cap = button(ids, "OKButton", "btn_wide_green", "确定", two, "OKButton", pos=(240, -190))
+    close, close_cap = button(ids, "CloseButton", "btn_wide_gray", "取消", two, "CloseButton", pos=(-240, -190))
+    two_pane = pane(ids, (1100, 580), [two_text, ok, close])
+    two_panel = node(ids, "PopUpTwoButtonPanel", rect(stretch=True), [two], [shade(ids), two_pane], active=False)
+    two.update({"showText": ref(two_text_c["id"]), "okButtonText": ref(ok_cap["id"]),
+                "closeButtonText": ref(close_cap["id"]), "pane": ref(two_pane["id"])})
+
+    round_popup = {"type": "RoundPopup"}
+    spinner = node(ids, "Spinner", rect(size=(160, 160)), [image("spinner", raycast=False),
+                                                           {"type": "RotateSelf", "rotateSpeedMax": [0, 0, -360]}])
+    round_node = node(ids, "RoundPopup", rect(stretch=True), [image(color=[0, 0, 0, 0.35]), round_popup], [spinner],
+                      active=False)
+
+    tip = {"type": "TipPanel"}
+    tip_text, tip_text_c = label(ids, "Text", "", 46, box=(1040, 100))
+    tip_pane = node(ids, "Pane", rect(pos=(0, 620), size=(1120, 130)),
+                    [image("popup_frame", sliced=True, raycast=False)], [tip_text])
+    hide_point = node(ids, "HidePoint", rect(pos=(0, 620), size=(10, 10)))
+    show_point = node(ids, "ShowPoint", rect(pos=(0, 430), size=(10, 10)))
+    tip_node = node(ids, "TipPanel", rect(stretch=True), [tip], [hide_point, show_point, tip_pane], active=False)
+    tip.update({"showText": ref(tip_text_c["id"]), "pane": ref(tip_pane["id"]),
+                "hidePoint": ref(hide_point["id"]), "showPoint": ref(show_point["id"])})
+
+    flash_img = image(color=[1, 1, 1, 0], raycast=False)
+    flash = {"type": "LightShakePopup"}
+    flash_node = node(ids, "LightShakePopup", rect(stretch=True), [flash_img, flash], active=False)
+    flash["lightShake"] = ref(flash_img["id"])
+
+    pc = {"type": "PublicCanvas", "popUpPanel": ref(one["id"]), "popUpTwoButtonPanel": ref(two["id"]),
+          "roundPopup": ref(round_popup["id"]), "tipPanel": ref(tip["id"]), "lightShakePopup": ref(flash["id"])}
+    root = canvas_root(ids, "PublicCanvas", 50, [pc], [popup, two_panel, round_node, tip_node, flash_node])
+    vocab.template("Protos/UI/PublicCanvas", root)
+
+
+def exit_panel():
+    ids = Ids()
+    comp = {"type": "ExitAppPanel"}
+    msg, _ = label(ids, "Text", "确定要退出游戏吗？", 56, pos=(0, 60), box=(880, 200))
+    quit_b, _ = button(ids, "ExitButton", "btn_wide_orange", "退出游戏", comp, "Exit", pos=(240, -170))
+    cancel_b, _ = button(ids, "CancelButton", "btn_wide_gray", "继续游戏", comp, "Cancel", pos=(-240, -170))
+    root = canvas_root(ids, "ExitPanel", 80, [comp], [shade(ids), pane(ids, (1100, 540), [msg, quit_b, cancel_b])])
+    vocab.template("Protos/UI/ExitPanel", root)
+
+
+def small_buttons():
+    ids = Ids()
+    comp = {"type": "RateButton"}
+    cap, _ = label(ids, "Text", "给个好评", 46, box=(300, 100))
+    root = node(ids, "RateButton", rect(size=(340, 130)),
+                [image("btn_wide_orange"), comp,
+                 {"type": "Button", "transition": "ColorTintAndScale", "onClick": []}], [cap])
+    root["components"][-1]["onClick"] = [{"target": ref(comp["id"]), "method": "ToRate"}]
+    vocab.template("Protos/UI/RateButton", root)
+
+    ids = Ids()
+    comp = {"type": "FeedBackButton"}
+    cap, _ = label(ids, "Text", "联系客服", 46, box=(300, 100))
+    root = node(ids, "FeedBackButton", rect(size=(340, 130)),
+                [image("btn_wide_blue"), comp, {"type": "Button", "transition": "ColorTintAndScale"}], [cap])
+    root["components"][-1]["onClick"] = [{"target": ref(comp["id"]), "method": "TouchButton"}]
+    vocab.template("Protos/UI/FeedBackButton", root)
+
+    ids = Ids()
+    comp = {"type": "QRCodePopUp"}
+    raw = {"type": "RawImage", "color": WHITE}
+    code = node(ids, "QRCode", rect(pos=(0, 60), size=(420, 420)), [raw])
+    title, _ = label(ids, "Title", "扫码关注我们", 48, pos=(0, 320), box=(700, 90), color=GOLD)
+    close_b, _ = button(ids, "CloseButton", "btn_wide_gray", "关闭", comp, "ToHide", pos=(0, -250), size=(360, 120))
+    show = node(ids, "ShowPane", rect(stretch=True), [], [shade(ids), pane(ids, (800, 820), [title, code, close_b])],
+                active=False)
+    root = canvas_root(ids, "QRCodePopUp", 60, [comp], [show])
+    comp.update({"qrCode": ref(raw["id"]), "showPane": ref(show["id"])})
+    vocab.template("Protos/UI/QRCodePopUp", root)
+
+
+def main():
+    public_canvas()
+    exit_panel()
+    small_buttons()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop stand-in for the native alert: an in-game dialog on its own top canvas, kept
+// across scene loads, that blocks the screen behind it. Its buttons answer as the platform
+// would ("tag,1" for accept, "tag,0" for the other). Several open alerts stack, newest on top.
+#include <map>
+
+#include "engine/core/Object.h"
+#include "engine/sdk/NativeAlert.h"
+
+namespace engine {
+
+class GameObject;
+
+class DesktopNativeAlert : public NativeAlert {
+  public:
+    /// The canvas order of the first dialog; each further open dialog draws one above.
+    static constexpr int kSortingOrder = 1000;
+
+    /// The dialog object of the oldest open alert with this tag (nullptr if none). Its
+    /// buttons are the children "Panel/OK" and "Panel/Cancel".
+    GameObject* Dialog(int tag) const;
+
+  protected:
+    void Present(const AlertRequest& request) override;
+    void Dismiss(const AlertRequest& request) override;
+
+  private:
+    std::multimap<int, Ref<GameObject>> dialogs_;
+};
+
+}  // namespace engine

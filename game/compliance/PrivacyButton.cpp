@@ -1,0 +1,21 @@
+#include "game/compliance/PrivacyButton.h"
+
+#include "engine/core/Application.h"
+#include "engine/serial/Reflect.h"
+#include "game/services/SdkPosConfig.h"
+
+namespace Crashline {
+
+using PT = PrivacyButton::PrivacyType;
+ENGINE_ENUM(PrivacyType, PT, {{PT::Privacy, "Privacy"}, {PT::User, "User"}});
+
+ENGINE_COMPONENT(PrivacyButton) {
+    t.Field("privacyType", &PrivacyButton::privacyType).Method("TouchButton", &PrivacyButton::TouchButton);
+}
+
+void PrivacyButton::TouchButton() {
+    engine::Application::OpenURL(privacyType == PrivacyType::User ? TMIDConfig::UserURL()
+                                                                  : TMIDConfig::PrivacyURL());
+}
+
+}  // namespace Crashline
