@@ -96,6 +96,100 @@ def icon_button(name, color, draw):
     save(img, name, 160, 160)
 
 
+def menu_sprites():
+    """The menu and garage: mode cards, level tiles, locks, switches, attribute bars."""
+    def card(name, color, draw):
+        w, h = 420, 520
+        img, d = canvas(w, h)
+        d.rounded_rectangle(s(6, 14, w - 6, h - 2), radius=44 * SS, fill=DARK)
+        d.rounded_rectangle(s(6, 6, w - 6, h - 14), radius=44 * SS, fill=color)
+        shade = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        ImageDraw.Draw(shade).rounded_rectangle(s(6, h - 170, w - 6, h - 14), radius=44 * SS, fill=(0, 0, 0, 90))
+        img.alpha_composite(shade)
+        d = ImageDraw.Draw(img)
+        draw(d)
+        save(img, name, w, h)
+
+    def pts(*xy):
+        return [(x * SS, y * SS) for x, y in xy]
+
+    # Challenge: a chequered flag. Free: hills under a sun. Career: a trophy.
+    def flag(d):
+        d.rectangle(s(120, 70, 132, 330), fill=WHITE)
+        for row in range(4):
+            for col in range(5):
+                c = WHITE if (row + col) % 2 == 0 else (30, 30, 40, 255)
+                d.rectangle(s(132 + col * 36, 70 + row * 36, 168 + col * 36, 106 + row * 36), fill=c)
+    def hills(d):
+        d.ellipse(s(250, 60, 340, 150), fill=GOLD)
+        d.polygon(pts((40, 330), (150, 150), (260, 330)), fill=(40, 120, 60, 255))
+        d.polygon(pts((160, 330), (270, 180), (380, 330)), fill=(60, 160, 80, 255))
+    def trophy(d):
+        d.pieslice(s(110, 20, 310, 260), 0, 180, fill=GOLD)
+        d.rectangle(s(110, 80, 310, 140), fill=GOLD)
+        d.rectangle(s(196, 250, 224, 300), fill=GOLD)
+        d.rounded_rectangle(s(140, 296, 280, 336), radius=10 * SS, fill=GOLD)
+    card("mode_story", ACCENT, flag)
+    card("mode_free", GREEN, hills)
+    card("mode_career", BLUE, trophy)
+    card("mode_racer", (200, 60, 60, 255), flag)
+    card("mode_cargo", (170, 120, 40, 255), lambda d: (d.rectangle(s(90, 150, 330, 300), fill=(120, 80, 30, 255)),
+                                                         d.rectangle(s(110, 170, 310, 280), outline=WHITE, width=8 * SS)))
+    card("mode_taxi", (230, 190, 30, 255), lambda d: d.rounded_rectangle(s(80, 170, 340, 280), radius=30 * SS, fill=WHITE))
+    card("mode_police", (60, 70, 160, 255), lambda d: d.polygon(pts((210, 70), (330, 120), (300, 300), (210, 340), (120, 300), (90, 120)), fill=WHITE))
+
+    # Level tiles: open (bright rim) and locked (grey).
+    for name, face in (("tile_open", (30, 60, 110, 235)), ("tile_locked", (45, 48, 58, 235))):
+        w, h = 320, 240
+        img, d = canvas(w, h)
+        d.rounded_rectangle(s(4, 10, w - 4, h - 2), radius=30 * SS, fill=DARK)
+        d.rounded_rectangle(s(4, 4, w - 4, h - 10), radius=30 * SS, fill=face)
+        rim = ACCENT if name == "tile_open" else EMPTY
+        d.rounded_rectangle(s(4, 4, w - 4, h - 10), radius=30 * SS, outline=rim, width=6 * SS)
+        save(img, name, w, h)
+    img, d = canvas(96, 96)
+    d.arc(s(26, 8, 70, 56), 180, 360, fill=WHITE, width=9 * SS)
+    d.rounded_rectangle(s(16, 40, 80, 90), radius=10 * SS, fill=WHITE)
+    d.ellipse(s(42, 54, 54, 66), fill=(40, 40, 50, 255))
+    save(img, "icon_lock", 96, 96)
+    img, d = canvas(96, 96)
+    d.rounded_rectangle(s(6, 18, 72, 78), radius=12 * SS, fill=WHITE)
+    d.polygon(pts((72, 40), (92, 26), (92, 70), (72, 56)), fill=WHITE)
+    d.polygon(pts((30, 34), (54, 48), (30, 62)), fill=GREEN)
+    save(img, "icon_video", 96, 96)
+
+    icon_button("btn_back", ACCENT, lambda d: (d.polygon(pts((36, 80), (84, 40), (84, 120)), fill=WHITE),
+                                              d.rectangle(s(80, 66, 124, 94), fill=WHITE)))
+    def gear(d):
+        d.ellipse(s(40, 40, 120, 120), fill=WHITE)
+        for i in range(8):
+            import math
+            a = i * math.pi / 4
+            cx, cy = 80 + 44 * math.cos(a), 80 + 44 * math.sin(a)
+            d.ellipse(s(cx - 12, cy - 12, cx + 12, cy + 12), fill=WHITE)
+        d.ellipse(s(64, 64, 96, 96), fill=ACCENT)
+    icon_button("btn_settings", ACCENT, gear)
+    def key(d, color):
+        d.ellipse(s(30, 50, 90, 110), outline=WHITE, width=12 * SS)
+        d.rectangle(s(86, 74, 136, 86), fill=WHITE)
+        d.rectangle(s(118, 86, 130, 104), fill=WHITE)
+        d.ellipse(s(50, 70, 70, 90), fill=color)
+    icon_button("btn_engine_off", (80, 90, 105, 255), lambda d: key(d, (80, 90, 105, 255)))
+    icon_button("btn_engine_on", GREEN, lambda d: key(d, GREEN))
+
+    # Switch marks and attribute bars.
+    for name, on in (("toggle_off", False), ("toggle_on", True)):
+        img, d = canvas(200, 100)
+        d.rounded_rectangle(s(4, 4, 196, 96), radius=46 * SS, fill=GREEN if on else EMPTY)
+        x = 104 if on else 8
+        d.ellipse(s(x, 8, x + 88, 92), fill=WHITE)
+        save(img, name, 200, 100)
+    for name, color in (("bar_off", (60, 66, 80, 255)), ("bar_on", ACCENT)):
+        img, d = canvas(48, 64)
+        d.rounded_rectangle(s(2, 2, 46, 62), radius=10 * SS, fill=color)
+        save(img, name, 48, 64)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     cup("cup_0", EMPTY, 0)
@@ -141,6 +235,7 @@ def main():
     d.rounded_rectangle(s(0, 0, 511, 47), radius=22 * SS, fill=WHITE)
     save(img, "bar_fill", 512, 48)
     shell_sprites()
+    menu_sprites()
 
 
 def shell_sprites():

@@ -14,18 +14,24 @@ engine::ProcessStateHook g_reset([] { g_dayOverride = 0; });
 
 ENGINE_COMPONENT(DateManager) {}
 
-int DateManager::TotalPlayDay() { return engine::PlayerPrefs::GetInt("TotalPlayDay", 0); }
+int DateManager::TotalPlayDay() {
+    return engine::PlayerPrefs::GetInt("TotalPlayDay", 0);
+}
 void DateManager::SetTotalPlayDay(int v) {
     engine::PlayerPrefs::SetInt("TotalPlayDay", v);
     engine::PlayerPrefs::Save();
 }
-int DateManager::LastPlayDay() { return engine::PlayerPrefs::GetInt("LastPlayDay", -1); }
+int DateManager::LastPlayDay() {
+    return engine::PlayerPrefs::GetInt("LastPlayDay", -1);
+}
 void DateManager::SetLastPlayDay(int v) {
     engine::PlayerPrefs::SetInt("LastPlayDay", v);
     engine::PlayerPrefs::Save();
 }
 
-void DateManager::SetDayOfYearOverride(int day) { g_dayOverride = day; }
+void DateManager::SetDayOfYearOverride(int day) {
+    g_dayOverride = day;
+}
 
 int DateManager::DayOfYear() {
     if (g_dayOverride > 0) return g_dayOverride;

@@ -6,7 +6,7 @@
 namespace Crashline {
 
 class DateManager : public engine::Behaviour {
-public:
+  public:
     static int TotalPlayDay();
     static void SetTotalPlayDay(int v);
     static int LastPlayDay();
@@ -17,10 +17,10 @@ public:
     static void SetDayOfYearOverride(int day);
     static int DayOfYear();
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     bool checked_ = false;
 };
 

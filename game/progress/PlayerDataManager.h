@@ -6,7 +6,7 @@
 namespace Crashline {
 
 class PlayerDataManager : public engine::Behaviour {
-public:
+  public:
     static int SelectCarID();
     static void SetSelectCarID(int v);
     static int Coins();

@@ -249,7 +249,7 @@ def build_story(measured):
 
     checkpoint_level(key(1), "初次上路", "依次穿过所有检查点", 1,
                      [(0, 45), (10, 95), (0, 145), (-12, 195)], False, measured, story_coins(1),
-                     first_cup=1.6)  # the first level: any finish at a steady pace earns a cup
+                     first_cup=2.0)  # the first level: any steady finish earns a cup, on-off keyboard steering too
     checkpoint_level(key(2), "分秒必争", "在限定时间内穿过所有检查点", 2,
                      [(0, 50), (15, 100), (45, 132), (85, 142), (115, 172), (120, 222)], True, measured,
                      story_coins(2))
@@ -414,14 +414,25 @@ def level_config(ids, story, time, cargo, free):
 
 
 def sun(ids):
-    return obj(ids, "Sun", rot=[50, -30, 0], comps=[
-        {"type": "Light", "lightType": "Directional", "intensity": 1.1, "shadows": "Soft"}])
+    # The shadow switch of the settings page acts on every scene light through its controller.
+    light = {"type": "Light", "lightType": "Directional", "intensity": 1.1, "shadows": "Soft"}
+    o = obj(ids, "Sun", rot=[50, -30, 0], comps=[light, {"type": "LightShadowController"},
+                                                 {"type": "LowDeviceLight"}])
+    return o
+
+
+def camera_effects(camera_obj):
+    """A post-processing layer on a camera, switched by the settings page."""
+    camera_obj["components"] += [{"type": "PostProcessLayer"}, {"type": "CameraEffectController"},
+                                 {"type": "LowDeviceCamera"}]
+    return camera_obj
 
 
 def write_scenes(story, time, cargo, free):
     ids = Ids()
     follow_cam = {"type": "CameraControl"}
-    follow = obj(ids, "FollowCamera", pos=[0, 3, -7], comps=[{"type": "Camera", "fieldOfView": 60}, follow_cam])
+    follow = camera_effects(obj(ids, "FollowCamera", pos=[0, 3, -7],
+                                comps=[{"type": "Camera", "fieldOfView": 60}, follow_cam]))
     follow["tag"] = "MainCamera"
     start_cam = {"type": "StartCamera"}
     start = obj(ids, "StartCamera", active=False, comps=[{"type": "Camera", "fieldOfView": 55, "depth": 1}, start_cam])
@@ -433,6 +444,7 @@ def write_scenes(story, time, cargo, free):
         obj(ids, "LevelLauncher", comps=[{"type": "LevelLauncher"}]),
         level_config(ids, story, time, cargo, free),
         inst(ids, "Protos/CarCatalogue", name="CarCatalogue"),
+        obj(ids, "UnlockShowConfig", comps=[{"type": "UnlockShowConfig"}]),
         obj(ids, "LevelManager", comps=[{"type": "LevelManager", "levelUnit": asset("Protos/Level/" + story[0]),
                                          "testCar": asset("Protos/Vocab/LevelCar")}]),
         obj(ids, "CameraManager", comps=[camera_manager, tps], children=[follow, start]),
@@ -446,14 +458,18 @@ def write_scenes(story, time, cargo, free):
     ids = Ids()
     vocab.write_json("scenes/MenuScene.json", {"objects": [
         level_config(ids, story, time, cargo, free),
-        inst(ids, "Protos/UI/MenuMinimal"),
-        obj(ids, "MenuCamera", pos=[0, 4, -10], rot=[15, 0, 0], comps=[{"type": "Camera", "fieldOfView": 50}]),
+        # The unlock rules count the player's cars from the catalogue.
+        inst(ids, "Protos/CarCatalogue", name="CarCatalogue"),
+        obj(ids, "UnlockShowConfig", comps=[{"type": "UnlockShowConfig"}]),
+        inst(ids, "Protos/UI/MenuCanvas"),
+        camera_effects(obj(ids, "MenuCamera", pos=[0, 4, -10], rot=[15, 0, 0],
+                           comps=[{"type": "Camera", "fieldOfView": 50}])),
         sun(ids)]})
     ids = Ids()
     vocab.write_json("scenes/ShowRoom.json", {"objects": [
-        inst(ids, "Protos/CarCatalogue"),
-        inst(ids, "Protos/UI/GarageMinimal"),
-        obj(ids, "ShowRoomCamera", pos=[4, 2.2, -6], rot=[12, -30, 0], comps=[{"type": "Camera", "fieldOfView": 45}]),
+        inst(ids, "Protos/CarCatalogue", name="CarCatalogue"),
+        obj(ids, "UnlockShowConfig", comps=[{"type": "UnlockShowConfig"}]),
+        inst(ids, "Protos/UI/CarRoomCanvas"),
         sun(ids)]})
 
 

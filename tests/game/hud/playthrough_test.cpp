@@ -1,5 +1,5 @@
-// The whole loop with the shipped scenes, played with the mouse and the keyboard only: the menu,
-// the garage, the first level driven with the arrow keys, the results, and on to the next level.
+// The whole loop with the shipped scenes, played with the mouse and the keyboard only: the menu
+// pages, the garage, the first level driven with the arrow keys, the results, and on to the next level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "game/level/GameStartPanel.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
-#include "game/level/MinimalMenu.h"
 #include "game/level/OverPanel.h"
+#include "game/progress/CarShowPanel.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
@@ -31,6 +31,8 @@ using engine::KeyCode;
 using engine::Vector3;
 
 namespace {
+
+constexpr const char* kStart = "CarRoom/Canvas/Page/StartButton";
 
 class Playthrough : public testsupport::AppFixture {
   protected:
@@ -100,10 +102,11 @@ class Playthrough : public testsupport::AppFixture {
 TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
     ASSERT_TRUE(LoadScene("MenuScene"));
     RunFrames(2);
-    engine::GameObject* first = engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story1");
+    MouseClick(engine::ui::FindByPath("MenuCanvas/ModelPanel/StoryButton"));
+    engine::GameObject* first = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story1");
     MouseClick(first);
     ASSERT_TRUE(WaitForScene("ShowRoom")) << "a level choice goes through the garage";
-    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    MouseClick(engine::ui::FindByPath(kStart));
     ASSERT_TRUE(WaitForScene("cece"));
     RunFrames(2);
     ASSERT_NE(LevelManager::Instance(), nullptr);
@@ -134,9 +137,10 @@ TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
     RunFrames(2);
     ASSERT_NE(LevelConfig::currentLevelUnit.Get(), nullptr);
     EXPECT_EQ(LevelConfig::currentLevelUnit->LevelKey(), "Story2");
-    MouseClick(engine::ui::FindByPath("MenuMinimal/Continue"));
+    // The menu reopens on the challenge page, where the next level is now open.
+    MouseClick(engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story2"));
     ASSERT_TRUE(WaitForScene("ShowRoom"));
-    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    MouseClick(engine::ui::FindByPath(kStart));
     ASSERT_TRUE(WaitForScene("cece"));
     RunFrames(2);
     EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story2");
@@ -144,25 +148,32 @@ TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
 
 TEST_F(Playthrough, TheGarageShowsTheCarToBeDrivenTheCargoCarForACargoLevel) {
     auto shown = [&] {
-        auto* garage = engine::GameObject::FindObjectOfType<MinimalGarage>();
-        return garage && garage->showCar ? garage->showCar->Name() : std::string("none");
+        auto* garage = engine::GameObject::FindObjectOfType<CarShowPanel>();
+        return garage && garage->currentShowCar ? garage->currentShowCar->Name() : std::string("none");
     };
+    PlayerDataManager::SetStoryLevelPassed(10);  // the pickup and the cargo career are open
+    PlayerDataManager::SetTransportationLevelPassed(0);
     ASSERT_TRUE(LoadScene("MenuScene"));
     RunFrames(2);
-    MouseClick(engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story2"));
+    MouseClick(engine::ui::FindByPath("MenuCanvas/ModelPanel/StoryButton"));
+    // Ten passed: the page opens scrolled to the player's row, where level 11 waits.
+    MouseClick(engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story11"));
     ASSERT_TRUE(WaitForScene("ShowRoom"));
     RunFrames(1);
     EXPECT_EQ(shown(), "Hatchback") << "the starter car";
 
-    MouseClick(engine::ui::FindByPath("GarageMinimal/HomeButton"));
+    MouseClick(engine::ui::FindByPath("CarRoom/Canvas/Page/BackButton"));
     ASSERT_TRUE(WaitForScene("MenuScene"));
     RunFrames(2);
-    MouseClick(engine::ui::FindByPath("MenuMinimal/Column2/Viewport/List/Transportation1"));
+    MouseClick(engine::ui::FindByPath("MenuCanvas/TopPanel/BackButton"));
+    MouseClick(engine::ui::FindByPath("MenuCanvas/ModelPanel/CareerButton"));
+    MouseClick(engine::ui::FindByPath("MenuCanvas/CareerPanel/CargoButton"));
+    MouseClick(engine::ui::FindByPath("MenuCanvas/TransportationModelPanel/Viewport/Grid/Transportation1"));
     ASSERT_TRUE(WaitForScene("ShowRoom"));
     RunFrames(1);
     EXPECT_EQ(shown(), "Pickup");
     EXPECT_EQ(PlayerDataManager::SelectCarID(), 0) << "only starting changes the selected car";
-    MouseClick(engine::ui::FindByPath("GarageMinimal/StartButton"));
+    MouseClick(engine::ui::FindByPath(kStart));
     ASSERT_TRUE(WaitForScene("cece"));
     RunFrames(1);
     ASSERT_NE(CarController::Instance(), nullptr);
@@ -170,10 +181,17 @@ TEST_F(Playthrough, TheGarageShowsTheCarToBeDrivenTheCargoCarForACargoLevel) {
 }
 
 TEST_F(Playthrough, TheLastLevelsOfALongListAreScrolledToAndChosenWithTheMouse) {
+    PlayerDataManager::SetStoryLevelPassed(15);
     ASSERT_TRUE(LoadScene("MenuScene"));
     RunFrames(2);
-    engine::GameObject* viewport = engine::ui::FindByPath("MenuMinimal/Column0/Viewport");
-    engine::GameObject* last = engine::ui::FindByPath("MenuMinimal/Column0/Viewport/List/Story15");
+    MouseClick(engine::ui::FindByPath("MenuCanvas/ModelPanel/StoryButton"));
+    engine::GameObject* viewport = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport");
+    // Fifteen passed: the page opens scrolled to the player's row; back to the top first.
+    auto* content = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid")
+                        ->GetComponent<engine::ui::RectTransform>();
+    content->anchoredPosition = {content->anchoredPosition.x, 0};
+    RunFrames(1);
+    engine::GameObject* last = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story15");
     ASSERT_NE(viewport, nullptr);
     ASSERT_NE(last, nullptr);
     auto inside = [&] {

@@ -174,24 +174,3 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
 }
 
 }  // namespace
-
-namespace {
-
-using MinimalScreens = HudStage;
-
-TEST_F(MinimalScreens, TheMenuListsTheLevelsAndAChoiceGoesThroughTheGarage) {
-    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
-    engine::GameObject* menu = Spawn("Protos/UI/MenuMinimal");
-    ASSERT_TRUE(menu);
-    RunFrames(1);
-    engine::Transform* story = menu->GetTransform()->Find("Column0/Viewport/List");
-    ASSERT_TRUE(story);
-    ASSERT_EQ(story->ChildCount(), 3) << "one button per story level";
-    engine::GameObject* second = story->GetChild(1)->GetGameObject();
-    EXPECT_EQ(second->Name(), "Story2");
-    engine::ui::Click(second);
-    EXPECT_EQ(LevelConfig::currentLevelUnit.Get(), LevelConfig::Instance()->storyLevelList[1].Get());
-    EXPECT_TRUE(engine::SceneManager::LoadPending()) << "on to the garage";
-}
-
-}  // namespace

@@ -1,0 +1,288 @@
+#include "game/progress/MenuPanels.h"
+
+#include "engine/localization/Localization.h"
+#include "game/level/LevelConfig.h"
+#include "game/level/LevelManager.h"
+#include "game/progress/LevelSelectPanels.h"
+#include "game/progress/MenuCanvas.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/ui/PopUpPanel.h"
+#include "game/ui/SoundManager.h"
+
+namespace Crashline {
+
+using UT = UnlockShowConfig::UnlockType;
+
+ENGINE_ENUM(SetType, SetUnit::SetType,
+            {{SetUnit::SetType::Shadow, "Shadow"},
+             {SetUnit::SetType::CameraEffect, "CameraEffect"},
+             {SetUnit::SetType::Music, "Music"},
+             {SetUnit::SetType::Sound, "Sound"}});
+
+ENGINE_COMPONENT(ModelPanel) {
+    t.Field("careerNewMark", &ModelPanel::careerNewMark)
+        .Method("StoryModelButton", &ModelPanel::StoryModelButton)
+        .Method("FreeModelButton", &ModelPanel::FreeModelButton)
+        .Method("CareerModelButton", &ModelPanel::CareerModelButton)
+        .Method("GoShowRoom", &ModelPanel::GoShowRoom);
+}
+ENGINE_COMPONENT(CareerPanel) {
+    t.Method("SelectRacer", &CareerPanel::SelectRacer)
+        .Method("SelectCargo", &CareerPanel::SelectCargo)
+        .Method("SelectTaxi", &CareerPanel::SelectTaxi)
+        .Method("SelectPolice", &CareerPanel::SelectPolice);
+}
+ENGINE_COMPONENT(ModelLockPane) {
+    t.Field("unlockType", &ModelLockPane::unlockType)
+        .Field("lockMark", &ModelLockPane::lockMark)
+        .Field("newMark", &ModelLockPane::newMark);
+}
+ENGINE_COMPONENT(TopPanel) {
+    t.Field("backButton", &TopPanel::backButton)
+        .Field("carRoomButton", &TopPanel::carRoomButton)
+        .Field("setButton", &TopPanel::setButton)
+        .Field("topText", &TopPanel::topText)
+        .Field("topBack", &TopPanel::topBack)
+        .Method("BackButton", &TopPanel::BackButton)
+        .Method("CarRoomButton", &TopPanel::CarRoomButton)
+        .Method("SetButton", &TopPanel::SetButton);
+}
+ENGINE_COMPONENT(CoinText) {
+    t.Field("text", &CoinText::text);
+}
+ENGINE_COMPONENT(DiamondText) {
+    t.Field("text", &DiamondText::text);
+}
+ENGINE_COMPONENT(SetPanel) {}
+ENGINE_COMPONENT(SetUnit) {
+    t.Field("mark", &SetUnit::mark)
+        .Field("markSprites", &SetUnit::markSprites)
+        .Field("openTexts", &SetUnit::openTexts)
+        .Field("setType", &SetUnit::setType)
+        .Method("SetButton", &SetUnit::SetButton);
+}
+
+namespace {
+template <class C>
+engine::GameObject* PageOf(const engine::Ref<C>& page) {
+    C* c = page.Get();
+    return c ? c->GetGameObject() : nullptr;
+}
+bool Active(engine::GameObject* go) {
+    return go && go->ActiveSelf();
+}
+void Show(engine::GameObject* go, bool on) {
+    if (go && go->ActiveSelf() != on) go->SetActive(on);
+}
+/// A popup with one OK button; the text is a table key with {0} filled in.
+void LockPopup(const char* key, int value) {
+    std::string text = engine::Localization::Get(key);
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
+    PopUpPanel::Show(text, nullptr, engine::Localization::Get("确定"));
+}
+void LockPopup(const char* key) {
+    PopUpPanel::Show(engine::Localization::Get(key), nullptr, engine::Localization::Get("确定"));
+}
+void ShowOnly(engine::GameObject* page) {
+    MenuCanvas* menu = MenuCanvas::Instance();
+    if (!menu) return;
+    menu->HideAll();
+    if (page) page->SetActive(true);
+}
+}  // namespace
+
+// ---- first page ---------------------------------------------------------------------------
+
+void ModelPanel::StoryModelButton() {
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->storyModelPanel));
+    SoundManager::ButtonSound();
+}
+
+void ModelPanel::FreeModelButton() {
+    SoundManager::ButtonSound();
+    if (UnlockShowConfig::GetIsUnlock(UT::FreeModelNeedLevelPassed)) {
+        LevelConfig* config = LevelConfig::Instance();
+        if (!config || !config->freeLevel) return;
+        config->NumberLevels();
+        LevelConfig::currentLevelUnit = config->freeLevel;
+        if (MenuCanvas* menu = MenuCanvas::Instance()) menu->EnterGameScene();
+        UnlockShowConfig::SetUnlockHasPlay(UT::FreeModelNeedLevelPassed, true);
+    } else {
+        LockPopup("完成挑战模式第{0}关后解锁",
+                  UnlockShowConfig::UnlockNeedValue(UT::FreeModelNeedLevelPassed));
+    }
+}
+
+void ModelPanel::CareerModelButton() {
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->careerPanel));
+    SoundManager::ButtonSound();
+}
+
+void ModelPanel::GoShowRoom() {
+    // The garage opened from the menu shows Select, not Start: no level is chosen.
+    LevelConfig::currentLevelUnit = nullptr;
+    SceneDataManager::CarRoom();
+}
+
+void ModelPanel::Update() {
+    Show(careerNewMark.Get(),
+         UnlockShowConfig::IsModelNew(UT::TimeModelNeedCarCount) ||
+             UnlockShowConfig::IsModelNew(UT::TransportationModelNeedTransportationCarCount));
+}
+
+// ---- career page --------------------------------------------------------------------------
+
+void CareerPanel::SelectMode(int modeID) {
+    SoundManager::ButtonSound();
+    MenuCanvas* menu = MenuCanvas::Instance();
+    switch (modeID) {
+        case 0:
+            if (UnlockShowConfig::GetIsUnlock(UT::TimeModelNeedCarCount)) {
+                if (menu) ShowOnly(PageOf(menu->timeModelPanel));
+                UnlockShowConfig::SetUnlockHasPlay(UT::TimeModelNeedCarCount, true);
+            } else {
+                LockPopup("你需要拥有{0}辆车", UnlockShowConfig::UnlockNeedValue(UT::TimeModelNeedCarCount));
+            }
+            break;
+        case 1:
+            if (UnlockShowConfig::GetIsUnlock(UT::TransportationModelNeedTransportationCarCount)) {
+                if (menu) ShowOnly(PageOf(menu->transportationModelPanel));
+                UnlockShowConfig::SetUnlockHasPlay(UT::TransportationModelNeedTransportationCarCount, true);
+            } else {
+                LockPopup("你需要拥有{0}辆皮卡", UnlockShowConfig::UnlockNeedValue(
+                                                     UT::TransportationModelNeedTransportationCarCount));
+            }
+            break;
+        case 2:
+            LockPopup("你需要拥有1辆出租车");
+            break;
+        case 3:
+            LockPopup("你需要拥有1辆警车");
+            break;
+        default:
+            break;
+    }
+}
+
+void ModelLockPane::Update() {
+    if (lockMark) Show(lockMark->GetGameObject(), !UnlockShowConfig::GetIsUnlock(unlockType));
+    if (newMark) Show(newMark->GetGameObject(), UnlockShowConfig::IsModelNew(unlockType));
+}
+
+// ---- top bar ------------------------------------------------------------------------------
+
+void TopPanel::BackButton() {
+    MenuCanvas* menu = MenuCanvas::Instance();
+    if (!menu) return;
+    if (Active(PageOf(menu->timeModelPanel)) || Active(PageOf(menu->transportationModelPanel))) {
+        ShowOnly(PageOf(menu->careerPanel));
+        return;
+    }
+    ShowOnly(PageOf(menu->modelPanel));
+    SoundManager::ButtonSound();
+}
+
+void TopPanel::CarRoomButton() {
+    LevelConfig::currentLevelUnit = nullptr;
+    SceneDataManager::CarRoom();
+}
+
+void TopPanel::SetButton() {
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->setPanel));
+    SoundManager::ButtonSound();
+}
+
+void TopPanel::Update() {
+    MenuCanvas* menu = MenuCanvas::Instance();
+    if (!menu) return;
+    const bool first = Active(PageOf(menu->modelPanel));
+    Show(backButton.Get(), !first);
+    Show(carRoomButton.Get(), first);
+    Show(setButton.Get(), !Active(PageOf(menu->setPanel)));
+    if (!topText) return;
+    const std::pair<engine::GameObject*, const char*> titles[] = {
+        {PageOf(menu->storyModelPanel), "挑战模式"},
+        {PageOf(menu->careerPanel), "生涯模式"},
+        {PageOf(menu->timeModelPanel), "赛车手生涯"},
+        {PageOf(menu->transportationModelPanel), "拉货生涯"},
+        {PageOf(menu->setPanel), "设置"}};
+    std::string title;
+    for (auto [page, key] : titles) {
+        if (Active(page)) {
+            title = engine::Localization::Get(key);
+            break;
+        }
+    }
+    topText->text = title;
+}
+
+// ---- balances -----------------------------------------------------------------------------
+
+void CoinText::OnEnable() {
+    if (!text) text = GetGameObject()->GetComponent<engine::ui::Text>();
+}
+void CoinText::Update() {
+    if (text) text->text = std::to_string(PlayerDataManager::Coins());
+}
+void DiamondText::OnEnable() {
+    if (!text) text = GetGameObject()->GetComponent<engine::ui::Text>();
+}
+void DiamondText::Update() {
+    if (text) text->text = std::to_string(PlayerDataManager::Diamonds());
+}
+
+// ---- settings -----------------------------------------------------------------------------
+
+bool SetUnit::IsOn() const {
+    switch (setType) {
+        case SetType::Shadow:
+            return PlayerDataManager::ShadowOpen();
+        case SetType::CameraEffect:
+            return PlayerDataManager::CameraEffectOpen();
+        case SetType::Music:
+            return SoundManager::MusicOpen();
+        case SetType::Sound:
+            return SoundManager::SoundOpen();
+    }
+    return false;
+}
+
+void SetUnit::SetButton() {
+    switch (setType) {
+        case SetType::Shadow:
+            PlayerDataManager::SetShadowOpen(!PlayerDataManager::ShadowOpen());
+            break;
+        case SetType::CameraEffect:
+            PlayerDataManager::SetCameraEffectOpen(!PlayerDataManager::CameraEffectOpen());
+            break;
+        case SetType::Music:
+            SoundManager::SetMusicOpen(!SoundManager::MusicOpen());
+            if (SoundManager::MusicOpen())
+                SoundManager::PlayBGM();
+            else
+                SoundManager::StopBGM();
+            break;
+        case SetType::Sound:
+            SoundManager::SetSoundOpen(!SoundManager::SoundOpen());
+            break;
+    }
+    Reflash();
+    SoundManager::ButtonSound();
+}
+
+void SetUnit::Reflash() {
+    const bool on = IsOn();
+    if (mark && markSprites.size() == 2) mark->sprite = markSprites[on ? 1 : 0];
+    if (openTexts.size() == 2) {
+        if (openTexts[0]) Show(openTexts[0]->GetGameObject(), !on);
+        if (openTexts[1]) Show(openTexts[1]->GetGameObject(), on);
+    }
+}
+
+void SetUnit::OnEnable() {
+    if (shown_) return;
+    shown_ = true;
+    Reflash();
+}
+
+}  // namespace Crashline
