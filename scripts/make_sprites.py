@@ -146,6 +146,9 @@ def menu_sprites():
         d.rounded_rectangle(s(4, 4, w - 4, h - 10), radius=30 * SS, fill=face)
         rim = ACCENT if name == "tile_open" else EMPTY
         d.rounded_rectangle(s(4, 4, w - 4, h - 10), radius=30 * SS, outline=rim, width=6 * SS)
+        if name == "tile_locked":  # a small padlock in the corner
+            d.arc(s(30, 18, 60, 48), 180, 360, fill=(150, 155, 165, 255), width=6 * SS)
+            d.rounded_rectangle(s(22, 34, 68, 70), radius=7 * SS, fill=(150, 155, 165, 255))
         save(img, name, w, h)
     img, d = canvas(96, 96)
     d.arc(s(26, 8, 70, 56), 180, 360, fill=WHITE, width=9 * SS)
@@ -218,6 +221,8 @@ def main():
     img, d = canvas(256, 256)
     d.rounded_rectangle(s(0, 0, 255, 255), radius=40 * SS, fill=PANEL)
     save(img, "panel", 256, 256)
+    with open(os.path.join(OUT, "panel.json"), "w") as f:  # nine-sliced where a panel is stretched
+        f.write('{"border": [40, 40, 40, 40]}\n')
     img, d = canvas(64, 64)
     d.ellipse(s(4, 4, 60, 60), fill=GOLD)
     d.ellipse(s(16, 16, 48, 48), outline=(200, 140, 10, 255), width=5 * SS)

@@ -128,12 +128,12 @@ def tile_template(b, story, cup_sprite="Sprites/cup_0"):
     unit = b.comp({"type": unit_type})
     level, level_label = b.text("LevelText", "#1", rect((0, 1), (22, -14), (160, 70), (0, 1)), size=48, color=GOLD,
                                 align="MiddleLeft", localize=False)
-    second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, -6), (290, 90)),
+    second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 22), (290, 90)),
                                   size=44 if story else 48, localize=False)
     cup, cup_img = b.image("Cup", cup_sprite, rect((1, 0), (-14, 16), (84, 84), (1, 0)))
-    vlabel, _ = b.text("Label", "跳过", rect((0.5, 0), (22, 8), (120, 60), (0.5, 0)), size=36)
-    vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-40, 10), (72, 72)))
-    video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((0.5, 0), (0, 12), (230, 96), (0.5, 0)),
+    vlabel, _ = b.text("Label", "跳过", rect((0.5, 0.5), (30, 0), (120, 60)), size=36)
+    vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-50, 0), (60, 60)))
+    video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((0.5, 0), (0, 14), (210, 80), (0.5, 0)),
                         None, None, [vicon, vlabel], active=False)
     back = b.comp({"type": "Image", "sprite": "Sprites/tile_open", "color": WHITE})
     btn = b.comp({"type": "Button", "transition": "ColorTintAndScale", "onClick": [{"target": ref(unit),
@@ -172,7 +172,7 @@ def set_row(b, label, set_type, y):
     mark, mark_img = b.button("Switch", "Sprites/toggle_off", rect((1, 0.5), (-60, 0), (220, 110), (1, 0.5)),
                               unit, "SetButton")
     unit.update({"mark": ref(mark_img), "openTexts": [ref(off_label), ref(on_label)]})
-    bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "color": [1, 1, 1, 0.35]})
+    bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
     return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 140)), bg, unit], [cap, off, on, mark])
 
 
@@ -219,7 +219,7 @@ def menu():
 
     # Top bar: back, title, balances, garage and settings.
     top = b.comp({"type": "TopPanel"})
-    top_back = b.comp({"type": "Image", "sprite": "Sprites/panel", "color": [1, 1, 1, 0.9], "raycastTarget": False})
+    top_back = b.comp({"type": "Image", "color": [0.05, 0.07, 0.13, 0.85], "raycastTarget": False})
     back, _ = b.button("BackButton", "Sprites/btn_back", rect((0, 0.5), (30, 0), (130, 130), (0, 0.5)), top,
                        "BackButton")
     title, title_label = b.text("Title", "", rect((0.5, 0.5), (-250, 0), (700, 120)), size=76, color=GOLD,
@@ -283,7 +283,8 @@ def garage():
                                     align="MiddleLeft", localize=False)
     rows = [bar_row(b, t, -100 - i * 90) for i, t in enumerate(("速度", "动力", "操控", "重量"))]
     attr = b.comp({"type": "AttributePane", "specialText": ref(special_label), "unitList": [ref(u) for _, u in rows]})
-    attr_bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "color": [1, 1, 1, 0.8], "raycastTarget": False})
+    attr_bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.8],
+                      "raycastTarget": False})
     attributes = b.obj("AttributePane", [rect((0, 0.5), (40, 120), (560, 480), (0, 0.5)), attr_bg, attr],
                        [special] + [o for o, _ in rows])
 
