@@ -85,7 +85,8 @@ void MinimalMenu::Start() {
     }
     LevelUnit* chosen = LevelConfig::currentLevelUnit.Get();
     if (continueButton) continueButton->SetActive(chosen != nullptr);
-    if (chosen && continueText) continueText->text = GameText::ContinueLevel + LevelTitle(*chosen);
+    if (chosen && continueText)
+        continueText->text = GameText::Text(GameText::ContinueLevel) + LevelTitle(*chosen);
 }
 
 void MinimalMenu::ContinueButton() {
@@ -105,7 +106,7 @@ void MinimalGarage::Start() {
     CarInfo* info = cars->carInfoList[static_cast<size_t>(shownIndex_)].Get();
     engine::GameObject* proto = info ? info->CarShowProto() : nullptr;
     if (!proto) return;
-    if (carNameText) carNameText->text = info->showName;
+    if (carNameText) carNameText->text = GameText::Text(info->showName);
     engine::GameObject* car = engine::Instantiate(proto);
     if (!car) return;
     showCar = car;
