@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "app/Locale.h"
+
 namespace crashline_app {
 namespace {
 bool ToDouble(const std::string& s, double& out) {
@@ -36,6 +38,7 @@ const char* UsageText() {
            "  --screenshot-at S     when to take the screenshot, in seconds\n"
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
+           "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
            "  --version             print the version and exit\n"
            "  --help                print this text\n";
 }
@@ -71,7 +74,10 @@ Options ParseOptions(int argc, char** argv) {
             value(o.contentDir);
         else if (a == "--screenshot")
             value(o.screenshot);
-        else if (a == "--car") {
+        else if (a == "--language") {
+            if (value(o.language) && !LanguageFromOption(o.language))
+                o.errors.push_back("--language needs zh, Chinese, en or English");
+        } else if (a == "--car") {
             long n = 0;
             if (value(v) && (!ToLong(v, n) || n < 0)) o.errors.push_back("--car needs a number >= 0");
             o.car = static_cast<int>(n);

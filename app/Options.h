@@ -21,6 +21,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    std::string language;      // --language as given (zh, Chinese, en, English); empty = the locale's
     double screenshotAt = -1;  // seconds; -1 = at the end
     std::vector<std::string> errors;
 };

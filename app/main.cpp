@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "app/Locale.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -26,6 +28,9 @@
 #endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
 #include "engine/input/InputService.h"
+#endif
+#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
+#include "engine/localization/Localization.h"
 #endif
 
 namespace {
@@ -97,6 +102,8 @@ int main(int argc, char** argv) {
     if (opt.headless && config.fixedFrameDelta <= 0) config.fixedFrameDelta = 1.0f / 60.0f;
     config.dataDir = opt.dataDir;
     config.contentDir = opt.contentDir;
+    std::optional<engine::SystemLanguage> forcedLanguage = crashline_app::LanguageFromOption(opt.language);
+    config.language = forcedLanguage ? *forcedLanguage : crashline_app::LanguageFromEnvironment();
 
     engine::CommandLine::Clear();
     if (!opt.level.empty()) engine::CommandLine::Set("level", opt.level);
@@ -116,6 +123,14 @@ int main(int argc, char** argv) {
 #endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
     app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
+#endif
+#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
+    // The first scene is already in the player's language: a first start follows the system,
+    // --language replaces whatever was chosen before.
+    if (forcedLanguage)
+        engine::Localization::ChooseFromSystem();
+    else
+        engine::Localization::ChooseFromSystemIfUnset();
 #endif
     std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
     if (scene.empty()) {

@@ -51,7 +51,7 @@ void GameStartPanel::Start() {
 
     if (titleText) titleText->text = GameText::LevelTitle(*unit);
     if (engine::ui::Text* mission = missionText.Get()) {
-        mission->text = unit->levelMission;
+        mission->text = GameText::Text(unit->levelMission);
         if (engine::Transform* frame = mission->GetTransform()->Parent())
             frame->GetGameObject()->SetActive(!unit->levelMission.empty());
     }
@@ -149,7 +149,7 @@ void GameStartPanel::StartBeginTime() {
 void GameStartPanel::StartGO() {
     engine::ui::Text* text = timeText.Get();
     if (!text) return;
-    text->text = GameText::CountDownGo;
+    text->text = GameText::Text(GameText::CountDownGo);
     engine::DOFade(text, 0.0f, 0.5f).SetEase(engine::Ease::InSine);
     engine::DOScale(text->GetTransform(), 5.0f, 0.3f).SetEase(engine::Ease::InSine).OnComplete(
         [self = engine::Ref<GameStartPanel>(this)] {

@@ -52,7 +52,8 @@ void GameUIShowPane::Update() {
         case LT::CheckPointJumpDistence: {
             CheckPointManager* course = unit->checkPointManager.Get();
             if (other && course)
-                other->text = fmt::format(fmt::runtime(GameText::CheckPoints), course->currentPointID - 1, course->GateCount());
+                other->text =
+                    GameText::Format(GameText::CheckPoints, course->currentPointID - 1, course->GateCount());
             if (unit->levelType == LT::CheckPoint) {
                 if (time) time->text = GameTool::TimeToString(lm->gameTime);
             } else {
@@ -61,7 +62,7 @@ void GameUIShowPane::Update() {
             if (unit->levelType == LT::CheckPointJumpDistence && course && course->isJump && other) {
                 other->color = kYellow;
                 other->resizeTextMaxSize = 60;
-                other->text = fmt::format(fmt::runtime(GameText::JumpDistance), course->JumpDistence());
+                other->text = GameText::Format(GameText::JumpDistance, course->JumpDistence());
             }
             break;
         }
@@ -77,8 +78,8 @@ void GameUIShowPane::Update() {
                 if (time) time->text = GameTool::TimeToString(lm->gameTime);
                 if (other) {
                     other->resizeTextMaxSize = 45;
-                    other->text = fmt::format(fmt::runtime(GameText::Diamonds), diamonds->GotDiamondCount(),
-                                              diamonds->diamondList.size());
+                    other->text = GameText::Format(GameText::Diamonds, diamonds->GotDiamondCount(),
+                                                   diamonds->diamondList.size());
                 }
             } else if (time) {
                 if (engine::Transform* frame = time->GetTransform()->Parent()) frame->GetGameObject()->SetActive(false);

@@ -6,11 +6,13 @@
 #include "game/level/JumpObjectives.h"
 
 #include "engine/core/Time.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/GameText.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CameraManager.h"
@@ -203,7 +205,7 @@ int CheckPointManagerDestroyCount::DestroyCount() const {
 }
 
 std::string CheckPointManagerDestroyCount::FormatScore(int count) const {
-    std::string s = scoreString;
+    std::string s = engine::Localization::Get(scoreString);
     size_t at = s.find("{0}");
     if (at != std::string::npos) s.replace(at, 3, std::to_string(count));
     return s;
@@ -214,7 +216,7 @@ void CheckPointManagerDestroyCount::Finish() {
     isFinish = true;
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
-    if (DestroyCount() < winDestroyCount) lm->GameFail("未完成任务目标");
+    if (DestroyCount() < winDestroyCount) lm->GameFail(GameText::FailObjective);
     else lm->GameWin();
 }
 
@@ -240,7 +242,7 @@ void CheckPointManagerOtherDestroy::Finish() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
     if (isDestroy) lm->GameWin();
-    else lm->GameFail("未损坏目标");
+    else lm->GameFail(GameText::FailTargetUndamaged);
 }
 
 // ---- scenery helpers ----------------------------------------------------------------------------

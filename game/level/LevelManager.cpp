@@ -10,8 +10,9 @@
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/CameraControl.h"
 #include "game/level/CheckPointManager.h"
-#include "game/level/JumpObjectives.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/GameText.h"
+#include "game/level/JumpObjectives.h"
 #include "game/level/LevelConfig.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"
@@ -92,14 +93,14 @@ void LevelManager::GameFail(const std::string& text) {
     GameCanvas::ShowResults(false);
 }
 
-void LevelManager::TimeUp() { GameFail("挑战超时"); }
+void LevelManager::TimeUp() { GameFail(GameText::FailTimeUp); }
 
 void LevelManager::CarDestroy() {
-    if (!stopTime) GameFail("车辆损毁");
+    if (!stopTime) GameFail(GameText::FailCarDestroyed);
 }
 
 void LevelManager::GoodsLost() {
-    if (!stopTime) GameFail("货掉了");
+    if (!stopTime) GameFail(GameText::FailCargoLost);
 }
 
 void LevelManager::RepairCar() {

@@ -9,9 +9,10 @@
 #include "engine/serial/Reflect.h"
 #include "game/common/GameTool.h"
 #include "game/level/CheckPointManager.h"
-#include "game/level/JumpObjectives.h"
 #include "game/level/DiamondCreater.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/GameText.h"
+#include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
@@ -115,17 +116,17 @@ std::string LevelUnit::GetScoreString(float value) const {
         case LT::OtherDestroyCount:
             if (checkPointManagerDestroyCount) return checkPointManagerDestroyCount->FormatScore(static_cast<int>(value));
             return std::to_string(static_cast<int>(value));
-        default: return std::to_string(static_cast<int>(value)) + "分";
+        default: return GameText::Format(GameText::Points, static_cast<int>(value));
     }
 }
 
 std::string LevelUnit::GetScoreUIString(float value) const {
     switch (levelType) {
         case LT::CheckPoint:
-        case LT::CheckPointTimeLimit: return GameTool::TimeToString(value) + "内完成";
-        case LT::CheckPointJumpDistence: return "飞跃" + std::to_string(static_cast<int>(value)) + "m";
+        case LT::CheckPointTimeLimit: return GameText::Format(GameText::FinishWithin, GameTool::TimeToString(value));
+        case LT::CheckPointJumpDistence: return GameText::Format(GameText::JumpOver, static_cast<int>(value));
         case LT::OtherDestroyCount: return GetScoreString(value);
-        default: return "获得" + std::to_string(static_cast<int>(value)) + "分";
+        default: return GameText::Format(GameText::ScorePoints, static_cast<int>(value));
     }
 }
 

@@ -67,7 +67,7 @@ void OverPanel::Show(bool win) {
         nameText->text = GameText::LevelTitle(*unit);
     }
     if (titleText) {
-        titleText->text = win ? GameText::Win : GameText::Lost;
+        titleText->text = GameText::Text(win ? GameText::Win : GameText::Lost);
         titleText->color = win ? winColor : lostColor;
     }
     if (nextButton) nextButton->SetActive(win);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/TMAnalyst.h"
+#include "game/level/GameText.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
@@ -229,7 +230,7 @@ void OverScorePane::Show() {
     } else {
         SetActive(failPane, true);
         SetActive(scorePane, false);
-        if (failText) failText->text = lm->failText;
+        if (failText) failText->text = GameText::Text(lm->failText);
         TMAnalyst::FailLevel(key);
         TrackDefeat(*unit);
     }
