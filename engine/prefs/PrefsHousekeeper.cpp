@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -24,10 +26,21 @@ PrefsHousekeeper::~PrefsHousekeeper() {
     thread_.join();
 }
 
-void PrefsHousekeeper::RequestCheckpoint() {
+int64_t PrefsHousekeeper::Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void PrefsHousekeeper::NoteWrite() {
+    lastWrite_.store(Now(), std::memory_order_relaxed);
+}
+
+void PrefsHousekeeper::RequestCheckpoint(bool urgent) {
     {
         std::lock_guard lock(mutex_);
         checkpoint_ = true;
+        urgent_ = urgent_ || urgent;
     }
     wake_.notify_one();
 }
@@ -35,7 +48,6 @@ void PrefsHousekeeper::RequestCheckpoint() {
 void PrefsHousekeeper::RequestBackup() {
     {
         std::lock_guard lock(mutex_);
-        checkpoint_ = true;
         backup_ = true;
     }
     wake_.notify_one();
@@ -57,18 +69,28 @@ void PrefsHousekeeper::Run() {
         db = nullptr;
     } else {
         sqlite3_busy_timeout(db, 2000);
+        // A connection finds the write-ahead log only once it has read the database; before
+        // that a checkpoint on it silently does nothing.
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || checkpoint_ || backup_; });
-        // Work asked for before the stop is still done: the quit's backup comes this way.
+        // Closing the store checkpoints anyway; a backup asked for (the quit's) is still made.
+        if (stop_) checkpoint_ = false;
         if (!checkpoint_ && !backup_) break;
+        if (checkpoint_ && !urgent_ && !backup_) {
+            auto quiet = std::chrono::nanoseconds(Now() - lastWrite_.load(std::memory_order_relaxed));
+            if (quiet < kIdle) {
+                wake_.wait_for(lock, kIdle - quiet);
+                continue;
+            }
+        }
         bool checkpoint = checkpoint_, backup = backup_;
-        checkpoint_ = backup_ = false;
+        checkpoint_ = urgent_ = backup_ = false;
         busy_ = true;
         lock.unlock();
-        if (db && checkpoint)
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (db && checkpoint) Checkpoint(db);
         if (db && backup) Backup(db);
         lock.lock();
         busy_ = false;
@@ -76,6 +98,25 @@ void PrefsHousekeeper::Run() {
     }
     lock.unlock();
     sqlite3_close_v2(db);
+}
+
+void PrefsHousekeeper::Checkpoint(sqlite3* db) {
+    const int64_t before = lastWrite_.load(std::memory_order_relaxed);
+    int logPages = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK)
+        return;
+    if (logPages == 0 || copied != logPages || lastWrite_.load(std::memory_order_relaxed) != before) return;
+    // Everything is in the database file: the next write starts the log over. Make it ours, with
+    // a value no preference reads (the header's user version), so the game's next write just
+    // appends. It changes nothing a reader sees.
+    sqlite3_stmt* s = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    std::string sql = "PRAGMA user_version=" + std::to_string(version == INT32_MAX ? 0 : version + 1);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
 void PrefsHousekeeper::Backup(sqlite3* db) {

@@ -27,7 +27,9 @@ constexpr const char* kModule = "prefs";
 const char* const kSchema = kPrefsSchema;
 
 // The helper checkpoints once the log holds this many pages (SQLite's own default is 1000).
-constexpr int kCheckpointPages = 256;
+constexpr int kCheckpointPages = 1000;
+// Past this the helper checkpoints even while the game keeps writing, so the log stays bounded.
+constexpr int kUrgentPages = 8000;
 
 std::string Timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -142,12 +144,20 @@ void PrefsStore::Open() {
     }
     persistent_ = true;
     if (!damagedCopy.empty()) Heal(damagedCopy, reason);
+    checkpointAt_ = kCheckpointPages;
     helper_ = std::make_unique<PrefsHousekeeper>(path_);
 }
 
 int PrefsStore::WalHook(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<PrefsStore*>(self);
-    if (pages >= kCheckpointPages && store->helper_) store->helper_->RequestCheckpoint();
+    // One request per kCheckpointPages new pages: while the game keeps writing, the log cannot
+    // start over, and asking after every commit would only make the helper sync over and over.
+    if (pages < store->checkpointAt_ - kCheckpointPages)
+        store->checkpointAt_ = kCheckpointPages;  // it started over
+    if (pages >= store->checkpointAt_ && store->helper_) {
+        store->helper_->RequestCheckpoint(pages >= kUrgentPages);
+        store->checkpointAt_ = pages + kCheckpointPages;
+    }
     return SQLITE_OK;
 }
 
@@ -476,6 +486,7 @@ bool PrefsStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) 
     // Each statement runs in autocommit mode: its own transaction, committed on return.
     changedSinceBackup_ = true;
     int rc = sqlite3_step(s);
+    if (helper_) helper_->NoteWrite();
     if (rc != SQLITE_DONE) {
         WarnOnce(warnedWrite_, what, key);
         return false;

@@ -97,6 +97,7 @@ class PrefsStore : public Service {
     Statements* stmts_ = nullptr;
     std::unique_ptr<PrefsHousekeeper> helper_;
     bool changedSinceBackup_ = true;
+    int checkpointAt_ = 0;  // log pages at which the helper is asked for the next checkpoint
 };
 
 }  // namespace engine
