@@ -1,13 +1,19 @@
 // One durable preference write (Set, committed) against the classic way of making the same
 // data durable by hand: write a temporary file, fsync it, rename it over the old one.
+// Besides the mean, every write is timed on its own: a write runs on the game's thread, so the
+// worst one (a checkpoint, a sync) is a dropped frame. The median, p99 and worst of both are
+// printed side by side at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/PrefsStore.h"
 
@@ -24,22 +30,53 @@ fs::path BenchDir() {
     return dir;
 }
 
-void PrefsSet(benchmark::State& state) {
-    fs::path db = BenchDir() / "prefs.db";
+using Clock = std::chrono::steady_clock;
+
+// Microseconds of every single write of the last run of each benchmark.
+std::map<std::string, std::vector<double>>& Samples() {
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
+}
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The game writes in bursts (a level's results, a purchase) with frames of no writes between:
+// here 500 writes, then 60 ms of other work, in which the helper thread may checkpoint.
+// `nonstop` writes without a pause, so past the log's cap the checkpoints run beside writes.
+void PrefsSet(benchmark::State& state, bool nonstop) {
+    fs::path db = BenchDir() / (nonstop ? "nonstop.db" : "prefs.db");
     engine::PrefsStore store(db.string());
+    std::vector<double>& samples = Samples()[nonstop ? "prefs_nonstop" : "prefs_set"];
+    samples.clear();
     int i = 0;
     for (auto _ : state) {
+        if (!nonstop && i % 500 == 499) {
+            // The game's thread stays busy between bursts (it draws frames); it does not sleep.
+            state.PauseTiming();
+            Clock::time_point until = Clock::now() + std::chrono::milliseconds(60);
+            while (Clock::now() < until) {
+            }
+            state.ResumeTiming();
+        }
+        Clock::time_point start = Clock::now();
         store.SetInt("Coins", i++);
+        samples.push_back(Micros(start, Clock::now()));
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PrefsSet)->Name("prefs_set");
+BENCHMARK_CAPTURE(PrefsSet, bursts, false)->Name("prefs_set");
+BENCHMARK_CAPTURE(PrefsSet, nonstop, true)->Name("prefs_set_nonstop");
 
 void FsyncRename(benchmark::State& state) {
     fs::path file = BenchDir() / "prefs.txt";
     std::string tmp = (BenchDir() / "prefs.txt.tmp").string();
+    std::vector<double>& samples = Samples()["fsync_rename"];
+    samples.clear();
     int i = 0;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
         std::string text = "Coins=" + std::to_string(i++) + "\n";
         int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
@@ -50,6 +87,7 @@ void FsyncRename(benchmark::State& state) {
         }
         close(fd);
         std::rename(tmp.c_str(), file.c_str());
+        samples.push_back(Micros(start, Clock::now()));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -77,6 +115,19 @@ int main(int argc, char** argv) {
     auto b = reporter.seconds.find("fsync_rename");
     if (a != reporter.seconds.end() && b != reporter.seconds.end() && b->second > 0)
         std::printf("prefs_set / fsync_rename ratio: %.3f\n", a->second / b->second);
+    std::printf("%-18s %10s %10s %10s %10s %10s\n", "one write", "writes", "median us", "p99 us", "worst us",
+                "over 2 ms");
+    for (auto& [name, samples] : Samples()) {
+        if (samples.empty()) continue;
+        std::sort(samples.begin(), samples.end());
+        auto at = [&](double q) {
+            return samples[std::min(samples.size() - 1, size_t(q * double(samples.size())))];
+        };
+        size_t slow =
+            static_cast<size_t>(samples.end() - std::upper_bound(samples.begin(), samples.end(), 2000.0));
+        std::printf("%-18s %10zu %10.1f %10.1f %10.1f %10zu\n", name.c_str(), samples.size(), at(0.5),
+                    at(0.99), samples.back(), slow);
+    }
     std::error_code ec;
     fs::remove_all(BenchDir(), ec);
     return 0;

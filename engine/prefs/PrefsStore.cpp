@@ -11,6 +11,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsHousekeeper.h"
+#include "engine/prefs/PrefsSalvage.h"
 
 namespace engine {
 
@@ -20,10 +22,14 @@ namespace {
 
 constexpr const char* kModule = "prefs";
 
-// The value column has no declared type, so SQLite keeps each value's storage class
-// exactly as bound (INTEGER, REAL, TEXT); `type` says which Get may read it.
-constexpr const char* kSchema =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+// The value column of kPrefsSchema has no declared type, so SQLite keeps each value's storage
+// class exactly as bound (INTEGER, REAL, TEXT); `type` says which Get may read it.
+const char* const kSchema = kPrefsSchema;
+
+// The helper checkpoints once the log holds this many pages (SQLite's own default is 1000).
+constexpr int kCheckpointPages = 1000;
+// Past this the helper checkpoints even while the game keeps writing, so the log stays bounded.
+constexpr int kUrgentPages = 8000;
 
 std::string Timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -87,6 +93,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Close() {
+    helper_.reset();  // finishes what it was asked first
     delete stmts_;
     stmts_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // the last connection checkpoints and removes the WAL
@@ -111,14 +118,21 @@ void PrefsStore::Open() {
         return;
     }
     std::string reason;
+    std::string damagedCopy;
     OpenResult r = OpenFile(&reason);
     if (r == OpenResult::Damaged) {
-        if (!MoveAside(reason)) {
+        std::string damage = reason;
+        if (!MoveAside(&damagedCopy)) {
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}) and cannot be moved aside; keeping "
+                         "preferences in memory for this run",
+                         path_, damage);
             OpenMemory();
             return;
         }
         r = OpenFile(&reason);
         if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a fresh file should never be
+        if (r == OpenResult::Ok) reason = damage;
     }
     if (r == OpenResult::Unwritable) {
         Log::Warning(kModule,
@@ -129,6 +143,103 @@ void PrefsStore::Open() {
         return;
     }
     persistent_ = true;
+    if (!damagedCopy.empty()) Heal(damagedCopy, reason);
+    checkpointAt_ = kCheckpointPages;
+    helper_ = std::make_unique<PrefsHousekeeper>(path_);
+}
+
+int PrefsStore::WalHook(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<PrefsStore*>(self);
+    // One request per kCheckpointPages new pages: while the game keeps writing, the log cannot
+    // start over, and asking after every commit would only make the helper sync over and over.
+    if (pages < store->checkpointAt_ - kCheckpointPages)
+        store->checkpointAt_ = kCheckpointPages;  // it started over
+    if (pages >= store->checkpointAt_ && store->helper_) {
+        store->helper_->RequestCheckpoint(pages >= kUrgentPages);
+        store->checkpointAt_ = pages + kCheckpointPages;
+    }
+    return SQLITE_OK;
+}
+
+void PrefsStore::SafePoint() {
+    if (!helper_ || !changedSinceBackup_) return;
+    changedSinceBackup_ = false;
+    helper_->RequestBackup();
+}
+
+void PrefsStore::WaitForHelper() {
+    if (helper_) helper_->WaitIdle();
+}
+
+namespace {
+void BindRow(sqlite3_stmt* s, const std::string& key, const PrefRow& row) {
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, row.type);
+    switch (row.storage) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, 3, row.i);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, 3, row.d);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_null(s, 3);
+    }
+}
+}  // namespace
+
+void PrefsStore::Heal(const std::string& damagedCopy, const std::string& reason) {
+    // What the damaged file still gives is newer than the backup, so it wins; the backup only
+    // fills in when the damaged file could not be read to its end (a row missing from a full
+    // read was deleted, and must stay deleted).
+    const std::string backupPath = PrefsHousekeeper::BackupPath(path_);
+    std::error_code ec;
+    SalvageResult backup;
+    if (fs::exists(backupPath, ec)) backup = SalvagePrefs(backupPath);
+    std::vector<std::string> seeds;
+    seeds.reserve(backup.rows.size());
+    for (const auto& entry : backup.rows) seeds.push_back(entry.first);
+    SalvageResult found = SalvagePrefs(damagedCopy, seeds);
+    const size_t fromDamaged = found.rows.size();
+    size_t fromBackup = 0;
+    if (!found.complete)
+        for (const auto& [key, row] : backup.rows)
+            if (found.rows.emplace(key, row).second) ++fromBackup;
+
+    size_t written = 0;
+    if (!found.rows.empty()) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = stmts_->set;
+        for (const auto& [key, row] : found.rows) {
+            StatementScope scope(s);
+            BindRow(s, key, row);
+            if (sqlite3_step(s) == SQLITE_DONE) ++written;
+        }
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            written = 0;
+        }
+    }
+    if (written == 0) {
+        Log::Warning(kModule,
+                     "the preference store {} is damaged ({}); moved it to {} and starting on defaults "
+                     "(no readable rows in it{})",
+                     path_, reason, damagedCopy,
+                     fs::exists(backupPath, ec) ? " or its backup copy" : ", no backup copy");
+        return;
+    }
+    Log::Warning(kModule,
+                 "the preference store {} is damaged ({}); moved it to {} and carried over {} row(s) read "
+                 "from it and {} from the backup copy",
+                 path_, reason, damagedCopy, fromDamaged, fromBackup);
+    if (written < found.rows.size())
+        Log::Warning(kModule, "only {} of {} recovered row(s) could be stored", written, found.rows.size());
 }
 
 bool PrefsStore::CreateFresh() {
@@ -235,30 +346,24 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     // NORMAL is enough with WAL: a commit is in the operating system's hands when it returns,
     // which is what survives a killed process. FULL would add an fsync per write for power cuts.
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Replaces SQLite's automatic checkpoint inside the commit with a request to the helper.
+    sqlite3_wal_hook(db_, &PrefsStore::WalHook, this);
     if (!Prepare()) return fail(SQLITE_ERROR, OpenResult::Damaged);
     return OpenResult::Ok;
 }
 
-bool PrefsStore::MoveAside(const std::string& reason) {
+bool PrefsStore::MoveAside(std::string* target) {
     std::string base = path_ + ".corrupt-" + Timestamp();
-    std::string target = base;
+    *target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(path_, target, ec);
-    if (ec) {
-        // Never delete the player's file to make room: run from memory and leave it be.
-        Log::Warning(kModule,
-                     "the preference store {} is damaged ({}) and cannot be moved aside ({}); keeping "
-                     "preferences in memory for this run",
-                     path_, reason, ec.message());
-        return false;
-    }
+    for (int n = 2; fs::exists(*target, ec); ++n) *target = base + "-" + std::to_string(n);
+    // Never delete the player's file to make room: when it cannot move, run from memory and leave it be.
+    fs::rename(path_, *target, ec);
+    if (ec) return false;
     // The log belongs to the damaged file; keep it with it instead of replaying it later.
     std::error_code walEc;
-    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", target + "-wal", walEc);
+    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", *target + "-wal", walEc);
     fs::remove(path_ + "-shm", walEc);
-    Log::Warning(kModule, "the preference store {} is damaged ({}); moved it to {} and starting on defaults",
-                 path_, reason, target);
     return true;
 }
 
@@ -379,7 +484,9 @@ bool PrefsStore::HasKey(std::string_view key) {
 
 bool PrefsStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) {
     // Each statement runs in autocommit mode: its own transaction, committed on return.
+    changedSinceBackup_ = true;
     int rc = sqlite3_step(s);
+    if (helper_) helper_->NoteWrite();
     if (rc != SQLITE_DONE) {
         WarnOnce(warnedWrite_, what, key);
         return false;

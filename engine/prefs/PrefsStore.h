@@ -8,11 +8,16 @@
 //   Save() therefore has nothing left to do.
 // - Values are typed. Reading a key with another type than it was stored with gives the
 //   default, while HasKey stays true (a float "Coins" never reads as an int).
+// - Nothing slow happens inside a write: SQLite's own checkpoints (which sync the file) are
+//   off; a helper thread checkpoints the write-ahead log once it grows, and at safe points
+//   (scene loads, quit) refreshes a backup copy prefs.db.bak (see PrefsHousekeeper.h).
 // - A damaged file (not a database, truncated, empty, failing the quick check, foreign
-//   schema) is moved aside as prefs.db.corrupt-<yyyymmdd-hhmmss> with one warning, and the
-//   game starts on defaults. A data folder that cannot be written gives an in-memory store
-//   for this run, with one warning.
+//   schema) is moved aside as prefs.db.corrupt-<yyyymmdd-hhmmss>, exactly as found. The new
+//   store gets every row still readable in it, and the backup copy fills in the rows that
+//   are not (see PrefsSalvage.h); one warning says how many rows came from where. A data
+//   folder that cannot be written gives an in-memory store for this run, with one warning.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +27,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class PrefsHousekeeper;
 
 /// Stored type tag of a preference value (kept in the database; never renumber).
 enum class PrefType : int { Int = 0, Float = 1, String = 2 };
@@ -49,6 +56,15 @@ class PrefsStore : public Service {
     /// Every write is already committed; kept for callers that save after each write.
     void Save();
 
+    /// A safe point (scene loads, quit): the helper thread checkpoints the log and, when anything
+    /// changed since the last one, refreshes the backup copy. Returns at once.
+    void SafePoint();
+    /// Waits until the helper thread has done everything asked of it so far.
+    void WaitForHelper();
+
+    void SceneUnloading(Scene*) override { SafePoint(); }
+    void Quit() override { SafePoint(); }
+
     /// False when the store lives in memory (explicitly, or after an unwritable data folder).
     bool Persistent();
     /// The database file ("" before the first use of an App store, or for a memory store).
@@ -61,7 +77,9 @@ class PrefsStore : public Service {
     enum class OpenResult { Ok, Damaged, Unwritable };
     OpenResult OpenFile(std::string* reason);
     bool CreateFresh();
-    bool MoveAside(const std::string& reason);
+    bool MoveAside(std::string* target);
+    void Heal(const std::string& damagedCopy, const std::string& reason);
+    static int WalHook(void* self, sqlite3* db, const char* name, int pages);
     void OpenMemory();
     bool Prepare();
     void Close();
@@ -77,6 +95,9 @@ class PrefsStore : public Service {
     bool warnedValue_ = false;
     sqlite3* db_ = nullptr;
     Statements* stmts_ = nullptr;
+    std::unique_ptr<PrefsHousekeeper> helper_;
+    bool changedSinceBackup_ = true;
+    int checkpointAt_ = 0;  // log pages at which the helper is asked for the next checkpoint
 };
 
 }  // namespace engine

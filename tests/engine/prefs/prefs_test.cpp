@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsSalvage.h"
 #include "engine/prefs/PrefsStore.h"
 #include "tests/support/AppFixture.h"
 
@@ -45,13 +47,6 @@ void Exec(const fs::path& db, const char* sql) {
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
     sqlite3_close(h);
-}
-
-// A store with enough rows to span many pages, written and closed outside any App.
-void WriteBigStore(const fs::path& db) {
-    PrefsStore store(db.string());
-    for (int i = 0; i < 400; ++i)
-        store.SetString("level" + std::to_string(i), std::string(120, char('a' + i % 26)));
 }
 
 }  // namespace
@@ -159,28 +154,113 @@ TEST_F(Prefs, DamagedValuesReadAsDefaultsWithOneWarning) {
 
 // ---- damaged stores ---------------------------------------------------------------------
 
+namespace {
+
+// A player's store: coins and progress among enough levels to span many pages. The backup is
+// taken at a safe point; the coins change and one key is deleted after it.
+constexpr int kLevels = 400;
+constexpr int kCoinsAtBackup = 500;
+constexpr int kCoinsNow = 650;
+
+std::string LevelValue(int i) {
+    return std::string(120, char('a' + i % 26)) + std::to_string(i);
+}
+
+void WritePlayerStore(const fs::path& db, bool keepBackup) {
+    {
+        PrefsStore store(db.string());
+        store.SetInt("Coins", kCoinsAtBackup);
+        store.SetInt("StoryLevelIndex", 7);
+        store.SetFloat("Time3BestTime", 61.125f);
+        store.SetInt("Deleted", 1);
+        for (int i = 0; i < kLevels; ++i) store.SetString("level" + std::to_string(i), LevelValue(i));
+        store.SafePoint();
+        store.WaitForHelper();
+        store.SetInt("Coins", kCoinsNow);
+        store.DeleteKey("Deleted");
+    }
+    std::error_code ec;
+    if (!keepBackup) fs::remove(db.string() + ".bak", ec);
+}
+
+// Overwrites the page of the file that holds `text` (a leaf of the table) with junk.
+void OverwritePageHolding(const fs::path& db, const std::string& text) {
+    std::string bytes = ReadFile(db);
+    size_t at = bytes.find(text);
+    ASSERT_NE(at, std::string::npos);
+    size_t page = at / 4096 * 4096;
+    ASSERT_GT(page, 0u);
+    std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(page));
+    f << std::string(4096, '\x5a');
+}
+
 struct DamageCase {
     const char* name;
+    bool keepBackup;
     std::function<void(const fs::path& db)> damage;
+    int wantCoins;     // 0: nothing recovered
+    bool wantAll;      // every level is back
+    bool wantDeleted;  // false: the deleted key must stay deleted
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+}  // namespace
+
 class DamagedPrefs : public testsupport::AppFixture, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedPrefs, IsMovedAsideAndTheGameStartsOnDefaults) {
+TEST_P(DamagedPrefs, KeepsWhatIsReadableAndTheBackupFillsTheRest) {
+    const DamageCase& c = GetParam();
     fs::path db = fs::path(DataDir()) / "prefs.db";
-    GetParam().damage(db);
+    WritePlayerStore(db, c.keepBackup);
+    c.damage(db);
     std::string damagedBytes = ReadFile(db);
 
     {
         Log::Capture log;
-        EXPECT_EQ(PlayerPrefs::GetString("level1", "default"), "default");
-        EXPECT_FALSE(PlayerPrefs::HasKey("level1"));
-        EXPECT_EQ(log.Count("damaged", LogLevel::Warning), 1u);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), c.wantCoins);
         EXPECT_TRUE(App().Get<PrefsStore>().Persistent());
+        ASSERT_EQ(log.Count("damaged", LogLevel::Warning), 1u);
+        const std::string& line = log.Lines().back().text;
+        if (c.wantCoins == 0) {
+            EXPECT_NE(line.find("starting on defaults"), std::string::npos) << line;
+        } else {
+            // "... carried over <n> row(s) read from it and <m> from the backup copy": every row
+            // of the store is accounted for.
+            size_t n = 0, m = 0;
+            size_t at = line.find("carried over ");
+            ASSERT_NE(at, std::string::npos) << line;
+            ASSERT_EQ(std::sscanf(line.c_str() + at, "carried over %zu row(s) read from it and %zu", &n, &m),
+                      2)
+                << line;
+            if (c.wantAll) {
+                EXPECT_EQ(n + m, size_t(kLevels + 3 + (c.wantDeleted ? 1 : 0))) << line;
+            }
+            if (!c.keepBackup) {
+                EXPECT_EQ(m, 0u);
+            }
+        }
+    }
+    if (c.wantCoins != 0) {
+        EXPECT_EQ(PlayerPrefs::GetInt("StoryLevelIndex"), 7);
+        EXPECT_EQ(PlayerPrefs::GetFloat("Time3BestTime"), 61.125f);
+        // A level is back whole or not at all, never cut.
+        int levels = 0;
+        for (int i = 0; i < kLevels; ++i) {
+            std::string key = "level" + std::to_string(i);
+            if (!PlayerPrefs::HasKey(key)) continue;
+            ++levels;
+            ASSERT_EQ(PlayerPrefs::GetString(key), LevelValue(i));
+        }
+        EXPECT_EQ(levels == kLevels, c.wantAll) << levels;
+        if (c.wantAll) {
+            EXPECT_EQ(PlayerPrefs::HasKey("Deleted"), c.wantDeleted);
+        }
+    } else {
+        EXPECT_FALSE(PlayerPrefs::HasKey("level1"));
     }
     auto copies = CorruptCopies(DataDir());
     ASSERT_EQ(copies.size(), 1u);
@@ -190,42 +270,78 @@ TEST_P(DamagedPrefs, IsMovedAsideAndTheGameStartsOnDefaults) {
     Log::Capture log;
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 120);
+    EXPECT_EQ(PlayerPrefs::GetInt("StoryLevelIndex"), c.wantCoins ? 7 : 0);
     EXPECT_EQ(log.Count("damaged"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, DamagedPrefs,
     ::testing::Values(
-        DamageCase{"Truncated",
+        // The end of the tree is gone; the rows before the cut are newer than the backup.
+        DamageCase{"Truncated", true, [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); },
+                   kCoinsNow, true, true},
+        DamageCase{"TruncatedWithoutBackup", false,
+                   [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); }, kCoinsNow, false,
+                   false},
+        // The leaf holding the coins is junk: they come from the backup, the rest from the file.
+        DamageCase{"CoinsPageOverwritten", true,
+                   [](const fs::path& db) { OverwritePageHolding(db, "Coins"); }, kCoinsAtBackup, true, true},
+        DamageCase{"MiddlePageOverwritten", true,
+                   [](const fs::path& db) { OverwritePageHolding(db, LevelValue(200)); }, kCoinsNow, true,
+                   true},
+        // Header or first page wiped: the table is still there, found without any backup.
+        DamageCase{"HeaderGone", false,
                    [](const fs::path& db) {
-                       WriteBigStore(db);
-                       fs::resize_file(db, fs::file_size(db) / 2);
-                   }},
-        DamageCase{"TruncatedInsideHeader",
+                       std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+                       f << std::string(100, '\0');
+                   },
+                   kCoinsNow, true, false},
+        DamageCase{"FirstPageGone", false,
                    [](const fs::path& db) {
-                       WriteBigStore(db);
-                       fs::resize_file(db, 60);
-                   }},
-        DamageCase{"GarbageBytes",
+                       std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+                       f << std::string(4096, '\0');
+                   },
+                   kCoinsNow, true, false},
+        // A file read to its end keeps its deletions; the backup adds nothing.
+        DamageCase{"ForeignSchema", true,
+                   [](const fs::path& db) { Exec(db, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
+                   kCoinsNow, true, false},
+        DamageCase{"TruncatedInsideHeader", true, [](const fs::path& db) { fs::resize_file(db, 60); },
+                   kCoinsAtBackup, true, true},
+        DamageCase{"EmptyFile", true, [](const fs::path& db) { WriteFile(db, ""); }, kCoinsAtBackup, true,
+                   true},
+        DamageCase{"GarbageBytesWithoutBackup", false,
                    [](const fs::path& db) {
                        std::string junk;
                        for (int i = 0; i < 5000; ++i) junk += char((i * 131 + 7) % 251);
                        WriteFile(db, junk);
-                   }},
-        DamageCase{"EmptyFile", [](const fs::path& db) { WriteFile(db, ""); }},
-        DamageCase{"FailsQuickCheck",
+                   },
+                   0, false, false},
+        DamageCase{"PrefsTableWithOtherColumns", false,
                    [](const fs::path& db) {
-                       WriteBigStore(db);
-                       // Scribble over the middle of the tree; the header stays valid.
-                       std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
-                       f.seekp(4096 * 3 + 8);
-                       f << std::string(3000, '\x5a');
-                   }},
-        DamageCase{"ForeignSchema",
-                   [](const fs::path& db) { Exec(db, "CREATE TABLE scores(name TEXT, points INTEGER)"); }},
-        DamageCase{"PrefsTableWithOtherColumns",
-                   [](const fs::path& db) { Exec(db, "CREATE TABLE prefs(k TEXT PRIMARY KEY, v BLOB)"); }}),
+                       std::error_code ec;
+                       fs::remove(db, ec);
+                       Exec(db, "CREATE TABLE prefs(k TEXT PRIMARY KEY, v BLOB)");
+                   },
+                   0, false, false}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Prefs, SceneLoadsAndQuitRefreshTheBackupCopy) {
+    fs::path backup = fs::path(DataDir()) / "prefs.db.bak";
+    auto backedUpCoins = [&] {
+        SalvageResult r = SalvagePrefs(backup.string());
+        auto it = r.rows.find("Coins");
+        return it == r.rows.end() ? -1 : static_cast<int>(it->second.i);
+    };
+    PlayerPrefs::SetInt("Coins", 5);
+    Restart();  // quit
+    EXPECT_EQ(backedUpCoins(), 5);
+    PlayerPrefs::SetInt("Coins", 6);
+    EXPECT_EQ(backedUpCoins(), 5);  // a write alone does not touch the backup
+    ASSERT_TRUE(LoadScene("TestScene"));
+    App().Get<PrefsStore>().WaitForHelper();
+    EXPECT_EQ(backedUpCoins(), 6);
+}
 
 // ---- unwritable data folder -------------------------------------------------------------
 
