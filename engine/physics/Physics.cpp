@@ -52,7 +52,8 @@ RaycastHit MakeHit(ColliderEntry* e, Vector3 point, Vector3 normal, float distan
 }
 
 /// Where a ray from `from` to `to` enters a box object, exactly: the fraction along the ray and
-/// the world normal of the face it enters by (0 and against the ray when it starts inside).
+/// the world normal of the face it enters by. A ray that starts inside the box does not hit it
+/// (as Bullet's own casts and every other query here behave).
 bool RayEntersBox(const btCollisionObject* o, const btBoxShape* box, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal) {
     const btTransform& pose = o->getWorldTransform();
@@ -71,12 +72,7 @@ bool RayEntersBox(const btCollisionObject* o, const btBoxShape* box, const btVec
         if (a > enter) enter = a, axis = i;
         leave = std::min(leave, b);
     }
-    if (enter > leave || leave < 0 || enter > 1) return false;
-    if (enter < 0 || axis < 0) {
-        fraction = 0;
-        normal = (from - to).normalized();
-        return true;
-    }
+    if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
     fraction = enter;
     btVector3 local(0, 0, 0);
     local[axis] = dir[axis] > 0 ? -1 : 1;

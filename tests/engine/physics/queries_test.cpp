@@ -151,6 +151,9 @@ TEST_F(PhysicsQueries, DownwardRaysLandOnTheTopOfAGroundSlabOfAnySize) {
                 EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
             }
         EXPECT_LT(worst, 1e-3f) << "slab of " << s.size << " m";
+        // A ray that starts inside the slab does not see it, whether it ends inside or below.
+        EXPECT_FALSE(Physics::Raycast({30, s.top - 0.2f, -45}, {0, -1, 0}, 0.1f));
+        EXPECT_FALSE(Physics::Raycast({30, s.top - 0.2f, -45}, {0, -1, 0}, 5.0f));
     }
 }
 
