@@ -1,6 +1,8 @@
 // Scene queries and world-wide settings of the current App's physics world.
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,9 +45,39 @@ RaycastHit MakeHit(ColliderEntry* e, Vector3 point, Vector3 normal, float distan
     h.normal = normal;
     h.distance = distance;
     h.collider = e->c;
-    h.rigidbody = e->kind == Proxy::Kind::Trigger ? (e->body ? e->body->rb : nullptr) : (e->body ? e->body->rb : nullptr);
+    h.rigidbody = e->kind == Proxy::Kind::Trigger ? (e->body ? e->body->rb : nullptr)
+                                                  : (e->body ? e->body->rb : nullptr);
     h.transform = h.rigidbody ? h.rigidbody->GetTransform() : e->c->GetTransform();
     return h;
+}
+
+/// Where a ray from `from` to `to` enters a box object, exactly: the fraction along the ray and
+/// the world normal of the face it enters by. A ray that starts inside the box does not hit it
+/// (as Bullet's own casts and every other query here behave).
+bool RayEntersBox(const btCollisionObject* o, const btBoxShape* box, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btTransform& pose = o->getWorldTransform();
+    btVector3 half = box->getHalfExtentsWithMargin();
+    btVector3 origin = pose.invXform(from);
+    btVector3 dir = pose.getBasis().transpose() * (to - from);
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(dir[i]) < btScalar(1e-12)) {
+            if (origin[i] < -half[i] || origin[i] > half[i]) return false;
+            continue;
+        }
+        btScalar a = (-half[i] - origin[i]) / dir[i], b = (half[i] - origin[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        if (a > enter) enter = a, axis = i;
+        leave = std::min(leave, b);
+    }
+    if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
+    fraction = enter;
+    btVector3 local(0, 0, 0);
+    local[axis] = dir[axis] > 0 ? -1 : 1;
+    normal = pose.getBasis() * local;
+    return true;
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
@@ -56,9 +88,28 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     std::vector<RaycastHit> hits;
     RayCollector(PhysicsWorldImpl& world, uint32_t m, bool t, bool a, btVector3 f, btVector3 e)
-        : w(world), mask(m), triggers(t), all(a), from(f), to(e) {}
+        : w(world), mask(m), triggers(t), all(a), from(f), to(e) {
+        // Bullet's default ray cast at convex shapes is a sub-simplex sweep whose error grows
+        // with the shape: a wheel's ray on a level's ground slab lands centimetres off at
+        // 250 m and misses at 600 m. The GJK cast is exact on small shapes (it can miss on
+        // huge ones, which is why boxes take the exact test in needsCollision).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Wanted(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!Wanted(o, mask, triggers)) return false;
+        // A box on its own (the level's ground, walls, ramps) is hit here exactly, so Bullet
+        // is told to skip it; boxes inside compound bodies go through Bullet's cast.
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        btScalar fraction;
+        btVector3 normal;
+        if (RayEntersBox(o, static_cast<const btBoxShape*>(shape), from, to, fraction, normal) &&
+            (all || fraction <= m_closestHitFraction)) {
+            btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+            const_cast<RayCollector*>(this)->addSingleResult(r, true);
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
@@ -66,8 +117,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (p->kind != Proxy::Kind::Body) index = 0;
         ColliderEntry* e = HitCollider(w, r.m_collisionObject, index, mask);
         if (!e) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btVector3 point = from.lerp(to, r.m_hitFraction);
         float dist = (to - from).length() * r.m_hitFraction;
         RaycastHit h = MakeHit(e, FromBt(point), FromBt(n.normalized()), dist);
@@ -89,7 +141,8 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     float length;
     bool found = false;
     RaycastHit hit;
-    SweepCollector(PhysicsWorldImpl& world, uint32_t m, bool t, float len) : w(world), mask(m), triggers(t), length(len) {}
+    SweepCollector(PhysicsWorldImpl& world, uint32_t m, bool t, float len)
+        : w(world), mask(m), triggers(t), length(len) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Wanted(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -100,8 +153,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         if (p->kind != Proxy::Kind::Body) index = 0;
         ColliderEntry* e = HitCollider(w, r.m_hitCollisionObject, index, mask);
         if (!e) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = r.m_hitFraction;
         hit = MakeHit(e, FromBt(r.m_hitPointLocal), FromBt(n.normalized()), length * r.m_hitFraction);
         found = true;
@@ -137,8 +191,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-Vector3 Physics::Gravity() { return World().gravity; }
-void Physics::SetGravity(Vector3 g) { World().SetGravity(g); }
+Vector3 Physics::Gravity() {
+    return World().gravity;
+}
+void Physics::SetGravity(Vector3 g) {
+    World().SetGravity(g);
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -172,10 +230,16 @@ void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (changed) w.refilterAll = true;
 }
 
-bool Physics::QueriesHitTriggers() { return World().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool on) { World().queriesHitTriggers = on; }
+bool Physics::QueriesHitTriggers() {
+    return World().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool on) {
+    World().queriesHitTriggers = on;
+}
 
-void Physics::SyncTransforms() { World().Sync(); }
+void Physics::SyncTransforms() {
+    World().Sync();
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
@@ -183,8 +247,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorldImpl& w = World();
     w.SyncForQuery();
     float len = direction.Magnitude();
@@ -198,8 +262,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorldImpl& w = World();
     w.SyncForQuery();
     float len = direction.Magnitude();
@@ -242,13 +306,15 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, ui
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     OverlapCollector cb(w, &probe, layerMask, HitTriggers(w, triggers));
     w.world.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](ColliderEntry* a, ColliderEntry* b) { return a->serial < b->serial; });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](ColliderEntry* a, ColliderEntry* b) { return a->serial < b->serial; });
     std::vector<Collider*> out;
     for (ColliderEntry* e : cb.found) out.push_back(e->c);
     return out;
 }
 
-bool Physics::CheckSphere(Vector3 position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(Vector3 position, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 

@@ -18,14 +18,22 @@ using engine::Vector3;
 engine::Vector3 JumpCamera::cameraPos;
 static engine::ProcessStateHook g_reset([] { JumpCamera::cameraPos = {}; });
 
-ENGINE_COMPONENT(StartCamera) { t.Field("target", &StartCamera::target); }
+ENGINE_COMPONENT(StartCamera) {
+    t.Field("target", &StartCamera::target);
+}
 ENGINE_COMPONENT(TargetCamera) {
-    t.Field("target", &TargetCamera::target).Field("followSpeed", &TargetCamera::followSpeed).Field("roundDis", &TargetCamera::roundDis);
+    t.Field("target", &TargetCamera::target)
+        .Field("followSpeed", &TargetCamera::followSpeed)
+        .Field("roundDis", &TargetCamera::roundDis);
 }
 ENGINE_COMPONENT(JumpCamera) {}
 ENGINE_COMPONENT(JumpCameraStartPoint) {}
-ENGINE_COMPONENT(JumpCameraManager) { t.Field("jumpCamera", &JumpCameraManager::jumpCamera); }
-ENGINE_COMPONENT(TPSCarCamera) { t.Field("carCamera", &TPSCarCamera::carCamera); }
+ENGINE_COMPONENT(JumpCameraManager) {
+    t.Field("jumpCamera", &JumpCameraManager::jumpCamera);
+}
+ENGINE_COMPONENT(TPSCarCamera) {
+    t.Field("carCamera", &TPSCarCamera::carCamera);
+}
 ENGINE_COMPONENT(CameraManager) {
     t.Field("jumpCameraProto", &CameraManager::jumpCameraProto)
         .Field("targetCameraProto", &CameraManager::targetCameraProto)
@@ -80,7 +88,10 @@ void StartCamera::FixedUpdate() {
     }
     me->SetPosition(Vector3::Lerp(me->Position(), follow->Position(), dt));
     me->SetRotation(Quaternion::Lerp(me->Rotation(), follow->Rotation(), dt));
-    float angle = std::fabs(Vector3::Angle(me->EulerAngles(), follow->EulerAngles()));
+    // The angle between the two rotations themselves: Euler triples taken as vectors read a
+    // heading of 359.9 against one of 0.1 as nearly 90 degrees apart, which held a car facing
+    // due north in the fly-over for many seconds.
+    float angle = Quaternion::Angle(me->Rotation(), follow->Rotation());
     if (Vector3::Distance(me->Position(), follow->Position()) < 2.5f && angle < 25.0f) backCarFinish = true;
 }
 
@@ -121,9 +132,11 @@ void JumpCamera::Place() {
     engine::Transform* car = target.Get();
     if (!car) return;
     targetY = car->Position().y;
-    cameraDis = forward * 8.0f + Vector3{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(2.0f, 3.0f),
-                                         engine::Random::Range(-5.0f, 5.0f)};
-    GetTransform()->SetPosition(car->Position() + cameraDis - Vector3::Up() * engine::Random::Range(4.0f, 6.0f));
+    cameraDis =
+        forward * 8.0f + Vector3{engine::Random::Range(-5.0f, 5.0f), engine::Random::Range(2.0f, 3.0f),
+                                 engine::Random::Range(-5.0f, 5.0f)};
+    GetTransform()->SetPosition(car->Position() + cameraDis -
+                                Vector3::Up() * engine::Random::Range(4.0f, 6.0f));
     if (!(cameraPos == Vector3::Zero())) {
         GetTransform()->SetPosition(cameraPos);
         cameraPos = Vector3::Zero();
@@ -147,7 +160,9 @@ void JumpCameraStartPoint::OnEnable() {
     enabledOnce_ = true;
     JumpCamera::cameraPos = GetTransform()->Position();
 }
-void JumpCameraStartPoint::OnDestroy() { JumpCamera::cameraPos = Vector3::Zero(); }
+void JumpCameraStartPoint::OnDestroy() {
+    JumpCamera::cameraPos = Vector3::Zero();
+}
 
 // ---- JumpCameraManager ---------------------------------------------------------------------
 
@@ -171,7 +186,8 @@ void JumpCameraManager::OnTriggerExit(engine::Collider* other) {
 void JumpCameraManager::Place() {
     engine::Camera* cam = jumpCamera.Get();
     engine::Transform* car = Car();
-    if (cam && car) cam->GetTransform()->SetPosition(car->Position() + engine::Random::InsideUnitSphere() * 5.0f);
+    if (cam && car)
+        cam->GetTransform()->SetPosition(car->Position() + engine::Random::InsideUnitSphere() * 5.0f);
 }
 
 void JumpCameraManager::LateUpdate() {
@@ -179,7 +195,8 @@ void JumpCameraManager::LateUpdate() {
     engine::Transform* car = Car();
     if (!cam || !car) return;
     cam->GetTransform()->LookAt(car->Position());
-    if (cam->GetGameObject()->ActiveSelf() && Vector3::Distance(cam->GetTransform()->Position(), car->Position()) > 10.0f)
+    if (cam->GetGameObject()->ActiveSelf() &&
+        Vector3::Distance(cam->GetTransform()->Position(), car->Position()) > 10.0f)
         Place();
 }
 
@@ -190,11 +207,13 @@ void CameraManager::Update() {
     if (!follow) return;
     if (!FPSCamera) {
         follow->SetEnabled(true);
-        if (follow->GetTransform()->Parent() != GetTransform()) follow->GetTransform()->SetParent(GetTransform());
+        if (follow->GetTransform()->Parent() != GetTransform())
+            follow->GetTransform()->SetParent(GetTransform());
     } else {
         follow->SetEnabled(false);
         if (CarController* car = CarController::Instance()) {
-            if (follow->GetTransform()->Parent() != car->GetTransform()) follow->GetTransform()->SetParent(car->GetTransform());
+            if (follow->GetTransform()->Parent() != car->GetTransform())
+                follow->GetTransform()->SetParent(car->GetTransform());
             follow->GetTransform()->SetLocalPosition({0, 0.5f, 1.0f});
         }
     }

@@ -1,6 +1,9 @@
 // Rays, sphere casts and overlaps: what they hit, and what they must not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PhysicsTestScene.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
@@ -13,7 +16,7 @@ using namespace physics_test;
 namespace {
 
 class PhysicsQueries : public testsupport::AppFixture {
-protected:
+  protected:
     // Along +Z from the origin: a trigger at z = 3, a static wall at z = 5 (front face 4.5),
     // a car body with a child collider at z = 10 on the "Vehicles" layer.
     void SetUp() override {
@@ -48,9 +51,9 @@ TEST_F(PhysicsQueries, RaycastFindsTheNearestSolidHit) {
     EXPECT_EQ(hit.collider->GetGameObject(), wall);
     EXPECT_EQ(hit.rigidbody, nullptr);
 
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f));           // too short
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));                 // nothing up there
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));                 // no direction
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));        // nothing up there
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));        // no direction
 }
 
 TEST_F(PhysicsQueries, MasksAndTriggersChooseWhatCounts) {
@@ -59,7 +62,7 @@ TEST_F(PhysicsQueries, MasksAndTriggersChooseWhatCounts) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, vehicles));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
     EXPECT_EQ(hit.collider->GetGameObject()->Name(), "Shell");
-    EXPECT_EQ(hit.rigidbody, body);           // a child collider reports its body
+    EXPECT_EQ(hit.rigidbody, body);  // a child collider reports its body
     EXPECT_EQ(hit.transform, car->GetTransform());
 
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers,
@@ -122,6 +125,36 @@ TEST_F(PhysicsQueries, TerrainGridRunsFromItsCornerOverXAndZ) {
         EXPECT_NEAR(terrain->SampleHeight({p.x, 0, p.z}), p.y, 1e-4f);
     }
     EXPECT_FALSE(Physics::Raycast({99, 50, 105}, {0, -1, 0}));  // just off its X edge
+}
+
+TEST_F(PhysicsQueries, DownwardRaysLandOnTheTopOfAGroundSlabOfAnySize) {
+    // Level grounds are single boxes hundreds of metres across; a wheel's ray must find the top
+    // face where it is, not a few centimetres off it, wherever on the slab it is cast.
+    struct Slab {
+        float size;
+        float top;
+    };
+    for (Slab s : {Slab{50, -40}, Slab{600, -60}, Slab{2000, -80}}) {
+        GameObject* g = GameObject::Create("Slab");
+        g->GetTransform()->SetPosition({30, s.top - 0.5f, -45});
+        g->GetTransform()->SetLocalScale({s.size, 1, s.size * 0.9f});
+        g->AddComponent<BoxCollider>();
+        float worst = 0;
+        for (float u = -0.45f; u <= 0.45f; u += 0.05f)
+            for (float v = -0.4f; v <= 0.4f; v += 0.1f) {
+                Vector3 from{30 + u * s.size, s.top + 0.62f, -45 + v * s.size * 0.9f};
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(from, {0, -1, 0}, hit, 1.0f))
+                    << s.size << " at " << u << "," << v;
+                worst = std::max(worst, std::fabs(hit.point.y - s.top));
+                EXPECT_NEAR(hit.distance, 0.62f, 1e-3f);
+                EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+            }
+        EXPECT_LT(worst, 1e-3f) << "slab of " << s.size << " m";
+        // A ray that starts inside the slab does not see it, whether it ends inside or below.
+        EXPECT_FALSE(Physics::Raycast({30, s.top - 0.2f, -45}, {0, -1, 0}, 0.1f));
+        EXPECT_FALSE(Physics::Raycast({30, s.top - 0.2f, -45}, {0, -1, 0}, 5.0f));
+    }
 }
 
 }  // namespace

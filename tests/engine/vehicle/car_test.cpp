@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/vehicle/AutoDriver.h"
@@ -33,7 +34,7 @@ using namespace engine::vehicle;
 namespace {
 
 class CarTest : public testsupport::AppFixture {
-protected:
+  protected:
     /// Fresh ground and car; the car stands at `at` facing +Z (or turned by `rot`) and settles.
     void Build(Vector3 at, Quaternion rot = Quaternion::Identity()) {
         NewScene();
@@ -130,13 +131,15 @@ TEST_F(CarTest, SlidesUnderHardSteeringAtSpeedWithoutRolling) {
     Pedals(0.6f, 0, 1);
     int slidingSteps = 0;
     float lowest = 1.0f;
-    RunUntil([&] {
-        int sliding = 0;
-        for (auto& w : vp->wheels) sliding += w->GetSuspension()->sliding ? 1 : 0;
-        slidingSteps += sliding >= 2 ? 1 : 0;
-        lowest = std::min(lowest, Upright());
-        return false;
-    }, 2.0f);
+    RunUntil(
+        [&] {
+            int sliding = 0;
+            for (auto& w : vp->wheels) sliding += w->GetSuspension()->sliding ? 1 : 0;
+            slidingSteps += sliding >= 2 ? 1 : 0;
+            lowest = std::min(lowest, Upright());
+            return false;
+        },
+        2.0f);
     EXPECT_GT(slidingSteps, 30);  // of 120 frames
     EXPECT_GT(lowest, 0.9f);
     EXPECT_EQ(vp->groundedWheels, 4);
@@ -153,6 +156,39 @@ TEST_F(CarTest, BrakesToAStop) {
     EXPECT_LT(distance, 60.0f);
     EXPECT_GT(distance, 15.0f);  // brakes, not a wall
     EXPECT_GT(Upright(), 0.95f);
+}
+
+TEST_F(CarTest, StopsInTheSameDistanceOnASmallTileAndOnAHugeSlab) {
+    // The wheels ride on rays; if they landed off the surface by an error that grows with the
+    // ground's size, the same stop would come out longer on a big level's slab.
+    struct Ground {
+        float size;
+        Vector3 centre;  // the car brakes away from the middle of the big one
+    };
+    float stops[2] = {};
+    const Ground grounds[] = {{50, {0, -0.5f, 0}}, {600, {170, -0.5f, 230}}};
+    for (int i = 0; i < 2; ++i) {
+        NewScene();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->GetTransform()->SetPosition(grounds[i].centre);
+        floor->GetTransform()->SetLocalScale({grounds[i].size, 1, grounds[i].size});
+        floor->AddComponent<BoxCollider>();
+        car = Spawn("Tests/Vehicle/TestCar");
+        ASSERT_NE(car, nullptr);
+        car->GetTransform()->SetPosition({0, 0.1f, -20});
+        vp = car->GetComponent<VehicleParent>();
+        Pedals(0, 1, 0);
+        RunSeconds(1.0f);
+        auto* body = car->GetComponent<Rigidbody>();
+        body->SetVelocity(car->GetTransform()->Forward() * 15.0f);
+        Vector3 from = car->GetTransform()->Position();
+        ASSERT_TRUE(RunUntil([&] { return body->Velocity().Magnitude() < 0.05f; }, 10.0f));
+        EXPECT_EQ(vp->groundedWheels, 4) << grounds[i].size;
+        stops[i] = Vector3::Distance(from, car->GetTransform()->Position());
+    }
+    EXPECT_GT(stops[0], 8.0f);
+    EXPECT_LT(stops[0], 40.0f);
+    EXPECT_NEAR(stops[1], stops[0], 0.03f) << "stops of " << stops[0] << " m and " << stops[1] << " m";
 }
 
 TEST_F(CarTest, AutoDriverJumpsTheRampAndLandsUpright) {
@@ -172,10 +208,12 @@ TEST_F(CarTest, AutoDriverJumpsTheRampAndLandsUpright) {
         return driver->Brain().HasLanded();
     };
     ASSERT_TRUE(RunUntil(record, 25.0f)) << AutoDriverStateName(driver->Brain().State());
-    RunUntil([&] {
-        record();
-        return false;
-    }, 3.0f);
+    RunUntil(
+        [&] {
+            record();
+            return false;
+        },
+        3.0f);
     ASSERT_GE(phases.size(), 3u);
     EXPECT_EQ(phases[0], 4);
     EXPECT_NE(std::find(phases.begin(), phases.end(), 0), phases.end());
@@ -246,10 +284,12 @@ TEST_F(CarTest, DoorHealthIsSetOnceAtItsFirstDetach) {
     EXPECT_TRUE(left->hanging);
     auto* body = left->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
-    ASSERT_TRUE(RunUntil([&] {
-        body->AddForce({-left->hingeBreakForce * 3.0f, 0, 0});
-        return !left->hanging;
-    }, 3.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            body->AddForce({-left->hingeBreakForce * 3.0f, 0, 0});
+            return !left->hanging;
+        },
+        3.0f));
     EXPECT_FLOAT_EQ(left->health, 0.5f);
     // Nothing raises it again.
     left->TakeHit(100.0f, 0.0f);
@@ -355,10 +395,12 @@ TEST_F(CarTest, CanRollOver) {
     body->SetVelocity({0, 4, 0});
     body->SetAngularVelocity(car->GetTransform()->Forward() * 9.0f);
     float lowest = 1.0f;
-    RunUntil([&] {
-        lowest = std::min(lowest, Upright());
-        return false;
-    }, 2.0f);
+    RunUntil(
+        [&] {
+            lowest = std::min(lowest, Upright());
+            return false;
+        },
+        2.0f);
     EXPECT_LT(lowest, -0.5f);
 }
 
@@ -367,7 +409,9 @@ TEST_F(CarTest, DentsStayOnTheCarThatWasHit) {
     GameObject* other = Spawn("Tests/Vehicle/TestCar");
     ASSERT_NE(other, nullptr);
     other->GetTransform()->SetPosition(kOpenLane + Vector3{10, 0, 0});
-    auto bodyMesh = [](GameObject* c) { return c->GetTransform()->Find("Body")->GetComponent<MeshFilter>()->GetMesh(); };
+    auto bodyMesh = [](GameObject* c) {
+        return c->GetTransform()->Find("Body")->GetComponent<MeshFilter>()->GetMesh();
+    };
     std::vector<Vector3> before = bodyMesh(car)->vertices;
 
     VehicleHit hit;
@@ -406,10 +450,12 @@ TEST_F(CarTest, AutoDriverFollowsPointsAndBacksOffAWall) {
     driver->settings.timeLimit = 12.0f;
     driver->DriveTo({30, 0, 60});
     float furthestBack = 0.0f;
-    ASSERT_TRUE(RunUntil([&] {
-        furthestBack = std::min(furthestBack, vp->forwardSpeed);
-        return driver->Brain().Finished();
-    }, 20.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            furthestBack = std::min(furthestBack, vp->forwardSpeed);
+            return driver->Brain().Finished();
+        },
+        20.0f));
     EXPECT_GE(driver->Brain().Retries(), 1);
     EXPECT_LT(furthestBack, -0.5f);  // really drove backwards
     EXPECT_EQ(driver->Brain().State(), AutoDriverState::GaveUp);

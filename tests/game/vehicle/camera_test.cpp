@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicle/CameraControl.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CameraRotate.h"
 #include "game/vehicle/CameraShowRotate.h"
@@ -20,7 +21,7 @@ using engine::Vector3;
 namespace {
 
 class Cameras : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -53,13 +54,27 @@ TEST_F(Cameras, FlyOverOfATargetAtTheCarStartsStraightAboveIt) {
     EXPECT_NEAR(Vector3::Distance(cam->GetTransform()->Position(), {3, 10, 44}), 0.0f, 1e-3);
 }
 
+TEST_F(Cameras, FlyOverReturnsToAFollowCameraFacingDueNorth) {
+    // A heading just left of north reads 359.x in Euler angles, one just right of it 0.x;
+    // the return must still count the two cameras as aligned.
+    auto* rig = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    auto* follow = engine::GameObject::Create("Follow")->GetTransform();
+    follow->SetPositionAndRotation({0, 3, -6}, engine::Quaternion::Euler(12, 0.02f, 0));
+    rig->cameraControl = follow->GetGameObject()->AddComponent<engine::vehicle::CameraControl>();
+    rig->cameraControl->SetEnabled(false);  // held where it is, not trailing the car
+    auto* cam = MakeCamera<StartCamera>("StartCamera");
+    cam->GetTransform()->SetPositionAndRotation({0, 3.5f, -7}, engine::Quaternion::Euler(12, -3, 0));
+    cam->backCar = true;
+    EXPECT_TRUE(RunUntil([&] { return cam->backCarFinish; }, 1.0f));
+}
+
 TEST_F(Cameras, JumpCameraStaysAboveFiveAndIsReplacedOnALongFall) {
     car->GetTransform()->SetPosition({0, 1, 0});
     auto* jc = MakeCamera<JumpCamera>("JumpCamera");
     jc->Init({0, 0, 1});
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f);
     engine::Time::SetTimeScale(1.0f);  // full-speed steps keep the test short
-    RunFrames(2);  // the first physics step lifts a placement under the clamp
+    RunFrames(2);                      // the first physics step lifts a placement under the clamp
     for (int i = 0; i < 30; ++i) {
         RunFrames(1);
         EXPECT_GE(jc->GetTransform()->Position().y, 5.0f - 1e-4f);
@@ -121,7 +136,8 @@ TEST_F(Cameras, TriggerCameraSwitchesOnEnterAndOffOnExitOnce) {
     manager->OnTriggerEnter(carBody);
     EXPECT_TRUE(camObject->ActiveSelf());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.2f);
-    EXPECT_LE(Vector3::Distance(camObject->GetTransform()->Position(), car->GetTransform()->Position()), 5.0f + 1e-3f);
+    EXPECT_LE(Vector3::Distance(camObject->GetTransform()->Position(), car->GetTransform()->Position()),
+              5.0f + 1e-3f);
     engine::Time::SetTimeScale(0.5f);
     manager->OnTriggerEnter(carBody);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f) << "an active camera ignores further entries";
@@ -132,7 +148,7 @@ TEST_F(Cameras, TriggerCameraSwitchesOnEnterAndOffOnExitOnce) {
 }
 
 class Garage : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -171,7 +187,8 @@ TEST_F(Garage, FlingIsClampedAndEasesBackToTheIdleDrift) {
     EXPECT_LE(orbit->xRotate, 180.0f);
     // The camera sits on the orbit around the stand.
     Vector3 offset{orbit->camLeft, orbit->camHeight, -orbit->distance};
-    EXPECT_NEAR(Vector3::Distance(orbit->GetTransform()->Position(), Vector3::Zero()), offset.Magnitude(), 1e-3);
+    EXPECT_NEAR(Vector3::Distance(orbit->GetTransform()->Position(), Vector3::Zero()), offset.Magnitude(),
+                1e-3);
 }
 
 TEST_F(Garage, VerticalAngleStaysBetweenZeroAndNinety) {
