@@ -88,7 +88,8 @@ class Playthrough : public testsupport::AppFixture {
                 float angle = std::atan2(side, ahead.x * to.x + ahead.z * to.z);
                 set(KeyCode::RightArrow, right, angle > 0.1f);
                 set(KeyCode::LeftArrow, left, angle < -0.1f);
-                set(KeyCode::UpArrow, up, std::fabs(angle) < 0.8f);  // off the pedal in a sharp turn
+                // Off the pedal in a sharp turn, but creeping on, so a missed gate is turned back to.
+                set(KeyCode::UpArrow, up, std::fabs(angle) < 0.8f || car->RigidSpeed() < 3.0f);
                 return false;
             },
             seconds);
