@@ -71,8 +71,7 @@ def input_field(name, prefix, placeholder, pos, content_type, limit):
         {"type": "Text", "text": value, "fontSize": 44, "alignment": "MiddleLeft", "color": list(color),
          "raycastTarget": False, "id": tid}])
     return obj(name, [rect(pos=pos, size=(700, 104)),
-                      {"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced",
-                       "color": [0.93, 0.94, 0.97, 1]}, field],
+                      {"type": "Image", "color": [0.93, 0.94, 0.97, 1]}, field],
                [inner(prefix + "Text", text_id, "", (0.08, 0.09, 0.12, 1)),
                 inner(prefix + "Placeholder", ph_id, placeholder, (0.45, 0.48, 0.55, 1))])
 
@@ -93,7 +92,7 @@ def blocker():
 
 def window(name, size, children, active=True):
     return obj(name, [rect(size=size), {"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced",
-                                        "color": [0.08, 0.1, 0.17, 0.97]}], children, active)
+                                        "color": [0.72, 0.84, 1, 1]}], children, active)
 
 
 GOLD = (1, 0.8, 0.25, 1)
