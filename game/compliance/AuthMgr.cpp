@@ -13,17 +13,14 @@
 #include "game/common/BuildSettings.h"
 #include "game/compliance/AuthUtils.h"
 #include "game/compliance/PopPanel.h"
+#include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/ResponseInfo.h"
 #include "game/compliance/TourForceAuthPanel.h"
 
 namespace Crashline {
 namespace {
 engine::Ref<AuthMgr> g_instance;
-std::function<void()> g_privacyPrompt;
-engine::ProcessStateHook g_reset([] {
-    g_instance = nullptr;
-    g_privacyPrompt = nullptr;
-});
+engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 
 struct SpendRule {
     int below;           // applies to ages under this
@@ -49,8 +46,6 @@ ENGINE_COMPONENT(AuthMgr) { t.Field("GameKey", &AuthMgr::GameKey).Field("isOnlin
 
 AuthMgr* AuthMgr::ins() { return g_instance.Get(); }
 
-void AuthMgr::SetPrivacyPrompt(std::function<void()> show) { g_privacyPrompt = std::move(show); }
-
 void AuthMgr::Start() {
     if (g_instance && g_instance.Get() != this) {
         engine::Object::Destroy(GetGameObject());
@@ -63,7 +58,6 @@ void AuthMgr::Start() {
         engine::Log::Info("compliance", "no anti-addiction address: identity numbers are checked by the local rules only");
         isOnline = false;
     }
-    if (!g_privacyPrompt) engine::Log::Info("compliance", "no privacy prompt connected; identities are not followed by one");
     StartCoroutine(StartUp());
 }
 
@@ -124,9 +118,7 @@ void AuthMgr::InitIdentity() {
     panel->OnInit({very});
 }
 
-void AuthMgr::ShowPrivacyPrompt() {
-    if (g_privacyPrompt) g_privacyPrompt();
-}
+void AuthMgr::ShowPrivacyPrompt() { PrivacyPopUp::Show(); }
 
 void AuthMgr::Verification(const std::string& name, const std::string& id, std::function<void()> correctCB,
                            std::function<void()> wrongCB) {

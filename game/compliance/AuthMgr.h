@@ -41,8 +41,8 @@ public:
     /// `correctCB`, stores the birth date and builds the identity again, else runs `wrongCB`.
     void Verification(const std::string& name, const std::string& id, std::function<void()> correctCB,
                       std::function<void()> wrongCB);
-    /// Builds the identity; starts the watch for a minor and shows the privacy prompt, or asks
-    /// for the identity with the forced panel.
+    /// Builds the identity; starts the watch for a minor and shows the consent popup
+    /// (PrivacyPopUp::Show), or asks for the identity with the forced panel.
     void InitIdentity();
     /// Whether a purchase of `value` yuan is allowed; a refusal shows its message.
     bool IsCanBuy(int value);
@@ -55,9 +55,6 @@ public:
     /// (surrounding white space ignored). "0" is a working day; anything else (an error page,
     /// an empty body) grants nothing.
     static bool IsPlayDayAnswer(std::string_view body);
-
-    /// The privacy prompt shown once an identity exists (the consent popup's Show).
-    static void SetPrivacyPrompt(std::function<void()> show);
 
     bool Watching() const { return watching_; }
     bool HolidayChecked() const { return holidayChecked_; }

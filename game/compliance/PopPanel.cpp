@@ -1,5 +1,6 @@
 #include "game/compliance/PopPanel.h"
 
+#include "engine/localization/Localization.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/compliance/AuthUtils.h"
@@ -23,7 +24,7 @@ bool PopPanel::OnInitFunc(const PanelArgs& args) {
     if (!message || !callback) return false;
     cb = *callback;
     if (engine::GameObject* content = Find("Content"))
-        if (auto* text = content->GetComponent<engine::ui::Text>()) text->text = *message;
+        if (auto* text = content->GetComponent<engine::ui::Text>()) text->text = engine::Localization::Get(*message);
     return true;
 }
 

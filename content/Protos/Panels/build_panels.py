@@ -3,7 +3,8 @@
 
 Both sit on their own canvas above every other one (sorting order 1000 and 1100, so a
 message can show above the identity form) and start with a full-screen blocker that takes
-every press meant for what lies beneath. Run it after changing the layout:
+every press meant for what lies beneath. Every fixed label carries an AutoLocalization (its Chinese text is the key). Run it after
+changing the layout:
     python3 content/Protos/Panels/build_panels.py
 """
 import json
@@ -42,7 +43,7 @@ def text(name, value, pos, size, font, color=(1, 1, 1, 1), align="MiddleCenter",
          "raycastTarget": False}
     if tid is not None:
         t["id"] = tid
-    comps = [rect(pos=pos, size=size), t]
+    comps = [rect(pos=pos, size=size), t, {"type": "AutoLocalization"}]
     if outline:
         comps.append({"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]})
     return obj(name, comps)
@@ -52,6 +53,7 @@ def label(name, value, font):
     return obj(name, [rect(stretch=True),
                       {"type": "Text", "text": value, "fontSize": font, "alignment": "MiddleCenter",
                        "color": [1, 1, 1, 1], "raycastTarget": False},
+                      {"type": "AutoLocalization"},
                       {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}])
 
 
@@ -69,7 +71,7 @@ def input_field(name, prefix, placeholder, pos, content_type, limit):
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
          "anchoredPosition": [0, 0], "sizeDelta": [-48, -16]},
         {"type": "Text", "text": value, "fontSize": 44, "alignment": "MiddleLeft", "color": list(color),
-         "raycastTarget": False, "id": tid}])
+         "raycastTarget": False, "id": tid}] + ([{"type": "AutoLocalization"}] if value else []))
     return obj(name, [rect(pos=pos, size=(700, 104)),
                       {"type": "Image", "color": [0.93, 0.94, 0.97, 1]}, field],
                [inner(prefix + "Text", text_id, "", (0.08, 0.09, 0.12, 1)),

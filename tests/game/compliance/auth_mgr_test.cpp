@@ -23,6 +23,7 @@
 #include "game/compliance/AuthUtils.h"
 #include "game/compliance/PopPanel.h"
 #include "game/compliance/TourForceAuthPanel.h"
+#include "game/services/TMSDKCanvas.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -115,6 +116,19 @@ TEST_F(AuthTest, OfflineTheLocalRulesDecideAndThePanelAsksOnce) {
     Restart();
     Start();
     EXPECT_FALSE(Panel()) << "asked once: the birth date is kept";
+}
+
+TEST_F(AuthTest, AnIdentityIsFollowedByTheConsentPopup) {
+    auto* canvasObject = engine::GameObject::Create("TMSDKCanvas");
+    auto* popup = engine::GameObject::Create("PrivacyPopUp");
+    popup->SetActive(false);
+    canvasObject->AddComponent<TMSDKCanvas>()->privacyPopUp = popup;
+    RunFrames(1);
+    Start();
+    EXPECT_FALSE(popup->ActiveSelf()) << "not before the identity";
+    Submit(kName, kValidId);
+    RunFrames(1);
+    EXPECT_TRUE(popup->ActiveSelf());
 }
 
 TEST_F(AuthTest, UnreadableBirthDateAsksAgainWithoutDeletingIt) {
