@@ -12,6 +12,7 @@
 #include "engine/web/WebRequest.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/AuthUtils.h"
+#include "game/compliance/HykbAntiManager.h"
 #include "game/compliance/PopPanel.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/ResponseInfo.h"
@@ -58,7 +59,16 @@ void AuthMgr::Start() {
         engine::Log::Info("compliance", "no anti-addiction address: identity numbers are checked by the local rules only");
         isOnline = false;
     }
+    // The Hykb store's builds also run that store's own anti-addiction library.
+    if (IsHykbChannel(BuildSettings::Get("Channel"))) HykbAntiManager::CreateSDK(GetTransform());
     StartCoroutine(StartUp());
+}
+
+bool AuthMgr::IsHykbChannel(std::string_view channel) {
+    if (channel.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(channel[i])) != "hykb"[i]) return false;
+    return true;
 }
 
 void AuthMgr::OnDestroy() {

@@ -56,6 +56,9 @@ public:
     /// an empty body) grants nothing.
     static bool IsPlayDayAnswer(std::string_view body);
 
+    /// The Hykb store's channel name (any letter case): its builds also start HykbAntiManager.
+    static bool IsHykbChannel(std::string_view channel);
+
     bool Watching() const { return watching_; }
     bool HolidayChecked() const { return holidayChecked_; }
 

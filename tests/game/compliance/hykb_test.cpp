@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/common/BuildSettings.h"
+#include "game/compliance/AuthMgr.h"
 #include "game/compliance/HykbAntiManager.h"
 #include "tests/support/AppFixture.h"
 
@@ -88,6 +89,22 @@ TEST_F(Hykb, BackKeyLeavesThroughTheLibrary) {
     RunFrames(2);
     EXPECT_EQ(Sim().StaticField(kLaunch, "exited").AsBool(), true);
     EXPECT_TRUE(App().QuitRequested());
+}
+
+TEST_F(Hykb, TheStoresBuildsStartItFromTheBootScene) {
+    for (const char* channel : {"TapTap", "Hykb"}) {
+        SCOPED_TRACE(channel);
+        Restart();
+        BuildSettings::Override("Channel", channel);
+        ASSERT_TRUE(LoadScene("Boot"));
+        RunFrames(2);
+        HykbAntiManager* m = HykbAntiManager::Instance();
+        EXPECT_EQ(m != nullptr, std::string(channel) == "Hykb");
+        if (m) {
+            EXPECT_EQ(m->GetTransform()->Parent(), AuthMgr::ins()->GetTransform()) << "kept alive with AuthMgr";
+            EXPECT_EQ(Sim().CallCount(kSdk, "initSDK"), 1);
+        }
+    }
 }
 
 }  // namespace
