@@ -70,6 +70,10 @@ WebRequest WebRequest::GetTexture(std::string url) {
     return r;
 }
 
+void WebRequest::SetFinishOnQuit(bool finish) {
+    if (transfer_) transfer_->finishOnQuit = finish;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (!transfer_ || transfer_->sent) return;
     if (!HeaderName(name) || !SafeHeaderPart(value)) {

@@ -56,6 +56,9 @@ public:
     double Timeout() const;
     /// Largest body accepted (default 8 MiB); a longer answer fails as DataProcessingError.
     void SetMaxBodyBytes(size_t bytes);
+    /// Quitting waits for this request (at most WebService::kQuitWaitSeconds, or its own time
+    /// limit when shorter) instead of aborting it: for reports sent as the game ends.
+    void SetFinishOnQuit(bool finish);
     /// Called once on the main thread in the Input step after the request finishes
     /// (not after Abort, and not when the App shuts down with it still running).
     void OnComplete(std::function<void(const WebRequest&)> callback);

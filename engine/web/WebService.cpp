@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 
@@ -74,7 +75,42 @@ WebService::~WebService() {
     if (multi_) curl_multi_cleanup(multi_);
 }
 
-void WebService::Quit() { AbortAll("the App is shutting down"); }
+void WebService::Quit() {
+    FinishMarkedTransfers();
+    AbortAll("the App is shutting down");
+}
+
+void WebService::FinishMarkedTransfers() {
+    auto marked = [&] {
+        double longest = 0;
+        for (const auto& t : active_)
+            if (t->finishOnQuit)
+                longest = std::max(longest, t->timeoutSeconds > 0 ? std::min(t->timeoutSeconds, kQuitWaitSeconds)
+                                                                  : kQuitWaitSeconds);
+        return longest;
+    };
+    double wait = marked();
+    if (!multi_ || wait <= 0) return;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+    while (std::chrono::steady_clock::now() < deadline && marked() > 0) {
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            WebTransfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+            auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& p) { return p.get() == raw; });
+            if (it == active_.end()) continue;
+            auto keep = *it;
+            active_.erase(it);
+            keep->onComplete = nullptr;  // no callbacks into a game that is ending
+            Finish(*keep, msg->data.result);
+        }
+        if (marked() > 0) curl_multi_poll(multi_, nullptr, 0, 10, nullptr);
+    }
+    if (marked() > 0) Log::Warning("web", "a request sent on quit did not finish within {} s", wait);
+}
 
 void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
     WebTransfer& t = *transfer;

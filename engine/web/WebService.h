@@ -1,7 +1,8 @@
 #pragma once
 // The App's web service: owns the libcurl multi handle and every running transfer, polls
 // them once per frame in the Input step and finishes the ones that ended. Requests still
-// running when the App ends are aborted cleanly (no callbacks into a dying game).
+// running when the App ends are aborted cleanly (no callbacks into a dying game), except
+// those marked SetFinishOnQuit: quitting first waits a bounded time for them.
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct WebTransfer;
 
 class WebService : public Service {
 public:
+    /// The longest quitting waits for requests marked to finish on quit.
+    static constexpr double kQuitWaitSeconds = 3.0;
+
     explicit WebService(App& app);
     ~WebService() override;
     WebService(const WebService&) = delete;
@@ -37,6 +41,7 @@ private:
     void Finish(WebTransfer& t, int curlCode);
     void Detach(WebTransfer& t);
     void AbortAll(const char* why);
+    void FinishMarkedTransfers();
 
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<WebTransfer>> active_;

@@ -23,6 +23,7 @@ struct WebTransfer {
     double timeoutSeconds = WebRequest::kDefaultTimeoutSeconds;
     size_t maxBodyBytes = WebRequest::kDefaultMaxBodyBytes;
     bool decodeImage = false;
+    bool finishOnQuit = false;
     std::function<void(const WebRequest&)> onComplete;
 
     // Where it stands.

@@ -214,6 +214,27 @@ TEST_F(WebRequestTest, RequestsRunningAtShutdownAreAborted) {
     EXPECT_TRUE(log.Contains("aborting 1 request(s)"));
 }
 
+TEST_F(WebRequestTest, QuittingWaitsABoundedTimeForRequestsMarkedToFinish) {
+    server.Answer("/report", "ok");
+    server.Stall("/slow-report", 30.0);
+    auto marked = WebRequest::Post(server.Url("/report"), {{"k", "v"}});
+    marked.SetFinishOnQuit(true);
+    marked.SendWebRequest();
+    auto stalled = WebRequest::Get(server.Url("/slow-report"));
+    stalled.SetFinishOnQuit(true);
+    stalled.SendWebRequest();
+    // Sent in the last frame, never polled: only the quit path can deliver them.
+    auto start = std::chrono::steady_clock::now();
+    Restart();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(marked.Succeeded()) << marked.Error();
+    ASSERT_EQ(server.Requests("/report").size(), 1u);
+    EXPECT_EQ(server.Requests("/report").at(0).body, "k=v");
+    EXPECT_EQ(stalled.GetResult(), Result::ConnectionError);
+    EXPECT_LT(took, engine::WebService::kQuitWaitSeconds + 1.5) << "a stalled service does not hold the quit";
+    EXPECT_TRUE(log.Contains("did not finish within"));
+}
+
 TEST_F(WebRequestTest, ServiceThatGoesDownAndComesBack) {
     testsupport::HttpRoute error;
     error.status = 503;

@@ -1,0 +1,11 @@
+// libFuzzer target: anti-addiction and holiday answers, and stored birth dates.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/compliance/FuzzCompliance.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!fuzzing::AnswerOnce(std::string_view(reinterpret_cast<const char*>(data), size))) std::abort();
+    return 0;
+}

@@ -1,0 +1,272 @@
+#include "game/compliance/AuthUtils.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WallClock.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/Instantiate.h"
+#include "engine/serial/Resources.h"
+#include "game/common/BuildSettings.h"
+#include "game/compliance/AES.h"
+#include "game/compliance/AuthMgr.h"
+#include "game/compliance/Guid.h"
+#include "game/compliance/ResponseInfo.h"
+
+namespace Crashline {
+namespace {
+
+constexpr std::array<int, 35> kProvinces = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43,
+                                            44, 45, 46, 50, 51, 52, 53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 91};
+constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+constexpr char kCheckChars[] = "10x98765432";
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int Number(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
+}
+
+const char* const kPlatform = "Android";
+
+bool ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& info) {
+    if (!req.Succeeded()) {
+        engine::Log::Warning("compliance", "防沉迷，{}请求失败: {} {}", what, engine::WebResultName(req.GetResult()),
+                             req.Error());
+        return false;
+    }
+    engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
+    std::string why;
+    if (!ResponseInfo::Parse(req.Text(), info, &why)) {
+        engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {}", what, why);
+        return false;
+    }
+    if (info.errcode != 0) {
+        engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
+        return false;
+    }
+    return true;
+}
+
+engine::Routine QueryRoutine(std::string id, std::string ai, std::string pi, AuthUtils::CorrectCB correctCB,
+                             AuthUtils::WrongCB wrongCB) {
+    std::string key = AuthUtils::GameKey();
+    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/QueryIdCard"), {{"gameKey", key},
+                                                                                {"version", engine::Application::Version()},
+                                                                                {"platform", kPlatform},
+                                                                                {"id", key},
+                                                                                {"ai", ai}});
+    req.SendWebRequest();
+    co_await req;
+    ResponseInfo info;
+    if (ReadAnswer(req, "查询", info) && (info.data.status == 0 || info.data.status == 1)) {
+        if (correctCB) correctCB(id, pi);
+        co_return;
+    }
+    if (req.Succeeded() && info.errcode == 0)
+        engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
+    if (wrongCB) wrongCB();
+}
+
+engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::CorrectCB correctCB,
+                             AuthUtils::WrongCB wrongCB) {
+    std::string idNum = AES::encrypt(id);
+    if (idNum.empty()) {
+        engine::Log::Warning("compliance", "the identity number cannot be sent: the cipher settings are missing");
+        if (wrongCB) wrongCB();
+        co_return;
+    }
+    std::string key = AuthUtils::GameKey();
+    std::string ai = engine::PlayerPrefs::GetString("PlayerPi", "");
+    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/CheckIdCard"), {{"gameKey", key},
+                                                                                {"version", engine::Application::Version()},
+                                                                                {"platform", kPlatform},
+                                                                                {"id", key},
+                                                                                {"ai", ai},
+                                                                                {"name", name},
+                                                                                {"idNum", idNum}});
+    name.clear();
+    req.SendWebRequest();
+    co_await req;
+    ResponseInfo info;
+    if (!ReadAnswer(req, "验证", info)) {
+        if (wrongCB) wrongCB();
+        co_return;
+    }
+    if (info.data.status == 0) {
+        if (correctCB) correctCB(id, info.data.pi);
+    } else if (info.data.status == 1) {
+        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB), std::move(wrongCB));
+    } else {
+        engine::Log::Warning("compliance", "认证失败");
+        if (wrongCB) wrongCB();
+    }
+}
+
+}  // namespace
+
+std::string BirthDate::ToString() const { return fmt::format("{:04}-{:02}-{:02}", year, month, day); }
+
+std::optional<BirthDate> BirthDate::Parse(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+    std::string_view y = s.substr(0, 4), m = s.substr(5, 2), d = s.substr(8, 2);
+    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d)) return std::nullopt;
+    BirthDate b{Number(y), Number(m), Number(d)};
+    if (!AuthUtils::IsDate(b.year, b.month, b.day)) return std::nullopt;
+    return b;
+}
+
+int BirthDate::AgeOn(int y, int m, int d) const {
+    int age = y - year;
+    if (m < month || (m == month && d < day)) --age;
+    return age;
+}
+
+bool AuthUtils::IsDate(int year, int month, int day) {
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= last;
+}
+
+bool AuthUtils::IsProvinceCode(std::string_view two) {
+    if (two.size() != 2 || !AllDigits(two)) return false;
+    int code = Number(two);
+    for (int p : kProvinces)
+        if (p == code) return true;
+    return false;
+}
+
+bool AuthUtils::CheckIDCard15(std::string_view id) {
+    // At least 10^14 with 15 digits: no leading zero.
+    if (id.size() != 15 || !AllDigits(id) || id[0] == '0') return false;
+    if (!IsProvinceCode(id.substr(0, 2))) return false;
+    // The two-digit year is of the 1900s, the century the birth date is stored with, so
+    // "000229" (1900 was no leap year) fails here as it would fail once stored.
+    return IsDate(1900 + Number(id.substr(6, 2)), Number(id.substr(8, 2)), Number(id.substr(10, 2)));
+}
+
+bool AuthUtils::CheckIDCard18(std::string_view id) {
+    if (id.size() != 18 || !AllDigits(id.substr(0, 17)) || id[0] == '0') return false;
+    char last = id[17];
+    if (!((last >= '0' && last <= '9') || last == 'x' || last == 'X')) return false;
+    if (!IsProvinceCode(id.substr(0, 2))) return false;
+    if (!IsDate(Number(id.substr(6, 4)), Number(id.substr(10, 2)), Number(id.substr(12, 2)))) return false;
+    int sum = 0;
+    for (size_t i = 0; i < 17; ++i) sum += (id[i] - '0') * kWeights[i];
+    char expected = kCheckChars[sum % 11];
+    char given = last == 'X' ? 'x' : last;
+    return given == expected;
+}
+
+bool AuthUtils::CheckIDCard(std::string_view id) {
+    return (id.size() == 15 && CheckIDCard15(id)) || (id.size() == 18 && CheckIDCard18(id));
+}
+
+std::optional<BirthDate> AuthUtils::BirthOf(std::string_view id) {
+    if (!CheckIDCard(id)) return std::nullopt;
+    if (id.size() == 18) return BirthDate{Number(id.substr(6, 4)), Number(id.substr(10, 2)), Number(id.substr(12, 2))};
+    return BirthDate{1900 + Number(id.substr(6, 2)), Number(id.substr(8, 2)), Number(id.substr(10, 2))};
+}
+
+engine::RoutineId AuthUtils::ViriReq(engine::Behaviour* owner, std::string id, std::string name, CorrectCB correctCB,
+                                     WrongCB wrongCB) {
+    if (!owner) return 0;
+    return owner->StartCoroutine(CheckRoutine(std::move(id), std::move(name), std::move(correctCB), std::move(wrongCB)));
+}
+
+engine::RoutineId AuthUtils::QueryReq(engine::Behaviour* owner, std::string id, std::string ai, std::string pi,
+                                      CorrectCB correctCB, WrongCB wrongCB) {
+    if (!owner) return 0;
+    return owner->StartCoroutine(
+        QueryRoutine(std::move(id), std::move(ai), std::move(pi), std::move(correctCB), std::move(wrongCB)));
+}
+
+engine::WebRequest AuthUtils::BehaviorReport() {
+    auto birth = BirthDate::Parse(engine::PlayerPrefs::GetString("PlayerBir", ""));
+    if (!birth) return {};
+    int64_t now = CurrentTimeStamp();
+    int64_t start = now - static_cast<int64_t>(engine::Time::RealtimeSinceStartup());
+    std::string si = Guid::NewHex();
+    std::string di = Guid::NewHex();
+    std::string pi = ConvertToCharacter(birth->Digits()) + engine::PlayerPrefs::GetString("PlayerPi", "");
+    std::vector<CollectionsInfo> records = {{0, si, 1, start, 0, di, pi}, {1, si, 0, now, 0, di, pi}};
+    std::string key = GameKey();
+    auto req = engine::WebRequest::Post(ServiceUrl("/ReportLogInOut"), {{"gameKey", key},
+                                                                        {"version", engine::Application::Version()},
+                                                                        {"platform", kPlatform},
+                                                                        {"id", key},
+                                                                        {"collections", CollectionsInfo::ToJson(records)}});
+    req.SetFinishOnQuit(true);
+    req.SendWebRequest();
+    engine::Log::Info("compliance", "play period reported: {} s", now - start);
+    return req;
+}
+
+int64_t AuthUtils::CurrentTimeStamp() { return static_cast<int64_t>(std::llround(engine::WallClock::UnixTime())); }
+
+std::string AuthUtils::ConvertToCharacter(int64_t n) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnop";
+    if (n <= 0) return {};
+    std::string out;
+    while (n > 0) {
+        out.insert(out.begin(), kDigits[n % 26]);
+        n /= 26;
+    }
+    return out;
+}
+
+std::map<std::string, engine::GameObject*> AuthUtils::GetAllChild(engine::GameObject* root) {
+    std::map<std::string, engine::GameObject*> found;
+    if (!root) return found;
+    std::vector<engine::GameObject*> stack{root};
+    while (!stack.empty()) {
+        engine::GameObject* g = stack.back();
+        stack.pop_back();
+        found.emplace(g->Name(), g);  // keeps the first of a name, depth first
+        const auto& children = g->GetTransform()->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+    }
+    return found;
+}
+
+std::string AuthUtils::PanelPath(const std::string& name) { return "Protos/Panels/" + name; }
+
+engine::GameObject* AuthUtils::LoadPanel(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* proto = engine::Resources::LoadTemplate(PanelPath(name));
+    if (!proto) {
+        engine::Log::Error("compliance", "panel template \"{}\" is missing", name);
+        return nullptr;
+    }
+    engine::GameObject* panel = engine::Instantiate(proto, parent, false);
+    if (panel) panel->SetName(name);
+    return panel;
+}
+
+std::string AuthUtils::ServiceUrl(std::string_view path) {
+    std::string host = BuildSettings::Get("AntiAddictionHost");
+    if (host.empty()) return {};
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host + std::string(path);
+}
+
+std::string AuthUtils::GameKey() {
+    if (AuthMgr* m = AuthMgr::ins()) return m->GameKey;
+    return BuildSettings::Get("AntiAddictionGameKey");
+}
+
+}  // namespace Crashline

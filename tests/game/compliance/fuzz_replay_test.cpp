@@ -1,0 +1,35 @@
+// The compliance fuzzers' seed corpora, replayed through the fuzzers' own steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fuzz/compliance/FuzzCompliance.h"
+#include "tests/support/AppFixture.h"
+
+namespace {
+
+using ComplianceFuzzCorpus = testsupport::AppFixture;
+
+template <class F>
+int ReplayEach(const std::string& corpus, F&& step) {
+    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/compliance/corpus" / corpus;
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_TRUE(step(ss.str()));
+        ++seeds;
+    }
+    return seeds;
+}
+
+}  // namespace
+
+TEST_F(ComplianceFuzzCorpus, IdentityNumberSeeds) { EXPECT_GT(ReplayEach("id_card", fuzzing::CheckIdOnce), 0); }
+TEST_F(ComplianceFuzzCorpus, CipherTextSeeds) { EXPECT_GT(ReplayEach("decrypt", fuzzing::DecryptOnce), 0); }
+TEST_F(ComplianceFuzzCorpus, AnswerSeeds) { EXPECT_GT(ReplayEach("answer", fuzzing::AnswerOnce), 0); }
