@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/localization/Localization.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Button.h"
@@ -90,7 +91,7 @@ void AdOverlayView::Refresh() {
     int secs = static_cast<int>(std::ceil(remaining));
     std::string pane = PaneName(format);
     if (ui::Text* t = TextAt(go, pane + "/Countdown")) t->text = secs > 0 ? std::to_string(secs) : "✓";
-    if (ui::Text* t = TextAt(go, "Splash/Skip/Label")) t->text = "跳过 " + std::to_string(secs);
+    if (ui::Text* t = TextAt(go, "Splash/Skip/Label")) t->text = Localization::Get("跳过") + " " + std::to_string(secs);
 }
 
 void AdOverlayView::Close() { End(remaining <= 0); }

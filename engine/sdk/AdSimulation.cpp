@@ -155,7 +155,11 @@ void AdSimulation::OverlayEnded(uint64_t showId, bool watched, bool clicked) {
     Pending p = std::move(it->second);
     pending_.erase(it);
     AdShowOutcome outcome = p.outcome;
-    if (!p.scripted) outcome = clicked ? AdShowOutcome::Click : watched ? AdShowOutcome::WatchedToEnd : AdShowOutcome::ClosedEarly;
+    if (!p.scripted) {
+        // A tap never turns an early close into a watched video.
+        if (!watched && clicked && p.listener.onClick) Post(p.listener.onClick);
+        outcome = !watched ? AdShowOutcome::ClosedEarly : clicked ? AdShowOutcome::Click : AdShowOutcome::WatchedToEnd;
+    }
     Deliver(std::move(p), outcome);
 }
 

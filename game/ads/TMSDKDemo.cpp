@@ -3,12 +3,25 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/localization/Localization.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/TMADManager.h"
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMIDManager.h"
 
 namespace Crashline {
+
+namespace {
+// A localized format text; an entry with broken braces falls back to the key itself.
+template <class... A>
+std::string Format(const char* key, const A&... args) {
+    try {
+        return fmt::format(fmt::runtime(engine::Localization::Get(key)), args...);
+    } catch (const fmt::format_error&) {
+        return fmt::format(fmt::runtime(key), args...);
+    }
+}
+}  // namespace
 
 ENGINE_COMPONENT(TMSDKDemo) {
     t.Field("text", &TMSDKDemo::text)
@@ -25,7 +38,7 @@ ENGINE_COMPONENT(TMSDKDemo) {
 }
 
 void TMSDKDemo::Start() {
-    if (text) text->text = fmt::format("渠道：{0}", TMIDManager::ChannelID());
+    if (text) text->text = Format("渠道：{0}", TMIDManager::ChannelID());
     ShowCounts();
 }
 
@@ -40,7 +53,7 @@ void TMSDKDemo::OnDisable() {
 }
 
 void TMSDKDemo::ShowCounts() {
-    if (rewardText) rewardText->text = fmt::format("奖励完成 {0}    未完成 {1}", completed, unfinished);
+    if (rewardText) rewardText->text = Format("奖励完成 {0}    未完成 {1}", completed, unfinished);
 }
 
 void TMSDKDemo::Login() { TMChannelManager::Login(); }

@@ -194,10 +194,14 @@ def rect(amin, amax, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0)):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def text(t, size, color=(1, 1, 1, 1), align="MiddleCenter"):
-    return [{"type": "Text", "text": t, "fontSize": size, "alignment": align, "color": list(color),
-             "raycastTarget": False},
-            {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}]
+def text(t, size, color=(1, 1, 1, 1), align="MiddleCenter", loc=False):
+    """A label; `loc` adds AutoLocalization (its Chinese text is the table key)."""
+    out = [{"type": "Text", "text": t, "fontSize": size, "alignment": align, "color": list(color),
+            "raycastTarget": False},
+           {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}]
+    if loc:
+        out.append({"type": "AutoLocalization"})
+    return out
 
 
 def image(sprite=None, color=(1, 1, 1, 1), raycast=True):
@@ -224,7 +228,7 @@ def full():
 
 def ad_tag(pos, pivot=(0, 1), amin=(0, 1)):
     return node("AdTag", [rect(amin, amin, pivot, pos, (110, 48)), image(None, (0, 0, 0, 0.55), False)],
-                [node("Label", [full()] + text("广告", 30))])
+                [node("Label", [full()] + text("广告", 30, loc=True))])
 
 
 def overlay_template():
@@ -236,7 +240,7 @@ def overlay_template():
         node("Countdown", [rect((1, 1), (1, 1), (1, 1), (-300, -100), (150, 70))] + text("15", 44, (1, 0.85, 0.3, 1))),
         button("Close", rect((1, 1), (1, 1), (1, 1), (-170, -90), (96, 96)), "Sprites/ad_close"),
         button("Download", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 120), (520, 150)), "Sprites/btn_wide_orange",
-               [node("Label", [full()] + text("立即下载", 60))]),
+               [node("Label", [full()] + text("立即下载", 60, loc=True))]),
     ])
     inter = node("Interstitial", [full()], [
         button("Picture", rect((0.5, 0.5), (0.5, 0.5), size=(1080, 720)), "Sprites/ad_interstitial"),
@@ -262,8 +266,8 @@ def overlay_template():
 def banner_template():
     strip = node("Strip", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (960, 150)), image(None, (0, 0, 0, 0), False)], [
         button("Picture", full(), "Sprites/ad_banner"),
-        ad_tag((8, -8)),
-        node("Network", [rect((0, 0), (0, 0), (0, 0), (200, 10), (500, 40))] + text("", 28, align="MiddleLeft")),
+        ad_tag((170, -8)),
+        node("Network", [rect((0, 0), (0, 0), (0, 0), (220, 10), (500, 40))] + text("", 28, align="MiddleLeft")),
         button("Close", rect((1, 1), (1, 1), (0.5, 0.5), (-10, -10), (64, 64)), "Sprites/ad_close"),
     ])
     root = {"name": "AdBanner", "components": [
@@ -296,7 +300,7 @@ def demo_scene():
         return node(name, [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (x, y), (420, 130)), image(sprite),
                            {"type": "Button", "transition": "ColorTintAndScale",
                             "onClick": [{"target": {"ref": ids[target]}, "method": method}]}],
-                    [node("Label", [full()] + text(label, 46))])
+                    [node("Label", [full()] + text(label, 46, loc=True))])
 
     left = [("ShowBanner", "显示横幅", "ShowBanner"), ("HideBanner", "隐藏横幅", "HideBanner"),
             ("Splash", "开屏广告", "ShowSplash"), ("Interstitial", "插屏广告", "ShowInterstitial"),
