@@ -29,6 +29,7 @@ ENGINE_COMPONENT(OverPanel) {
         .Field("lostColor", &OverPanel::lostColor)
         .Field("showDelayTime", &OverPanel::showDelayTime)
         .Field("startNotHideGameUI", &OverPanel::startNotHideGameUI)
+        .Field("onShown", &OverPanel::onShown)
         .Method("NextButton", &OverPanel::NextButton)
         .Method("ReplayButton", &OverPanel::ReplayButton)
         .Method("HomeButton", &OverPanel::HomeButton);
@@ -82,6 +83,7 @@ void OverPanel::Show(bool win) {
         engine::DOFade(canvasGroup.Get(), 1.0f, 0.5f).SetDelay(showDelayTime).SetEase(engine::Ease::InSine);
     }
     Invoke("ShowButton", kButtonsAtLatest, [this] { ShowButton(); });
+    engine::ui::InvokePersistentCalls(onShown, "onShown of " + GetGameObject()->Name());
 }
 
 void OverPanel::ShowResult() {

@@ -2,9 +2,12 @@
 // OverPanel: the results. Show(win) opens them at once (title, outcome, analytics), fades them
 // in after showDelayTime and hands over to the score view; the buttons come at the latest 10 s
 // after opening, whatever the animations do.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/ui/PersistentCall.h"
 
 namespace engine::ui {
 class Text;
@@ -29,6 +32,8 @@ public:
     /// Seconds (scaled) before the score view appears; the objectives may lengthen it. The
     /// game canvas template sets 1; 0 here keeps bare test stages immediate.
     float showDelayTime = 0;
+    /// Calls bound in the scene when the run ends and the panel opens (the level-end interstitial).
+    std::vector<engine::ui::PersistentCall> onShown;
     /// Keep the in-level display until the results appear (only the controls go).
     bool startNotHideGameUI = false;
     bool gameWin = false;

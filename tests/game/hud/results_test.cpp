@@ -163,9 +163,9 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
     EXPECT_EQ(MenuCanvas::LastPageName, "Story") << "the menu keeps its page";
     RunFrames(1);  // the menu loads
 
-    int homeCalls = 0;
-    LevelHooks::showOverAD = [&] { ++homeCalls; };
     Finish(3, 45);
+    int homeCalls = 0;  // the results' own request at level end is not the button's
+    LevelHooks::showOverAD = [&] { ++homeCalls; };
     LevelConfig::currentLevelUnit = nullptr;
     GameCanvas::Over()->NextButton();
     EXPECT_EQ(LevelConfig::currentLevelUnit.Get(), nullptr) << "no level after the last";
