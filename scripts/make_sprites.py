@@ -161,6 +161,12 @@ def menu_sprites():
     d.polygon(pts((30, 34), (54, 48), (30, 62)), fill=GREEN)
     save(img, "icon_video", 96, 96)
 
+    def wrench(d):
+        d.line(s(48, 112, 104, 56), fill=WHITE, width=20 * SS)
+        d.ellipse(s(88, 28, 132, 72), fill=WHITE)
+        d.ellipse(s(104, 36, 124, 56), fill=GREEN)
+        d.ellipse(s(36, 100, 60, 124), fill=WHITE)
+    icon_button("btn_repair", GREEN, wrench)
     icon_button("btn_back", ACCENT, lambda d: (d.polygon(pts((36, 80), (84, 40), (84, 120)), fill=WHITE),
                                               d.rectangle(s(80, 66, 124, 94), fill=WHITE)))
     def gear(d):

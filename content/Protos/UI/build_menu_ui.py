@@ -123,9 +123,10 @@ def mode_card(b, name, sprite, label, pos, target, method, size=(420, 520), lock
     return o, marks
 
 
-def tile_template(b, story, cup_sprite="Sprites/cup_0"):
+def tile_template(b, story, page_comp, cup_sprite="Sprites/cup_0"):
     unit_type = "StoryLevelSelectUnit" if story else "TimeLevelSelectUnit"
     unit = b.comp({"type": unit_type})
+    skip = b.comp({"type": "StoryLevelVideoButton", ("storyModelPanel" if story else "TimeModelPanel"): ref(page_comp)})
     level, level_label = b.text("LevelText", "#1", rect((0, 1), (22, -14), (160, 70), (0, 1)), size=48, color=GOLD,
                                 align="MiddleLeft", localize=False)
     second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 22), (290, 90)),
@@ -134,7 +135,7 @@ def tile_template(b, story, cup_sprite="Sprites/cup_0"):
     vlabel, _ = b.text("Label", "跳过", rect((0.5, 0.5), (30, 0), (120, 60)), size=36)
     vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-50, 0), (60, 60)))
     video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((0.5, 0), (0, 14), (210, 80), (0.5, 0)),
-                        None, None, [vicon, vlabel], active=False)
+                        skip, "VideoButton", [vicon, vlabel], active=False, extra=[skip])
     back = b.comp({"type": "Image", "sprite": "Sprites/tile_open", "color": WHITE})
     btn = b.comp({"type": "Button", "transition": "ColorTintAndScale", "onClick": [{"target": ref(unit),
                                                                                     "method": "TouchButton"}]})
@@ -146,7 +147,8 @@ def tile_template(b, story, cup_sprite="Sprites/cup_0"):
 
 
 def level_page(b, name, story, special=None, active=False):
-    tile = tile_template(b, story)
+    page_comp = b.comp({"type": "StoryModelPanel" if story else "TimeModelPanel"})
+    tile = tile_template(b, story, page_comp)
     grid = b.comp({"type": "GridLayoutGroup", "cellSize": [320, 240], "spacing": [40, 40],
                    "constraint": "FixedColumnCount", "constraintCount": 3, "childAlignment": "UpperCenter"})
     content_rt = b.comp(rect((0.5, 1), (0, 0), (1040, 240), (0.5, 1)))
@@ -156,11 +158,10 @@ def level_page(b, name, story, special=None, active=False):
                      "horizontal": False, "vertical": True, "movementType": "Clamped", "scrollSensitivity": 60})
     viewport = b.obj("Viewport", [viewport_rt, {"type": "Image", "color": [0, 0, 0, 0.01]}, {"type": "RectMask2D"},
                                   scroll], [content])
-    page_comp = {"type": "StoryModelPanel" if story else "TimeModelPanel", "unitClone": {"ref": tile["id"]},
-                 "grid": ref(grid), "gridRect": ref(content_rt), "otherUnit": []}
+    page_comp.update({"unitClone": {"ref": tile["id"]}, "grid": ref(grid), "gridRect": ref(content_rt),
+                      "otherUnit": []})
     if special:
         page_comp["specialMode"] = special
-    page_comp = b.comp(page_comp)
     return b.obj(name, [rect(stretch=True), page_comp], [viewport, tile], active=active), page_comp
 
 
@@ -229,13 +230,18 @@ def menu():
     coin_text = b.obj("Coins", [rect((0, 0.5), (80, 0), (240, 90), (0, 0.5)), coin_label, dict(OUTLINE),
                                 {"type": "CoinText", "text": ref(coin_label)}])
     coin_icon, _ = b.image("Icon", "Sprites/icon_coin", rect((0, 0.5), (0, 0), (70, 70), (0, 0.5)))
-    coins = b.obj("CoinBox", [rect((1, 0.5), (-930, 0), (320, 90), (0, 0.5))], [coin_icon, coin_text])
+    coins = b.obj("CoinBox", [rect((1, 0.5), (-1050, 0), (320, 90), (0, 0.5))], [coin_icon, coin_text])
     dia_label = b.comp({"type": "Text", "text": "0", "fontSize": 54, "alignment": "MiddleLeft", "color": WHITE,
                         "raycastTarget": False})
     dia_text = b.obj("Diamonds", [rect((0, 0.5), (80, 0), (200, 90), (0, 0.5)), dia_label, dict(OUTLINE),
                                   {"type": "DiamondText", "text": ref(dia_label)}])
     dia_icon, _ = b.image("Icon", "Sprites/icon_diamond", rect((0, 0.5), (0, 0), (70, 70), (0, 0.5)))
-    diamonds = b.obj("DiamondBox", [rect((1, 0.5), (-600, 0), (280, 90), (0, 0.5))], [dia_icon, dia_text])
+    diamonds = b.obj("DiamondBox", [rect((1, 0.5), (-480, 0), (260, 90), (0, 0.5))], [dia_icon, dia_text])
+    top_coin = b.comp({"type": "TopCoinVideoButton"})
+    tc_icon, _ = b.image("Icon", "Sprites/icon_video", rect((0, 0.5), (14, 0), (64, 64), (0, 0.5)))
+    tc_label, _ = b.text("Label", "+200", rect((1, 0.5), (-10, 0), (110, 70), (1, 0.5)), size=40, localize=False)
+    coin_video, _ = b.button("CoinVideoButton", "Sprites/btn_wide_green", rect((1, 0.5), (-700, 0), (200, 90), (1, 0.5)),
+                             top_coin, "VideoButton", [tc_icon, tc_label], extra=[top_coin])
     garage, _ = b.button("CarRoomButton", "Sprites/btn_garage", rect((1, 0.5), (-190, 0), (130, 130), (1, 0.5)), top,
                          "CarRoomButton")
     settings, _ = b.button("SetButton", "Sprites/btn_settings", rect((1, 0.5), (-30, 0), (130, 130), (1, 0.5)), top,
@@ -243,7 +249,7 @@ def menu():
     top.update({"backButton": {"ref": back["id"]}, "carRoomButton": {"ref": garage["id"]},
                 "setButton": {"ref": settings["id"]}, "topText": ref(title_label), "topBack": ref(top_back)})
     top_bar = b.obj("TopPanel", [rect((0.5, 1), (0, 0), (1920, 160), (0.5, 1)), top_back, top],
-                    [back, title, coins, diamonds, garage, settings])
+                    [back, title, coins, coin_video, diamonds, garage, settings])
 
     canvas.update({"modelPanel": ref(model), "careerPanel": ref(career), "storyModelPanel": ref(story_comp),
                    "timeModelPanel": ref(time_comp), "transportationModelPanel": ref(cargo_comp),
@@ -316,8 +322,9 @@ def garage():
                            "raycastTarget": False})
     vtimes = b.obj("Times", [rect((0.5, 0.5), (50, 0), (200, 100)), vtimes_label, dict(OUTLINE)])
     vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-100, 0), (90, 90)))
-    video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((1, 0), (-540, 60), (380, 150), (1, 0)), None,
-                        None, [vicon, vtimes], active=False)
+    car_video = b.comp({"type": "CarRoomVideoButton", "carShowPanel": ref(panel)})
+    video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((1, 0), (-540, 60), (380, 150), (1, 0)),
+                        car_video, "VideoButton", [vicon, vtimes], active=False, extra=[car_video])
     group = b.obj("BuyGroup", [rect(stretch=True)], [buy, video], active=False)
 
     page_group = b.comp({"type": "CanvasGroup"})
