@@ -151,9 +151,10 @@ def menu_sprites():
             d.rounded_rectangle(s(22, 34, 68, 70), radius=7 * SS, fill=(150, 155, 165, 255))
         save(img, name, w, h)
     img, d = canvas(96, 96)
-    d.arc(s(26, 8, 70, 56), 180, 360, fill=WHITE, width=9 * SS)
-    d.rounded_rectangle(s(16, 40, 80, 90), radius=10 * SS, fill=WHITE)
-    d.ellipse(s(42, 54, 54, 66), fill=(40, 40, 50, 255))
+    d.ellipse(s(0, 0, 95, 95), fill=(10, 14, 26, 170))  # readable on light and dark pictures
+    d.arc(s(30, 14, 66, 52), 180, 360, fill=WHITE, width=8 * SS)
+    d.rounded_rectangle(s(22, 40, 74, 82), radius=9 * SS, fill=WHITE)
+    d.ellipse(s(42, 52, 54, 64), fill=(40, 40, 50, 255))
     save(img, "icon_lock", 96, 96)
     img, d = canvas(96, 96)
     d.rounded_rectangle(s(6, 18, 72, 78), radius=12 * SS, fill=WHITE)

@@ -262,11 +262,11 @@ def menu():
 
 def bar_row(b, label, y):
     unit = b.comp({"type": "AttributePaneUnit", "barSprites": ["Sprites/bar_off", "Sprites/bar_on"]})
-    cap, _ = b.text("Label", label, rect((0, 0.5), (20, 0), (170, 70), (0, 0.5)), size=44, align="MiddleLeft")
+    cap, _ = b.text("Label", label, rect((0, 0.5), (20, 0), (200, 70), (0, 0.5)), size=42, align="MiddleLeft")
     bars = []
     imgs = []
     for i in range(5):
-        o, img = b.image("Bar%d" % i, "Sprites/bar_off", rect((0, 0.5), (200 + i * 56, 0), (44, 58), (0, 0.5)))
+        o, img = b.image("Bar%d" % i, "Sprites/bar_off", rect((0, 0.5), (230 + i * 56, 0), (44, 58), (0, 0.5)))
         bars.append(o)
         imgs.append(img)
     unit["bars"] = [ref(i) for i in imgs]
