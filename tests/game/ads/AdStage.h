@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/serial/Reflect.h"
 #include "engine/sdk/AdSimulation.h"
+#include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/TMADManager.h"
@@ -28,7 +28,7 @@ inline constexpr const char* kApprovedRewards =
         "encouraged_ad_strategy_buad_switch":1,"encouraged_ad_strategy_pavoad_switch":1})";
 
 class AdStage : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene("Ads");

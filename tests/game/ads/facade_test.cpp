@@ -49,8 +49,9 @@ TEST_F(Facade, EachRewardedSourceCompletesItsOwnShowExactlyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bool pangle = std::string(c.network) == "Pangle";
-        std::string record = pangle ? kApprovedRewards
-                                    : R"({"market_reviwed_status":1,"encouraged_ad_strategy_pavoad_switch":1})";
+        std::string record = pangle
+                                 ? kApprovedRewards
+                                 : R"({"market_reviwed_status":1,"encouraged_ad_strategy_pavoad_switch":1})";
         Stage(record);
         int complete = 0, unfinished = 0;
         TMADManager::onRewardComplete.Add([&] { ++complete; });
@@ -69,7 +70,8 @@ TEST_F(Facade, EachRewardedSourceCompletesItsOwnShowExactlyOnce) {
                                                 ? AdManager::RewardSource::BuReward
                                                 : AdManager::RewardSource::None);
         if (c.outcome != AdShowOutcome::ShowFails || !pangle) {
-            EXPECT_EQ(ads().LoadCount(c.network, AdFormat::Reward), loadsBefore + 1) << "the next video loads";
+            EXPECT_EQ(ads().LoadCount(c.network, AdFormat::Reward), loadsBefore + 1)
+                << "the next video loads";
         }
         engine::Object::DestroyImmediate(host);
         TMADManager::onRewardComplete.Clear();
@@ -136,9 +138,11 @@ TEST_F(Facade, PriorityLevelsSortWithTheFixedOrderForTies) {
         std::string levels;  // admob, pavo, bu, splash, video
         std::array<C, 5> order;
     } cases[] = {
-        {"all equal", R"("admob_pop_level":0,"pavoad_pop_level":0,"bu_pop_level":0,"bu_splash_level":0,"bu_videoad_level":0)",
+        {"all equal",
+         R"("admob_pop_level":0,"pavoad_pop_level":0,"bu_pop_level":0,"bu_splash_level":0,"bu_videoad_level":0)",
          {C::Admob, C::Pavo, C::BuImp, C::BuSpash, C::BuVideo}},
-        {"reversed", R"("admob_pop_level":4,"pavoad_pop_level":3,"bu_pop_level":2,"bu_splash_level":1,"bu_videoad_level":0)",
+        {"reversed",
+         R"("admob_pop_level":4,"pavoad_pop_level":3,"bu_pop_level":2,"bu_splash_level":1,"bu_videoad_level":0)",
          {C::BuVideo, C::BuSpash, C::BuImp, C::Pavo, C::Admob}},
         {"1000 and -1 are not placed",
          R"("admob_pop_level":1000,"pavoad_pop_level":-1,"bu_pop_level":5,"bu_splash_level":5,"bu_videoad_level":7)",
@@ -164,7 +168,9 @@ TEST_F(Facade, RotationAlternatesAndSurvivesAShrinkingOrEmptyList) {
     for (int i = 0; i < 3; ++i) {
         int before = ads().ShowCount("Pangle", AdFormat::Reward);
         TMADManager::ShowRewardAD();
-        served.push_back(ads().ShowCount("Pangle", AdFormat::Reward) > before ? "BU" : gdtShows ? "GDT" : "?");
+        served.push_back(ads().ShowCount("Pangle", AdFormat::Reward) > before ? "BU"
+                         : gdtShows                                           ? "GDT"
+                                                                              : "?");
         if (served.back() == "BU") ads().CloseOverlay();
         gdtShows = 0;
         RunSeconds(1);
@@ -195,7 +201,8 @@ TEST_F(Facade, ReviewModeStartsNoNetworkAndTheApprovedRecordDoes) {
         bool fake, pangleLoads;
     } cases[] = {
         {"review", R"({"market_reviwed_status":0,"ctrl_pop_switch":1,"ctrl_bu_pop_switch":1,
-                      "encouraged_ad_strategy_buad_switch":1,"ctrl_bu_banner_switch":1})", true, false},
+                      "encouraged_ad_strategy_buad_switch":1,"ctrl_bu_banner_switch":1})",
+         true, false},
         {"approved", kApprovedRewards, false, true},
     };
     for (const Case& c : cases) {
@@ -208,7 +215,8 @@ TEST_F(Facade, ReviewModeStartsNoNetworkAndTheApprovedRecordDoes) {
         if (c.fake) {
             EXPECT_STREQ(AdManager::TargetName(facade->_targetAdBanner), "AdDummyImplemention");
             ASSERT_NE(facade->_adDummyImp, nullptr);
-            EXPECT_NE(facade->_adDummyImp->Placeholder(), nullptr) << "the DummyBanner template is placed, hidden";
+            EXPECT_NE(facade->_adDummyImp->Placeholder(), nullptr)
+                << "the DummyBanner template is placed, hidden";
             LevelHooks::ShowOverAD();
             TMADManager::ShowBanner();
             RunSeconds(1);
@@ -229,7 +237,8 @@ TEST_F(Facade, BannerCloseCapAndTheBannerRefill) {
     ASSERT_TRUE(ads().CloseBanner());
     RunSeconds(0.5f);
     EXPECT_EQ(TMADManager::bannerCloseTimes, 1);
-    EXPECT_EQ(ads().LoadCount("Pangle", AdFormat::Banner), bannerLoads + 1) << "a closed banner loads the next";
+    EXPECT_EQ(ads().LoadCount("Pangle", AdFormat::Banner), bannerLoads + 1)
+        << "a closed banner loads the next";
     TMADManager::ShowBanner();
     RunFrames(2);
     EXPECT_FALSE(ads().BannerShowing()) << "after a close nothing shows until a hide";
@@ -323,8 +332,10 @@ TEST_F(Facade, DestroyingTheFacadeOrTheBridgeWithAnOverlayOpenRaisesNothing) {
         TMADManager::ShowRewardAD();
         RunSeconds(2);  // watched to the end, not yet closed
         ASSERT_TRUE(ads().OverlayOpen());
-        if (bridgeGoes) engine::Object::Destroy(bridge.Get());
-        else engine::Object::Destroy(facade.Get());
+        if (bridgeGoes)
+            engine::Object::Destroy(bridge.Get());
+        else
+            engine::Object::Destroy(facade.Get());
         RunFrames(1);
         ads().CloseOverlay();
         RunSeconds(1);

@@ -18,7 +18,7 @@ using namespace Crashline;
 namespace {
 
 class ShippedAds : public testsupport::AppFixture {
-protected:
+  protected:
     void TearDown() override {
         engine::CommandLine::Clear();
         AppFixture::TearDown();
@@ -39,7 +39,8 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
 
     engine::CommandLine::Set("level", "Story1");
     engine::SceneManager::LoadScene("cece");
-    ASSERT_TRUE(RunUntil([] { return LevelManager::Instance() && LevelManager::Instance()->currentUnit; }, 10));
+    ASSERT_TRUE(
+        RunUntil([] { return LevelManager::Instance() && LevelManager::Instance()->currentUnit; }, 10));
     RunSeconds(1);
     auto& ads = engine::AdSimulation::Current();
     ASSERT_FALSE(ads.OverlayOpen());
