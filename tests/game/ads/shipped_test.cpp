@@ -7,8 +7,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AdSimulation.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
 #include "game/ads/ADBUManagerPavo.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/TMSDKDemo.h"
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
 #include "tests/support/AppFixture.h"
@@ -55,6 +58,42 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
     // Headless, the interstitial closes itself and the next one loads.
     ASSERT_TRUE(RunUntil([&] { return !ads.OverlayOpen(); }, 10));
     EXPECT_TRUE(RunUntil([] { return ADBUManagerPavo::Instance()->mExpressInterstitialAd != nullptr; }, 5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
+    ASSERT_TRUE(LoadScene("AdDemo"));
+    ASSERT_TRUE(
+        RunUntil([] { return ADBUManagerPavo::Instance() && ADBUManagerPavo::Instance()->rewardAd; }, 10));
+    auto& ads = engine::AdSimulation::Current();
+    ads.videoSeconds = 1;
+    ads.splashSeconds = 0.5f;
+    ads.interstitialSeconds = 0.5f;
+    struct Case {
+        const char* button;
+        engine::AdFormat format;
+    } cases[] = {{"Reward", engine::AdFormat::Reward},
+                 {"Interstitial", engine::AdFormat::Interstitial},
+                 {"Splash", engine::AdFormat::Splash},
+                 {"TestReward", engine::AdFormat::Reward}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(engine::ui::Click("Canvas/Panel/" + std::string(c.button)));
+        ASSERT_TRUE(RunUntil([&] { return ads.OverlayOpen(); }, 3));
+        EXPECT_EQ(ads.OverlayFormat(), c.format);
+        ASSERT_TRUE(RunUntil([&] { return !ads.OverlayOpen(); }, 5));
+        RunSeconds(1);  // the next advert of the kind loads
+    }
+    auto* demo = engine::GameObject::FindObjectOfType<TMSDKDemo>();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->completed, 2);
+    EXPECT_EQ(demo->text->text, "渠道：TapTap");
+    ASSERT_TRUE(engine::ui::Click("Canvas/Panel/ShowBanner"));
+    RunFrames(2);
+    EXPECT_TRUE(ads.BannerShowing());
 }
 
 }  // namespace
