@@ -1,9 +1,11 @@
 #include "game/ads/AdManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/AdSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
 #include "game/ads/AdBUImplemention.h"
@@ -19,6 +21,7 @@
 #include "game/ads/FaceBookImplemention.h"
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
+#include "game/common/BuildSettings.h"
 #include "game/level/LevelHooks.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
@@ -59,6 +62,24 @@ void AdManager::Awake() {
     // Review mode follows the record this facade holds; the level end asks it for interstitials.
     InterfaceManager::SetAdRecordSource(&RecordOfFacade);
     LevelHooks::showOverAD = [] { AdManager::ShowOverAD(); };
+    ApplyHeadlessEnding();
+}
+
+void AdManager::ApplyHeadlessEnding() {
+    // A headless run has nobody to close an advert: by default it watches every video to the
+    // end; the setting "HeadlessAdvertEnding" picks "close_early" or "manual" (tests, demos).
+    if (!engine::Application::IsHeadless()) return;
+    std::string ending = BuildSettings::Get("HeadlessAdvertEnding", "watch");
+    auto& ads = engine::AdSimulation::Current();
+    if (ending == "close_early")
+        ads.SetPolicy(engine::AdHeadlessPolicy::CloseEarly);
+    else if (ending == "manual")
+        ads.SetPolicy(engine::AdHeadlessPolicy::Manual);
+    else if (ending == "watch")
+        ads.SetPolicy(engine::AdHeadlessPolicy::WatchToEnd);
+    else
+        engine::Log::Warning(
+            "ads", "HeadlessAdvertEnding \"{}\" is none of watch, close_early, manual; watching", ending);
 }
 
 void AdManager::Start() {

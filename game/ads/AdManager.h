@@ -149,6 +149,7 @@ class AdManager : public engine::Behaviour {
 
   private:
     void Subscribe();
+    void ApplyHeadlessEnding();
     RewardSource SourceOf(const AdInterface* target) const;
     AdInterface* Dummy() const;
     bool started_ = false;
