@@ -5,8 +5,10 @@
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AdSimulation.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/ads/ADBUManagerPavo.h"
@@ -14,6 +16,7 @@
 #include "game/ads/TMSDKDemo.h"
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
+#include "game/services/SDKJumpButtonManager.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -91,6 +94,14 @@ TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->completed, 2);
     EXPECT_EQ(demo->text->text, "渠道：TapTap");
+    // The jump-button holder hides its own picture and places copies of button templates.
+    auto* jumps = engine::GameObject::FindObjectOfType<SDKJumpButtonManager>();
+    ASSERT_NE(jumps, nullptr);
+    EXPECT_FALSE(jumps->GetGameObject()->GetComponent<engine::ui::Image>()->Enabled());
+    engine::GameObject* copy = jumps->CreateButton(engine::GameObject::Find("Canvas/Panel/Login"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Login");
+    EXPECT_EQ(copy->GetTransform()->Parent(), jumps->GetTransform());
     ASSERT_TRUE(engine::ui::Click("Canvas/Panel/ShowBanner"));
     RunFrames(2);
     EXPECT_TRUE(ads.BannerShowing());
