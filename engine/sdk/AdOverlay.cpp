@@ -87,6 +87,11 @@ void AdOverlayView::Update() {
     open_ += Time::UnscaledDeltaTime();
     remaining = std::max(0.0f, remaining - Time::UnscaledDeltaTime());
     Refresh();
+    // A splash ends by itself when its time is over, whoever is watching.
+    if (format == AdFormat::Splash && remaining <= 0 && ending != Ending::Now) {
+        End(true);
+        return;
+    }
     switch (ending) {
         case Ending::Now:
             End(true);

@@ -107,6 +107,13 @@ TEST_F(AdNetworks, UnscriptedVideosEndByTheOverlayOnUnscaledTime) {
     EXPECT_EQ(log, (std::vector<std::string>{"show", "skip", "close"})) << "an early close";
 
     log.clear();
+    ads.splashSeconds = 2;
+    ads.Show("Net", AdFormat::Splash, "s", 4, Recorder(log));
+    RunSeconds(2.5f);
+    EXPECT_FALSE(ads.OverlayOpen()) << "a splash's time runs out even with nobody to close it";
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "complete", "close"}));
+
+    log.clear();
     ads.Show("Net", AdFormat::Reward, "p", 3, Recorder(log));
     ads.Dispose("Net", AdFormat::Reward, 3);
     RunFrames(3);
