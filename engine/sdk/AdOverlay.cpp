@@ -21,10 +21,14 @@ namespace {
 const char* PaneName(AdFormat format) {
     switch (format) {
         case AdFormat::Reward:
-        case AdFormat::FullScreenVideo: return "Video";
-        case AdFormat::Splash: return "Splash";
-        case AdFormat::Banner: return "Strip";
-        default: return "Interstitial";
+        case AdFormat::FullScreenVideo:
+            return "Video";
+        case AdFormat::Splash:
+            return "Splash";
+        case AdFormat::Banner:
+            return "Strip";
+        default:
+            return "Interstitial";
     }
 }
 
@@ -61,10 +65,19 @@ GameObject* AdOverlayView::Open(uint64_t showId, const std::string& network, AdF
         if (Transform* t = go->GetTransform()->Find(name)) t->GetGameObject()->SetActive(pane == name);
     if (ui::Text* t = TextAt(go, pane + "/Network")) t->text = network;
     Ref<AdOverlayView> self = view;
-    if (ui::Button* b = ButtonAt(go, pane + "/Close")) b->onClick.Add([self] { if (self) self->Close(); });
-    if (ui::Button* b = ButtonAt(go, pane + "/Skip")) b->onClick.Add([self] { if (self) self->Close(); });
+    if (ui::Button* b = ButtonAt(go, pane + "/Close"))
+        b->onClick.Add([self] {
+            if (self) self->Close();
+        });
+    if (ui::Button* b = ButtonAt(go, pane + "/Skip"))
+        b->onClick.Add([self] {
+            if (self) self->Close();
+        });
     for (const char* tap : {"/Picture", "/Download"})
-        if (ui::Button* b = ButtonAt(go, pane + tap)) b->onClick.Add([self] { if (self) self->Click(); });
+        if (ui::Button* b = ButtonAt(go, pane + tap))
+            b->onClick.Add([self] {
+                if (self) self->Click();
+            });
     view->Refresh();
     return go;
 }
@@ -74,15 +87,23 @@ void AdOverlayView::Update() {
     open_ += Time::UnscaledDeltaTime();
     remaining = std::max(0.0f, remaining - Time::UnscaledDeltaTime());
     Refresh();
+    // A splash ends by itself when its time is over, whoever is watching.
+    if (format == AdFormat::Splash && remaining <= 0 && ending != Ending::Now) {
+        End(true);
+        return;
+    }
     switch (ending) {
-        case Ending::Now: End(true); break;
+        case Ending::Now:
+            End(true);
+            break;
         case Ending::WatchToEnd:
             if (remaining <= 0 && format != AdFormat::Banner) End(true);
             break;
         case Ending::CloseEarly:
             if (open_ >= 1.0f && format != AdFormat::Banner) End(remaining <= 0);
             break;
-        case Ending::Manual: break;
+        case Ending::Manual:
+            break;
     }
 }
 
@@ -91,16 +112,20 @@ void AdOverlayView::Refresh() {
     int secs = static_cast<int>(std::ceil(remaining));
     std::string pane = PaneName(format);
     if (ui::Text* t = TextAt(go, pane + "/Countdown")) t->text = secs > 0 ? std::to_string(secs) : "✓";
-    if (ui::Text* t = TextAt(go, "Splash/Skip/Label")) t->text = Localization::Get("跳过") + " " + std::to_string(secs);
+    if (ui::Text* t = TextAt(go, "Splash/Skip/Label"))
+        t->text = Localization::Get("跳过") + " " + std::to_string(secs);
 }
 
-void AdOverlayView::Close() { End(remaining <= 0); }
+void AdOverlayView::Close() {
+    End(remaining <= 0);
+}
 
 void AdOverlayView::Click() {
     clicked_ = true;
     // A tap on an interstitial or splash opens the advertiser's page and ends the advert;
     // a video keeps playing.
-    if (format != AdFormat::Reward && format != AdFormat::FullScreenVideo && format != AdFormat::Banner) End(true);
+    if (format != AdFormat::Reward && format != AdFormat::FullScreenVideo && format != AdFormat::Banner)
+        End(true);
 }
 
 void AdOverlayView::End(bool watched) {

@@ -19,7 +19,7 @@ namespace engine {
 class GameObject;
 
 class AdOverlayView : public Behaviour {
-public:
+  public:
     enum class Ending {
         Manual,      // waits for its close button
         WatchToEnd,  // closes itself when the countdown has run out
@@ -44,10 +44,10 @@ public:
     float remaining = 0;
     Ending ending = Ending::Manual;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void Refresh();
     void End(bool watched);
     float open_ = 0;

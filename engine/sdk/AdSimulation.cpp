@@ -10,26 +10,40 @@ namespace engine {
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Reward: return "reward";
-        case AdFormat::FullScreenVideo: return "fullscreen_video";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Splash: return "splash";
-        case AdFormat::Feed: return "feed";
+        case AdFormat::Reward:
+            return "reward";
+        case AdFormat::FullScreenVideo:
+            return "fullscreen_video";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Splash:
+            return "splash";
+        case AdFormat::Feed:
+            return "feed";
     }
     return "?";
 }
 
 const char* AdShowOutcomeName(AdShowOutcome outcome) {
     switch (outcome) {
-        case AdShowOutcome::WatchedToEnd: return "watched";
-        case AdShowOutcome::ClosedEarly: return "closed_early";
-        case AdShowOutcome::RewardNotVerified: return "reward_not_verified";
-        case AdShowOutcome::RewardAfterClose: return "reward_after_close";
-        case AdShowOutcome::Click: return "click";
-        case AdShowOutcome::Skip: return "skip";
-        case AdShowOutcome::ShowFails: return "show_fails";
-        case AdShowOutcome::SecondClose: return "second_close";
+        case AdShowOutcome::WatchedToEnd:
+            return "watched";
+        case AdShowOutcome::ClosedEarly:
+            return "closed_early";
+        case AdShowOutcome::RewardNotVerified:
+            return "reward_not_verified";
+        case AdShowOutcome::RewardAfterClose:
+            return "reward_after_close";
+        case AdShowOutcome::Click:
+            return "click";
+        case AdShowOutcome::Skip:
+            return "skip";
+        case AdShowOutcome::ShowFails:
+            return "show_fails";
+        case AdShowOutcome::SecondClose:
+            return "second_close";
     }
     return "?";
 }
@@ -39,7 +53,9 @@ AdSimulation::AdSimulation(App& app)
 
 AdSimulation::~AdSimulation() = default;
 
-AdSimulation& AdSimulation::Current() { return App::Current().Get<AdSimulation>(); }
+AdSimulation& AdSimulation::Current() {
+    return App::Current().Get<AdSimulation>();
+}
 
 std::string AdSimulation::Key(const std::string& network, AdFormat format) {
     return network + "#" + AdFormatName(format);
@@ -47,7 +63,8 @@ std::string AdSimulation::Key(const std::string& network, AdFormat format) {
 
 void AdSimulation::ScriptLoad(const std::string& network, AdFormat format, AdLoadOutcome outcome, int times,
                               int code, std::string message) {
-    loadScripts_[Key(network, format)].push_back({times, outcome, AdShowOutcome::WatchedToEnd, code, std::move(message)});
+    loadScripts_[Key(network, format)].push_back(
+        {times, outcome, AdShowOutcome::WatchedToEnd, code, std::move(message)});
 }
 
 void AdSimulation::ScriptShow(const std::string& network, AdFormat format, AdShowOutcome outcome, int times) {
@@ -101,17 +118,24 @@ uint64_t AdSimulation::Load(const std::string& network, AdFormat format, const A
     if (TakeScript(loadScripts_[Key(network, format)], script)) outcome = script.load;
     AdLoadResult result;
     switch (outcome) {
-        case AdLoadOutcome::Loaded: result = {true, 0, {}, ad}; break;
-        case AdLoadOutcome::Error: result = {false, script.code, script.message, 0}; break;
-        case AdLoadOutcome::NoFill: result = {false, 20001, "no fill", 0}; break;
-        case AdLoadOutcome::NeverAnswers: return ad;
+        case AdLoadOutcome::Loaded:
+            result = {true, 0, {}, ad};
+            break;
+        case AdLoadOutcome::Error:
+            result = {false, script.code, script.message, 0};
+            break;
+        case AdLoadOutcome::NoFill:
+            result = {false, 20001, "no fill", 0};
+            break;
+        case AdLoadOutcome::NeverAnswers:
+            return ad;
     }
     if (done) Post([done = std::move(done), result] { done(result); }, loadDelayMs_);
     return ad;
 }
 
-void AdSimulation::Show(const std::string& network, AdFormat format, const std::string& placementId, uint64_t ad,
-                        AdShowListener listener) {
+void AdSimulation::Show(const std::string& network, AdFormat format, const std::string& placementId,
+                        uint64_t ad, AdShowListener listener) {
     shows_.push_back({network, format, placementId, ad});
     Pending p{network, format, ad, std::move(listener)};
     Script script{};
@@ -125,9 +149,12 @@ void AdSimulation::Show(const std::string& network, AdFormat format, const std::
     }
     uint64_t showId = nextShow_++;
     AdOverlayView::Ending ending = AdOverlayView::Ending::Manual;
-    if (p.scripted) ending = AdOverlayView::Ending::Now;
-    else if (policy_ == AdHeadlessPolicy::WatchToEnd) ending = AdOverlayView::Ending::WatchToEnd;
-    else if (policy_ == AdHeadlessPolicy::CloseEarly) ending = AdOverlayView::Ending::CloseEarly;
+    if (p.scripted)
+        ending = AdOverlayView::Ending::Now;
+    else if (policy_ == AdHeadlessPolicy::WatchToEnd)
+        ending = AdOverlayView::Ending::WatchToEnd;
+    else if (policy_ == AdHeadlessPolicy::CloseEarly)
+        ending = AdOverlayView::Ending::CloseEarly;
     float seconds = format == AdFormat::Reward || format == AdFormat::FullScreenVideo ? videoSeconds
                     : format == AdFormat::Splash                                      ? splashSeconds
                                                                                       : interstitialSeconds;
@@ -158,7 +185,9 @@ void AdSimulation::OverlayEnded(uint64_t showId, bool watched, bool clicked) {
     if (!p.scripted) {
         // A tap never turns an early close into a watched video.
         if (!watched && clicked && p.listener.onClick) Post(p.listener.onClick);
-        outcome = !watched ? AdShowOutcome::ClosedEarly : clicked ? AdShowOutcome::Click : AdShowOutcome::WatchedToEnd;
+        outcome = !watched  ? AdShowOutcome::ClosedEarly
+                  : clicked ? AdShowOutcome::Click
+                            : AdShowOutcome::WatchedToEnd;
     }
     Deliver(std::move(p), outcome);
 }

@@ -113,7 +113,7 @@ struct AdShowListener {
 };
 
 class AdSimulation : public Service {
-public:
+  public:
     explicit AdSimulation(App& app);
     ~AdSimulation() override;
     static AdSimulation& Current();
@@ -169,7 +169,7 @@ public:
     /// before the close, `clicked` when the picture was tapped.
     void OverlayEnded(uint64_t showId, bool watched, bool clicked);
 
-private:
+  private:
     struct Pending {
         std::string network;
         AdFormat format;

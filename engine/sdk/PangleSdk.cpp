@@ -14,8 +14,12 @@ struct PangleState : Service {
     ExpressAdManager expressManager;
 };
 
-PangleState& State() { return App::Current().Get<PangleState>(); }
-AdSimulation& Net() { return AdSimulation::Current(); }
+PangleState& State() {
+    return App::Current().Get<PangleState>();
+}
+AdSimulation& Net() {
+    return AdSimulation::Current();
+}
 
 // The splash's Java side: SplashAdManager.showSplashAd calls "show" on it.
 struct SplashNative {
@@ -183,14 +187,22 @@ void Sdk::Init(std::function<void(bool, const std::string&)> done) {
     });
 }
 
-bool Sdk::Initialised() { return State().initialised; }
+bool Sdk::Initialised() {
+    return State().initialised;
+}
 
-std::shared_ptr<AdNative> Sdk::CreateAdNative() { return std::make_shared<AdNative>(); }
+std::shared_ptr<AdNative> Sdk::CreateAdNative() {
+    return std::make_shared<AdNative>();
+}
 
 void Sdk::RequestPermissionIfNecessary() {}
 
-ExpressAdManager& Sdk::GetExpressAdManager() { return State().expressManager; }
+ExpressAdManager& Sdk::GetExpressAdManager() {
+    return State().expressManager;
+}
 
-void Sdk::ScriptInitFailure(std::string message) { State().initFailure = std::move(message); }
+void Sdk::ScriptInitFailure(std::string message) {
+    State().initFailure = std::move(message);
+}
 
 }  // namespace engine::pangle

@@ -34,12 +34,14 @@ struct DownloadListener {
 };
 
 struct RewardInteractionListener {
-    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onVideoError, onSkippedVideo;
+    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onVideoError,
+        onSkippedVideo;
     std::function<void(bool verify, int amount, const std::string& name)> onRewardVerify;
 };
 
 struct FullScreenInteractionListener {
-    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onSkippedVideo, onVideoError;
+    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onSkippedVideo,
+        onVideoError;
 };
 
 struct ExpressInteractionListener {
@@ -60,7 +62,7 @@ struct SplashInteractionListener {
 
 /// Base of every loaded advert: its id in the simulation and its placement.
 class LoadedAd {
-public:
+  public:
     LoadedAd(AdFormat format, uint64_t id, std::string placement)
         : format_(format), id_(id), placement_(std::move(placement)) {}
     virtual ~LoadedAd() = default;
@@ -72,7 +74,7 @@ public:
     bool Disposed() const { return disposed_; }
     void SetDownloadListener(DownloadListener l) { download_ = std::move(l); }
 
-protected:
+  protected:
     AdFormat format_;
     uint64_t id_;
     std::string placement_;
@@ -81,29 +83,31 @@ protected:
 };
 
 class RewardVideoAd : public LoadedAd {
-public:
+  public:
     using LoadedAd::LoadedAd;
     void SetRewardAdInteractionListener(RewardInteractionListener l) { listener_ = std::move(l); }
     /// Plays the video over the activity.
     void ShowRewardVideoAd();
 
-private:
+  private:
     RewardInteractionListener listener_;
 };
 
 class FullScreenVideoAd : public LoadedAd {
-public:
+  public:
     using LoadedAd::LoadedAd;
-    void SetFullScreenVideoAdInteractionListener(FullScreenInteractionListener l) { listener_ = std::move(l); }
+    void SetFullScreenVideoAdInteractionListener(FullScreenInteractionListener l) {
+        listener_ = std::move(l);
+    }
     void ShowFullScreenVideoAd();
 
-private:
+  private:
     FullScreenInteractionListener listener_;
 };
 
 /// An express advert (feed, banner or interstitial): a view rendered by the network.
 class ExpressAd : public LoadedAd {
-public:
+  public:
     using LoadedAd::LoadedAd;
     void SetExpressInteractionListener(ExpressInteractionListener l) { listener_ = std::move(l); }
     void SetDislikeCallback(DislikeListener l) { dislike_ = std::move(l); }
@@ -112,7 +116,7 @@ public:
     int SlideIntervalTime() const { return slideIntervalMs_; }
     bool Shown() const { return shown_; }
 
-private:
+  private:
     friend class ExpressAdManager;
     ExpressInteractionListener listener_;
     DislikeListener dislike_;
@@ -121,7 +125,7 @@ private:
 };
 
 class SplashAd : public LoadedAd {
-public:
+  public:
     SplashAd(AdFormat format, uint64_t id, std::string placement);
     void SetSplashInteractionListener(SplashInteractionListener l) { listener_ = std::move(l); }
     /// 4 = download advert, 3 = landing page.
@@ -131,7 +135,7 @@ public:
     /// Puts the splash on screen (what showSplashAd does on the Java side).
     void ShowIn();
 
-private:
+  private:
     SplashInteractionListener listener_;
     JavaObjectPtr java_;
 };
@@ -159,7 +163,7 @@ struct SplashLoadListener {
 
 /// The advert loader (made once by the package).
 class AdNative {
-public:
+  public:
     void LoadRewardVideoAd(const AdSlot& slot, RewardLoadListener listener);
     void LoadFullScreenVideoAd(const AdSlot& slot, FullScreenLoadListener listener);
     /// Express interstitial (`format` Interstitial), banner (Banner) or feed (Feed).
@@ -169,7 +173,7 @@ public:
 
 /// The package's one express-advert manager.
 class ExpressAdManager {
-public:
+  public:
     void ShowExpressBannerAd(const JavaValue& activity, const std::shared_ptr<ExpressAd>& ad,
                              ExpressInteractionListener listener, DislikeListener dislike);
     void ShowExpressInterstitialAd(const JavaValue& activity, const std::shared_ptr<ExpressAd>& ad,
@@ -179,7 +183,7 @@ public:
 };
 
 class Sdk {
-public:
+  public:
     /// Initialises the package; `done(success, message)` runs once, later.
     static void Init(std::function<void(bool success, const std::string& message)> done);
     static bool Initialised();

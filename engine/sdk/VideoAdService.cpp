@@ -21,7 +21,9 @@ struct VideoAdState : Service {
     ~VideoAdState() override { *alive = false; }
 };
 
-VideoAdState& State() { return App::Current().Get<VideoAdState>(); }
+VideoAdState& State() {
+    return App::Current().Get<VideoAdState>();
+}
 
 constexpr int kFirstRetryMs = 5000;
 constexpr int kMaxRetryMs = 300000;
@@ -33,21 +35,25 @@ void LoadNext() {
     AdSlot slot;
     slot.placementId = VideoAdService::kDefaultPlacement;
     std::weak_ptr<bool> alive = st.alive;
-    AdSimulation::Current().Load(VideoAdService::kNetwork, AdFormat::Reward, slot, [alive](const AdLoadResult& r) {
-        if (alive.expired()) return;
-        VideoAdState& s = State();
-        s.loading = false;
-        if (r.ok) {
-            s.ready = r.ad;
-            s.retryMs = 0;
-            return;
-        }
-        s.retryMs = s.retryMs == 0 ? kFirstRetryMs : std::min(kMaxRetryMs, s.retryMs * 2);
-        Log::Warning("ads", "video advert load failed ({}: {}); retry in {} s", r.code, r.message, s.retryMs / 1000);
-        AdSimulation::Current().Post([alive] {
-            if (!alive.expired()) LoadNext();
-        }, s.retryMs);
-    });
+    AdSimulation::Current().Load(
+        VideoAdService::kNetwork, AdFormat::Reward, slot, [alive](const AdLoadResult& r) {
+            if (alive.expired()) return;
+            VideoAdState& s = State();
+            s.loading = false;
+            if (r.ok) {
+                s.ready = r.ad;
+                s.retryMs = 0;
+                return;
+            }
+            s.retryMs = s.retryMs == 0 ? kFirstRetryMs : std::min(kMaxRetryMs, s.retryMs * 2);
+            Log::Warning("ads", "video advert load failed ({}: {}); retry in {} s", r.code, r.message,
+                         s.retryMs / 1000);
+            AdSimulation::Current().Post(
+                [alive] {
+                    if (!alive.expired()) LoadNext();
+                },
+                s.retryMs);
+        });
 }
 
 }  // namespace
@@ -59,9 +65,13 @@ void VideoAdService::Initialize(const std::string& appId) {
     LoadNext();
 }
 
-bool VideoAdService::IsInitialized() { return State().initialized; }
+bool VideoAdService::IsInitialized() {
+    return State().initialized;
+}
 
-bool VideoAdService::IsReady() { return State().initialized && State().ready != 0; }
+bool VideoAdService::IsReady() {
+    return State().initialized && State().ready != 0;
+}
 
 void VideoAdService::Show(std::function<void(ShowResult)> done) {
     VideoAdState& st = State();
@@ -95,9 +105,12 @@ void VideoAdService::Show(std::function<void(ShowResult)> done) {
 
 const char* VideoAdService::ResultName(ShowResult result) {
     switch (result) {
-        case ShowResult::Finished: return "Finished";
-        case ShowResult::Skipped: return "Skipped";
-        case ShowResult::Failed: return "Failed";
+        case ShowResult::Finished:
+            return "Finished";
+        case ShowResult::Skipped:
+            return "Skipped";
+        case ShowResult::Failed:
+            return "Failed";
     }
     return "?";
 }

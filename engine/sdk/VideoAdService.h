@@ -14,7 +14,7 @@
 namespace engine {
 
 class VideoAdService {
-public:
+  public:
     enum class ShowResult { Finished, Skipped, Failed };
     static inline constexpr const char* kNetwork = "Pavo";
     static inline constexpr const char* kDefaultPlacement = "rewardedVideo";

@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderService.h"
 #include "engine/serial/Reflect.h"
+#include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
-#include "game/ads/TMADManager.h"
 #include "game/services/TMUtils.h"
 
 namespace Crashline {
@@ -23,7 +23,9 @@ engine::Ref<ADBUManagerPavo> g_instance;
 constexpr const char* kLoadFirst = "请先加载广告";
 constexpr int kHorizontal = 2;
 
-void Info(const std::string& text) { engine::Log::Info("ads", "{}", text); }
+void Info(const std::string& text) {
+    engine::Log::Info("ads", "{}", text);
+}
 
 pangle::DownloadListener Downloads() {
     pangle::DownloadListener l;
@@ -35,7 +37,9 @@ pangle::DownloadListener Downloads() {
     return l;
 }
 
-int Index(AdFormat f) { return static_cast<int>(f); }
+int Index(AdFormat f) {
+    return static_cast<int>(f);
+}
 }  // namespace
 
 std::string ADBUManagerPavo::appID;
@@ -57,7 +61,9 @@ ENGINE_COMPONENT(ADBUManagerPavo) {
         .Field("rewardID", &ADBUManagerPavo::rewardID);
 }
 
-ADBUManagerPavo* ADBUManagerPavo::Instance() { return g_instance.Get(); }
+ADBUManagerPavo* ADBUManagerPavo::Instance() {
+    return g_instance.Get();
+}
 
 void ADBUManagerPavo::Awake() {
     if (!g_instance) g_instance = this;
@@ -123,7 +129,9 @@ engine::AdSlot ADBUManagerPavo::SplashSlot(const std::string& id, int screenWidt
 }
 
 namespace {
-engine::Vector2 Screen() { return engine::App::Current().Get<engine::RenderService>().ScreenSize(); }
+engine::Vector2 Screen() {
+    return engine::App::Current().Get<engine::RenderService>().ScreenSize();
+}
 }  // namespace
 
 // --- start-up ----------------------------------------------------------------------
@@ -168,16 +176,23 @@ pangle::AdNative& ADBUManagerPavo::Native() {
 
 // --- one load in flight per kind ---------------------------------------------------
 
-ADBUManagerPavo::Kind& ADBUManagerPavo::KindOf(AdFormat format) { return kinds_[Index(format)]; }
+ADBUManagerPavo::Kind& ADBUManagerPavo::KindOf(AdFormat format) {
+    return kinds_[Index(format)];
+}
 
-const ADBUManagerPavo::Kind* ADBUManagerPavo::FindKind(AdFormat format) const { return &kinds_[Index(format)]; }
+const ADBUManagerPavo::Kind* ADBUManagerPavo::FindKind(AdFormat format) const {
+    return &kinds_[Index(format)];
+}
 
-bool ADBUManagerPavo::Loading(AdFormat format) const { return FindKind(format)->inFlight; }
+bool ADBUManagerPavo::Loading(AdFormat format) const {
+    return FindKind(format)->inFlight;
+}
 
 uint64_t ADBUManagerPavo::BeginLoad(AdFormat format, const std::string& id) {
     if (!initialised_) return 0;
     if (id.empty()) {
-        engine::Log::Warning("ads", "ByteDance {}: no placement id, not loaded", engine::AdFormatName(format));
+        engine::Log::Warning("ads", "ByteDance {}: no placement id, not loaded",
+                             engine::AdFormatName(format));
         return 0;
     }
     Kind& k = KindOf(format);
@@ -258,8 +273,10 @@ void ADBUManagerPavo::LoadExpressRewardAd() {
             if (!b) return;
             if (b->rewardAd) b->rewardAd->Dispose();
             b->rewardAd = nullptr;
-            if (state->isFinish) b->InterstitialFinish();
-            else b->InterstitialNotFinish();
+            if (state->isFinish)
+                b->InterstitialFinish();
+            else
+                b->InterstitialNotFinish();
             if (ADBUManagerPavo* again = state->bridge.Get()) again->LoadExpressRewardAd();
         };
         il.onSkippedVideo = [] { Info("again rewardVideoAd skip"); };
@@ -414,7 +431,8 @@ void ADBUManagerPavo::LoadExpressInterstitialAd() {
         if (!ads.empty()) self->mExpressInterstitialAd = ads.front();
     };
     int width = static_cast<int>(Screen().x);
-    Native().LoadNativeExpressAd(AdFormat::Interstitial, InterstitialSlot(intersititialID, width), std::move(l));
+    Native().LoadNativeExpressAd(AdFormat::Interstitial, InterstitialSlot(intersititialID, width),
+                                 std::move(l));
 }
 
 void ADBUManagerPavo::ShowExpressInterstitialAd() {
@@ -425,7 +443,7 @@ void ADBUManagerPavo::ShowExpressInterstitialAd() {
     }
     mExpressInterstitialAd->SetDownloadListener(Downloads());
     pangle::Sdk::GetExpressAdManager().ShowExpressInterstitialAd(Activity().Raw(), mExpressInterstitialAd,
-                                                                  ExpressListener(this, 2));
+                                                                 ExpressListener(this, 2));
 }
 
 void ADBUManagerPavo::LoadExpressBannerAd() {
@@ -461,7 +479,7 @@ void ADBUManagerPavo::ShowExpressBannerAd() {
     mExpressBannerAd->SetSlideIntervalTime(30000);
     mExpressBannerAd->SetDownloadListener(Downloads());
     pangle::Sdk::GetExpressAdManager().ShowExpressBannerAd(Activity().Raw(), mExpressBannerAd,
-                                                            ExpressListener(this, 1), Dislike(this, 1));
+                                                           ExpressListener(this, 1), Dislike(this, 1));
 }
 
 void ADBUManagerPavo::HideExpressBannerAd() {
@@ -521,7 +539,8 @@ void ADBUManagerPavo::LoadExpressSplashAd() {
         b->mSplashAdManager.Call("showSplashAd", b->Activity(), engine::JavaValue(ad->JavaObject()));
     };
     engine::Vector2 size = Screen();
-    Native().LoadSplashAd(SplashSlot(splashID, static_cast<int>(size.x), static_cast<int>(size.y)), std::move(l));
+    Native().LoadSplashAd(SplashSlot(splashID, static_cast<int>(size.x), static_cast<int>(size.y)),
+                          std::move(l));
 }
 
 void ADBUManagerPavo::DisposeAds() {

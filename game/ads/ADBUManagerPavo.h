@@ -24,7 +24,7 @@
 namespace Crashline {
 
 class ADBUManagerPavo : public engine::Behaviour {
-public:
+  public:
     static ADBUManagerPavo* Instance();
 
     /// ByteDance application id.
@@ -78,11 +78,11 @@ public:
     static constexpr float kFirstBackoff = 2.0f;
     static constexpr float kMaxBackoff = 120.0f;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Kind {
         uint64_t generation = 0;
         bool inFlight = false;

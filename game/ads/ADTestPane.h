@@ -6,7 +6,7 @@
 namespace Crashline {
 
 class ADTestPane : public engine::Behaviour {
-public:
+  public:
     void ShowInterstitial();
     void ShowVideo();
     void ShowSplash();

@@ -11,13 +11,16 @@ AdBUImplemention* g_instance = nullptr;
 engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 }  // namespace
 
-AdBUImplemention* AdBUImplemention::Instance() { return g_instance; }
+AdBUImplemention* AdBUImplemention::Instance() {
+    return g_instance;
+}
 
 AdBUImplemention::~AdBUImplemention() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void AdBUImplemention::Init(const std::string& appID, const std::string& bannerID, const std::string& initerialID) {
+void AdBUImplemention::Init(const std::string& appID, const std::string& bannerID,
+                            const std::string& initerialID) {
     ADBUManagerPavo* bridge = ADBUManagerPavo::Instance();
     if (!bridge) return;
     g_instance = this;
@@ -30,7 +33,8 @@ void AdBUImplemention::Init(const std::string& appID, const std::string& bannerI
     bridge->intersititialID = TMIDManager::PangleIntersititialID();
     engine::Log::Info("ads", "++++ADBUInit: appID{}intersititialID{}", appID, initerialID);
     if (ADBUManagerPavo::appID.empty()) {
-        engine::Log::Warning("ads", "ByteDance start-up stopped: the channel settings have no application id (c_AppID)");
+        engine::Log::Warning(
+            "ads", "ByteDance start-up stopped: the channel settings have no application id (c_AppID)");
         return;
     }
     bridge->InitPackage();
@@ -40,8 +44,10 @@ void AdBUImplemention::SetShowBanner(bool value) {
     _showBanner = value;
     ADBUManagerPavo* bridge = ADBUManagerPavo::Instance();
     if (!bridge) return;
-    if (value) bridge->ShowExpressBannerAd();
-    else bridge->HideExpressBannerAd();
+    if (value)
+        bridge->ShowExpressBannerAd();
+    else
+        bridge->HideExpressBannerAd();
 }
 
 void AdBUImplemention::SetShowInterstitial(bool value) {

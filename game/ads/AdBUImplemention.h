@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class AdBUImplemention : public AdInterface {
-public:
+  public:
     static AdBUImplemention* Instance();
     ~AdBUImplemention() override;
     /// Gives the bridge the record's ids, then the identifier settings (which win), and

@@ -13,7 +13,9 @@ void AdBURewardImplemention::Init(const std::string& rewardedVideoID) {
     bridge->rewardID = rewardedVideoID;
     bridge->rewardID = TMIDManager::PangleRewardID();
     id_ = bridge->rewardID;
-    if (id_.empty()) engine::Log::Warning("ads", "AdBURewardImplemention: the channel settings have no placement id; not loaded");
+    if (id_.empty())
+        engine::Log::Warning("ads",
+                             "AdBURewardImplemention: the channel settings have no placement id; not loaded");
 }
 
 void AdBURewardImplemention::SetShowInterstitial(bool value) {

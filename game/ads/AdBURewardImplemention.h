@@ -1,5 +1,6 @@
 #pragma once
-// The ByteDance rewarded video adapter: any write to showInterstitial shows the held rewarded video (through ADBUManagerPavo; nothing without a bridge).
+// The ByteDance rewarded video adapter: any write to showInterstitial shows the held rewarded video (through
+// ADBUManagerPavo; nothing without a bridge).
 #include <string>
 
 #include "game/ads/AdInterface.h"
@@ -7,7 +8,7 @@
 namespace Crashline {
 
 class AdBURewardImplemention : public AdInterface {
-public:
+  public:
     /// Gives the bridge the record's id, then the identifier setting PangleRewardID (which wins).
     void Init(const std::string& rewardedVideoID);
     void SetShowBanner(bool) override {}
@@ -16,7 +17,7 @@ public:
     const char* Name() const override { return "AdBURewardImplemention"; }
     const std::string& PlacementId() const { return id_; }
 
-private:
+  private:
     std::string id_;
 };
 

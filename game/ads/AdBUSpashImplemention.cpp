@@ -13,7 +13,9 @@ void AdBUSpashImplemention::Init(const std::string& splashID) {
     bridge->splashID = splashID;
     bridge->splashID = TMIDManager::PangleSpashID();
     id_ = bridge->splashID;
-    if (id_.empty()) engine::Log::Warning("ads", "AdBUSpashImplemention: the channel settings have no placement id; not loaded");
+    if (id_.empty())
+        engine::Log::Warning("ads",
+                             "AdBUSpashImplemention: the channel settings have no placement id; not loaded");
 }
 
 void AdBUSpashImplemention::SetShowInterstitial(bool value) {
@@ -21,6 +23,8 @@ void AdBUSpashImplemention::SetShowInterstitial(bool value) {
     if (ADBUManagerPavo* bridge = ADBUManagerPavo::Instance()) bridge->LoadExpressSplashAd();
 }
 
-bool AdBUSpashImplemention::isInterstitialLoaded() { return true; }
+bool AdBUSpashImplemention::isInterstitialLoaded() {
+    return true;
+}
 
 }  // namespace Crashline

@@ -1,5 +1,6 @@
 #pragma once
-// The ByteDance splash adapter: any write to showInterstitial loads an express splash, which shows itself when loaded (through ADBUManagerPavo; nothing without a bridge).
+// The ByteDance splash adapter: any write to showInterstitial loads an express splash, which shows itself
+// when loaded (through ADBUManagerPavo; nothing without a bridge).
 #include <string>
 
 #include "game/ads/AdInterface.h"
@@ -7,7 +8,7 @@
 namespace Crashline {
 
 class AdBUSpashImplemention : public AdInterface {
-public:
+  public:
     /// Gives the bridge the record's id, then the identifier setting PangleSpashID (which wins).
     void Init(const std::string& splashID);
     void SetShowBanner(bool) override {}
@@ -16,7 +17,7 @@ public:
     const char* Name() const override { return "AdBUSpashImplemention"; }
     const std::string& PlacementId() const { return id_; }
 
-private:
+  private:
     std::string id_;
 };
 

@@ -13,7 +13,9 @@ void AdBUVideoImplemention::Init(const std::string& fullscreenVideoID) {
     bridge->videoID = fullscreenVideoID;
     bridge->videoID = TMIDManager::PangleIntersititialID();
     id_ = bridge->videoID;
-    if (id_.empty()) engine::Log::Warning("ads", "AdBUVideoImplemention: the channel settings have no placement id; not loaded");
+    if (id_.empty())
+        engine::Log::Warning("ads",
+                             "AdBUVideoImplemention: the channel settings have no placement id; not loaded");
 }
 
 void AdBUVideoImplemention::SetShowInterstitial(bool value) {
@@ -21,6 +23,8 @@ void AdBUVideoImplemention::SetShowInterstitial(bool value) {
     if (ADBUManagerPavo* bridge = ADBUManagerPavo::Instance()) bridge->ShowExpressFullScreenVideoAd();
 }
 
-bool AdBUVideoImplemention::isInterstitialLoaded() { return true; }
+bool AdBUVideoImplemention::isInterstitialLoaded() {
+    return true;
+}
 
 }  // namespace Crashline

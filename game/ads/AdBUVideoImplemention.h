@@ -1,5 +1,6 @@
 #pragma once
-// The ByteDance full-screen video adapter: any write to showInterstitial shows the held full-screen video (through ADBUManagerPavo; nothing without a bridge).
+// The ByteDance full-screen video adapter: any write to showInterstitial shows the held full-screen video
+// (through ADBUManagerPavo; nothing without a bridge).
 #include <string>
 
 #include "game/ads/AdInterface.h"
@@ -7,7 +8,7 @@
 namespace Crashline {
 
 class AdBUVideoImplemention : public AdInterface {
-public:
+  public:
     /// Gives the bridge the record's id, then the identifier setting PangleIntersititialID (which wins).
     void Init(const std::string& fullscreenVideoID);
     void SetShowBanner(bool) override {}
@@ -16,7 +17,7 @@ public:
     const char* Name() const override { return "AdBUVideoImplemention"; }
     const std::string& PlacementId() const { return id_; }
 
-private:
+  private:
     std::string id_;
 };
 

@@ -13,7 +13,7 @@ class Transform;
 namespace Crashline {
 
 class AdDummyImplemention : public AdInterface {
-public:
+  public:
     static constexpr const char* kTemplate = "Protos/SDK/DummyBanner";
     explicit AdDummyImplemention(engine::Transform* parent = nullptr);
     ~AdDummyImplemention() override;
@@ -22,7 +22,7 @@ public:
     const char* Name() const override { return "AdDummyImplemention"; }
     engine::GameObject* Placeholder() const { return placeholder_.Get(); }
 
-private:
+  private:
     engine::Ref<engine::GameObject> placeholder_;
 };
 

@@ -5,7 +5,8 @@
 
 namespace Crashline {
 
-void AdGDTImplemention::Init(const std::string& key, const std::string& banner, const std::string& interstitial) {
+void AdGDTImplemention::Init(const std::string& key, const std::string& banner,
+                             const std::string& interstitial) {
     appKey = key;
     bannerID = banner;
     interstitialID = interstitial;
@@ -13,7 +14,9 @@ void AdGDTImplemention::Init(const std::string& key, const std::string& banner, 
     _showBanner = false;
 }
 
-void AdGDTImplemention::RequestBanner() { engine::Log::Info("ads", "RequestGDTBanner"); }
+void AdGDTImplemention::RequestBanner() {
+    engine::Log::Info("ads", "RequestGDTBanner");
+}
 
 void AdGDTImplemention::SetShowBanner(bool value) {
     _showBanner = value;

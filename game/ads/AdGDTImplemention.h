@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class AdGDTImplemention : public AdInterface {
-public:
+  public:
     void Init(const std::string& appKey, const std::string& bannerID, const std::string& interstitialID);
     void SetShowBanner(bool value) override;
     void SetShowInterstitial(bool value) override;
@@ -20,7 +20,7 @@ public:
 
     std::string appKey, bannerID, interstitialID;
 
-private:
+  private:
     void RequestBanner();
 };
 

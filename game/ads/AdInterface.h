@@ -10,7 +10,7 @@
 namespace Crashline {
 
 class AdInterface {
-public:
+  public:
     virtual ~AdInterface() = default;
 
     virtual bool showBanner() const { return _showBanner; }
@@ -25,7 +25,7 @@ public:
     engine::Event<> onInterstitialNotFinishClosed;
     engine::Event<> onInterstitialShowUnloaded;
 
-protected:
+  protected:
     bool _showBanner = false;
     bool _showInterstitial = false;
 };

@@ -1,9 +1,11 @@
 #include "game/ads/AdManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/AdSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
 #include "game/ads/AdBUImplemention.h"
@@ -19,6 +21,7 @@
 #include "game/ads/FaceBookImplemention.h"
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
+#include "game/common/BuildSettings.h"
 #include "game/level/LevelHooks.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
@@ -43,10 +46,13 @@ static engine::ProcessStateHook g_reset([] {
 });
 
 ENGINE_COMPONENT(AdManager) {
-    t.Method("CleanADCD", &AdManager::CleanADCD).Method("ShowSplashInterstitial", &AdManager::ShowSplashInterstitial);
+    t.Method("CleanADCD", &AdManager::CleanADCD)
+        .Method("ShowSplashInterstitial", &AdManager::ShowSplashInterstitial);
 }
 
-AdManager* AdManager::Instance() { return g_instance.Get(); }
+AdManager* AdManager::Instance() {
+    return g_instance.Get();
+}
 
 AdManager::AdManager() = default;
 AdManager::~AdManager() = default;
@@ -56,6 +62,24 @@ void AdManager::Awake() {
     // Review mode follows the record this facade holds; the level end asks it for interstitials.
     InterfaceManager::SetAdRecordSource(&RecordOfFacade);
     LevelHooks::showOverAD = [] { AdManager::ShowOverAD(); };
+    ApplyHeadlessEnding();
+}
+
+void AdManager::ApplyHeadlessEnding() {
+    // A headless run has nobody to close an advert: by default it watches every video to the
+    // end; the setting "HeadlessAdvertEnding" picks "close_early" or "manual" (tests, demos).
+    if (!engine::Application::IsHeadless()) return;
+    std::string ending = BuildSettings::Get("HeadlessAdvertEnding", "watch");
+    auto& ads = engine::AdSimulation::Current();
+    if (ending == "close_early")
+        ads.SetPolicy(engine::AdHeadlessPolicy::CloseEarly);
+    else if (ending == "manual")
+        ads.SetPolicy(engine::AdHeadlessPolicy::Manual);
+    else if (ending == "watch")
+        ads.SetPolicy(engine::AdHeadlessPolicy::WatchToEnd);
+    else
+        engine::Log::Warning(
+            "ads", "HeadlessAdvertEnding \"{}\" is none of watch, close_early, manual; watching", ending);
 }
 
 void AdManager::Start() {
@@ -91,20 +115,25 @@ void AdManager::Subscribe() {
         if (!m_tmInterface) HandleonInterfaceFinish(im->tmInterface());
         return;
     }
-    im->onInterfaceFinish.Add([this](const TamselInterface& record) { HandleonInterfaceFinish(record); }, this);
+    im->onInterfaceFinish.Add([this](const TamselInterface& record) { HandleonInterfaceFinish(record); },
+                              this);
 }
 
 void AdManager::Update() {
     float dt = engine::Time::DeltaTime();
-    for (float* t : {&admob_time, &pavoad_time, &mango_time, &facebook_time, &vungle_time, &gdt_time, &buImp_time,
-                     &buSpash_time, &buVideo_time})
+    for (float* t : {&admob_time, &pavoad_time, &mango_time, &facebook_time, &vungle_time, &gdt_time,
+                     &buImp_time, &buSpash_time, &buVideo_time})
         *t += dt;
     overFullScreenTime += engine::Time::UnscaledDeltaTime();
 }
 
-AdInterface* AdManager::Dummy() const { return _adDummyImp.get(); }
+AdInterface* AdManager::Dummy() const {
+    return _adDummyImp.get();
+}
 
-const char* AdManager::TargetName(const AdInterface* target) { return target ? target->Name() : "null"; }
+const char* AdManager::TargetName(const AdInterface* target) {
+    return target ? target->Name() : "null";
+}
 
 // --- record arrival ----------------------------------------------------------------
 
@@ -125,7 +154,8 @@ void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     if (!overseas) {
         _adGDTImp = std::make_unique<AdGDTImplemention>();
         _adGDTImp->Init(record.tencent_app_key, record.ctrl_tencent_banner_id, record.ctrl_tencent_pop_id);
-        _adGDTImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); }, this);
+        _adGDTImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); },
+                                            this);
     }
     _admobImp = std::make_unique<AdMobImplemention>();
     _admobImp->onInterstitialShowUnloaded.Add([] {}, this);
@@ -139,20 +169,22 @@ void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     _adBUVideo->Init(record.ctrl_bu_videoad_id);
     _adBUReward = std::make_unique<AdBURewardImplemention>();
     _adBUReward->Init(record.ctrl_bu_rewardad_id);
-    ADBUManagerPavo::onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::BuReward); }, this);
+    ADBUManagerPavo::onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::BuReward); },
+                                              this);
     ADBUManagerPavo::onInterstitialNotFinishClosed.Add(
         [this] { HandleonInterstitialNotFinishClosed(RewardSource::BuReward); }, this);
 
     if (overseas) {
         _facebookImp = std::make_unique<FaceBookImplemention>();
         _facebookImp->Init(record.ctrl_fb_banner_id, record.ctrl_fb_pop_id);
-        _facebookImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); }, this);
+        _facebookImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); },
+                                               this);
     }
     _adPavoImp = std::make_unique<AdPavoImplemention>();
     _adPavoImp->Init(record.pavoad_code);
     _adPavoImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Pavo); }, this);
-    _adPavoImp->onInterstitialNotFinishClosed.Add([this] { HandleonInterstitialNotFinishClosed(RewardSource::Pavo); },
-                                                  this);
+    _adPavoImp->onInterstitialNotFinishClosed.Add(
+        [this] { HandleonInterstitialNotFinishClosed(RewardSource::Pavo); }, this);
     _adVungleImp = std::make_unique<AdVungleImplemention>();
     _adVungleImp->Init(record.vungle_code);
     _adVungleImp->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); }, this);
@@ -161,20 +193,32 @@ void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     _adTMImpl->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(RewardSource::Other); }, this);
     _adDummyImp = std::make_unique<AdDummyImplemention>(here);
 
-    if (record.ctrl_admob_banner_switch == 1) _targetAdBanner = _admobImp.get();
-    else if (record.ctrl_bu_banner_switch == 1) _targetAdBanner = _adBUImp.get();
-    else if (record.ctrl_fb_banner_switch == 1 && overseas) _targetAdBanner = _facebookImp.get();
-    else if (record.ctrl_banner_switch == 1) _targetAdBanner = Dummy();
-    else _targetAdBanner = nullptr;
+    if (record.ctrl_admob_banner_switch == 1)
+        _targetAdBanner = _admobImp.get();
+    else if (record.ctrl_bu_banner_switch == 1)
+        _targetAdBanner = _adBUImp.get();
+    else if (record.ctrl_fb_banner_switch == 1 && overseas)
+        _targetAdBanner = _facebookImp.get();
+    else if (record.ctrl_banner_switch == 1)
+        _targetAdBanner = Dummy();
+    else
+        _targetAdBanner = nullptr;
 
     if (record.ctrl_pop_switch == 1) {
-        if (record.ctrl_admob_pop_switch == 1) _targetAdInterstitial = _admobImp.get();
-        else if (record.ctrl_pavoad_pop_switch == 1) _targetAdInterstitial = _adPavoImp.get();
-        else if (record.ctrl_bu_pop_switch == 1) _targetAdInterstitial = _adBUImp.get();
-        else if (record.ctrl_bu_splash_switch == 1) _targetAdInterstitial = _adBUSpash.get();
-        else if (record.ctrl_bu_videoad_switch == 1) _targetAdInterstitial = _adBUVideo.get();
-        else if (record.ctrl_fb_pop_switch == 1 && overseas) _targetAdInterstitial = _facebookImp.get();
-        else _targetAdInterstitial = Dummy();
+        if (record.ctrl_admob_pop_switch == 1)
+            _targetAdInterstitial = _admobImp.get();
+        else if (record.ctrl_pavoad_pop_switch == 1)
+            _targetAdInterstitial = _adPavoImp.get();
+        else if (record.ctrl_bu_pop_switch == 1)
+            _targetAdInterstitial = _adBUImp.get();
+        else if (record.ctrl_bu_splash_switch == 1)
+            _targetAdInterstitial = _adBUSpash.get();
+        else if (record.ctrl_bu_videoad_switch == 1)
+            _targetAdInterstitial = _adBUVideo.get();
+        else if (record.ctrl_fb_pop_switch == 1 && overseas)
+            _targetAdInterstitial = _facebookImp.get();
+        else
+            _targetAdInterstitial = Dummy();
     } else {
         _targetAdInterstitial = _targetAdEncouragedInterstitial = Dummy();
     }
@@ -229,24 +273,28 @@ void AdManager::SetInterstitialSafe(bool safe) {
         for (ADType cell : adList) {
             switch (cell) {
                 case ADType::Admob:
-                    chosen = pick(_admobImp.get(), safe ? r.ctrl_admob_pop_switch : r.ctrl_unsafe_admob_pop_switch,
-                                  &admob_time, r.ctrl_admob_pop_time);
+                    chosen =
+                        pick(_admobImp.get(), safe ? r.ctrl_admob_pop_switch : r.ctrl_unsafe_admob_pop_switch,
+                             &admob_time, r.ctrl_admob_pop_time);
                     break;
                 case ADType::Pavo:
-                    chosen = pick(_adPavoImp.get(), safe ? r.ctrl_pavoad_pop_switch : r.ctrl_unsafe_pavoad_pop_switch,
+                    chosen = pick(_adPavoImp.get(),
+                                  safe ? r.ctrl_pavoad_pop_switch : r.ctrl_unsafe_pavoad_pop_switch,
                                   &pavoad_time, r.ctrl_pavoad_pop_time);
                     break;
                 case ADType::Vungle:
-                    chosen = pick(_adVungleImp.get(), safe ? r.ctrl_vungle_pop_switch : r.ctrl_unsafe_vungle_pop_switch,
+                    chosen = pick(_adVungleImp.get(),
+                                  safe ? r.ctrl_vungle_pop_switch : r.ctrl_unsafe_vungle_pop_switch,
                                   &vungle_time, r.ctrl_vungle_pop_time);
                     break;
                 case ADType::FaceBook:
-                    chosen = pick(_facebookImp.get(), safe ? r.ctrl_fb_pop_switch : r.ctrl_unsafe_fb_pop_switch,
-                                  &facebook_time, r.ctrl_fb_pop_time);
+                    chosen =
+                        pick(_facebookImp.get(), safe ? r.ctrl_fb_pop_switch : r.ctrl_unsafe_fb_pop_switch,
+                             &facebook_time, r.ctrl_fb_pop_time);
                     break;
                 case ADType::Left:
-                    chosen = pick(_adTMImpl.get(), safe ? r.ctrl_left_pop_switch : r.ctrl_unsafe_left_pop_switch,
-                                  nullptr, 0);
+                    chosen = pick(_adTMImpl.get(),
+                                  safe ? r.ctrl_left_pop_switch : r.ctrl_unsafe_left_pop_switch, nullptr, 0);
                     break;
             }
             if (chosen) break;
@@ -256,21 +304,26 @@ void AdManager::SetInterstitialSafe(bool safe) {
         for (size_t i = 0; i < 5 && !chosen; ++i) {
             switch (chineseAdList[i]) {
                 case ChineseADType::Admob:
-                    chosen = pick(_admobImp.get(), r.ctrl_admob_pop_switch, &admob_time, r.ctrl_admob_pop_time);
+                    chosen =
+                        pick(_admobImp.get(), r.ctrl_admob_pop_switch, &admob_time, r.ctrl_admob_pop_time);
                     break;
                 case ChineseADType::Pavo:
-                    chosen = pick(_adPavoImp.get(), r.ctrl_pavoad_pop_switch, &pavoad_time, r.ctrl_pavoad_pop_time);
+                    chosen = pick(_adPavoImp.get(), r.ctrl_pavoad_pop_switch, &pavoad_time,
+                                  r.ctrl_pavoad_pop_time);
                     break;
                 case ChineseADType::BuImp:
                     chosen = pick(_adBUImp.get(), r.ctrl_bu_pop_switch, &buImp_time, r.ctrl_bu_pop_time);
                     break;
                 case ChineseADType::BuSpash:
-                    chosen = pick(_adBUSpash.get(), r.ctrl_bu_splash_switch, &buSpash_time, r.ctrl_bu_splash_time);
+                    chosen =
+                        pick(_adBUSpash.get(), r.ctrl_bu_splash_switch, &buSpash_time, r.ctrl_bu_splash_time);
                     break;
                 case ChineseADType::BuVideo:
-                    chosen = pick(_adBUVideo.get(), r.ctrl_bu_videoad_switch, &buVideo_time, r.ctrl_bu_videoad_time);
+                    chosen = pick(_adBUVideo.get(), r.ctrl_bu_videoad_switch, &buVideo_time,
+                                  r.ctrl_bu_videoad_time);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -335,12 +388,13 @@ void AdManager::ShowButtonInterstitial(const std::string& positionTag) {
 }
 
 void AdManager::ShowSplashInterstitial() {
-    if (m_tmInterface && m_tmInterface->loading_bu_pop_switch == 1 && _adBUSpash) _adBUSpash->SetShowInterstitial(false);
+    if (m_tmInterface && m_tmInterface->loading_bu_pop_switch == 1 && _adBUSpash)
+        _adBUSpash->SetShowInterstitial(false);
 }
 
 bool AdManager::isSplashInterstitialLoaded() const {
-    return ServiceConfig::IsOverSea() && m_tmInterface && m_tmInterface->loading_fb_pop_switch == 1 && _facebookImp &&
-           _facebookImp->isInterstitialLoaded();
+    return ServiceConfig::IsOverSea() && m_tmInterface && m_tmInterface->loading_fb_pop_switch == 1 &&
+           _facebookImp && _facebookImp->isInterstitialLoaded();
 }
 
 // --- rewarded videos ---------------------------------------------------------------
@@ -349,7 +403,8 @@ std::vector<AdManager::ShowADType> AdManager::ReadyRewardTypeList() {
     std::vector<ShowADType> list;
     if (m_tmInterface) {
         _targetAdEncouragedInterstitial = nullptr;
-        if (m_tmInterface->encouraged_ad_strategy_buad_switch == 1 && _adBUReward && _adBUReward->isInterstitialLoaded())
+        if (m_tmInterface->encouraged_ad_strategy_buad_switch == 1 && _adBUReward &&
+            _adBUReward->isInterstitialLoaded())
             _targetAdEncouragedInterstitial = _adBUReward.get();
         else if (m_tmInterface->encouraged_ad_strategy_pavoad_switch == 1 && _adPavoImp &&
                  _adPavoImp->isInterstitialLoaded())
@@ -386,9 +441,12 @@ bool AdManager::CheckRewardADType() {
     // The list may have shrunk since the last rotation.
     if (rewardTypeID < 0 || rewardTypeID >= static_cast<int>(list.size())) rewardTypeID = 0;
     rewardADType = list[static_cast<size_t>(rewardTypeID)];
-    if (rewardADType == ShowADType::GDT) TMAnalyst::Event("TouchVideoButton", "GDT");
-    else if (_targetAdEncouragedInterstitial == _adBUReward.get()) TMAnalyst::Event("TouchVideoButton", "BuAD");
-    else if (_targetAdEncouragedInterstitial == _adPavoImp.get()) TMAnalyst::Event("TouchVideoButton", "PavoAD");
+    if (rewardADType == ShowADType::GDT)
+        TMAnalyst::Event("TouchVideoButton", "GDT");
+    else if (_targetAdEncouragedInterstitial == _adBUReward.get())
+        TMAnalyst::Event("TouchVideoButton", "BuAD");
+    else if (_targetAdEncouragedInterstitial == _adPavoImp.get())
+        TMAnalyst::Event("TouchVideoButton", "PavoAD");
     engine::Log::Info("ads", "#########RewardShowType{}", static_cast<int>(rewardADType));
     return true;
 }
@@ -419,11 +477,16 @@ void AdManager::SetShowEncouragedInterstitial(bool value) {
 namespace {
 const char* SourceName(AdManager::RewardSource s) {
     switch (s) {
-        case AdManager::RewardSource::None: return "none";
-        case AdManager::RewardSource::BuReward: return "ByteDance reward";
-        case AdManager::RewardSource::Pavo: return "engine video";
-        case AdManager::RewardSource::GDT: return "GDT";
-        case AdManager::RewardSource::Other: return "interstitial";
+        case AdManager::RewardSource::None:
+            return "none";
+        case AdManager::RewardSource::BuReward:
+            return "ByteDance reward";
+        case AdManager::RewardSource::Pavo:
+            return "engine video";
+        case AdManager::RewardSource::GDT:
+            return "GDT";
+        case AdManager::RewardSource::Other:
+            return "interstitial";
     }
     return "?";
 }
@@ -445,7 +508,8 @@ void AdManager::HandleonInterstitialClosed(RewardSource source) {
 
 void AdManager::HandleonInterstitialNotFinishClosed(RewardSource source) {
     if (rewardInFlight_ == RewardSource::None || source != rewardInFlight_) {
-        engine::Log::Info("ads", "early close from {} with no rewarded show of it in flight", SourceName(source));
+        engine::Log::Info("ads", "early close from {} with no rewarded show of it in flight",
+                          SourceName(source));
         return;
     }
     rewardInFlight_ = RewardSource::None;

@@ -45,11 +45,20 @@ class AdVungleImplemention;
 class AdTamselImplemention;
 
 class AdManager : public engine::Behaviour {
-public:
+  public:
     enum class ShowADType { Normal = 0, GDT = 1 };
     enum class ADType { Admob = 0, Pavo = 1, Vungle = 2, FaceBook = 3, Left = 4 };
-    enum class ChineseADType { Admob = 0, GDT = 1, Pavo = 2, Vungle = 3, Mogo = 4, Left = 5, BuImp = 6, BuSpash = 7,
-                               BuVideo = 8 };
+    enum class ChineseADType {
+        Admob = 0,
+        GDT = 1,
+        Pavo = 2,
+        Vungle = 3,
+        Mogo = 4,
+        Left = 5,
+        BuImp = 6,
+        BuSpash = 7,
+        BuVideo = 8
+    };
     /// Who serves a rewarded show (the one in flight, or the one reporting a close).
     enum class RewardSource { None, BuReward, Pavo, GDT, Other };
 
@@ -81,8 +90,9 @@ public:
     AdInterface* _targetAdInterstitial = nullptr;
     AdInterface* _targetAdEncouragedInterstitial = nullptr;
 
-    float admob_time = 10000, pavoad_time = 10000, mango_time = 10000, facebook_time = 10000, vungle_time = 10000,
-          gdt_time = 10000, buImp_time = 10000, buSpash_time = 10000, buVideo_time = 10000;
+    float admob_time = 10000, pavoad_time = 10000, mango_time = 10000, facebook_time = 10000,
+          vungle_time = 10000, gdt_time = 10000, buImp_time = 10000, buSpash_time = 10000,
+          buVideo_time = 10000;
     float overFullScreenTime = 0;
 
     engine::Event<> onInterstitialClosed;
@@ -129,7 +139,7 @@ public:
     RewardSource RewardInFlight() const { return rewardInFlight_; }
     static const char* TargetName(const AdInterface* target);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -137,8 +147,9 @@ protected:
     void OnDestroy() override;
     void Update() override;
 
-private:
+  private:
     void Subscribe();
+    void ApplyHeadlessEnding();
     RewardSource SourceOf(const AdInterface* target) const;
     AdInterface* Dummy() const;
     bool started_ = false;

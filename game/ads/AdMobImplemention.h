@@ -7,7 +7,7 @@
 namespace Crashline {
 
 class AdMobImplemention : public AdInterface {
-public:
+  public:
     void Init(const std::string&, const std::string&) {}
     void SetShowBanner(bool) override {}
     void SetShowInterstitial(bool) override {}

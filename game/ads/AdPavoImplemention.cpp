@@ -9,7 +9,8 @@ void AdPavoImplemention::Init(const std::string& appID) {
     appID_ = appID;
     engine::Log::Info("ads", "AdPavoImplemention init:\nappID = {}", appID);
     if (appID.empty()) {
-        engine::Log::Warning("ads", "the engine's video-advert service is not started: no application id (PavoAppID)");
+        engine::Log::Warning(
+            "ads", "the engine's video-advert service is not started: no application id (PavoAppID)");
         return;
     }
     engine::VideoAdService::Initialize(appID);
@@ -24,11 +25,15 @@ void AdPavoImplemention::SetShowInterstitial(bool value) {
     engine::VideoAdService::Show([this, alive](engine::VideoAdService::ShowResult r) {
         if (alive.expired()) return;  // the facade that asked is gone
         engine::Log::Info("ads", "video advert result: {}", engine::VideoAdService::ResultName(r));
-        if (r == engine::VideoAdService::ShowResult::Finished) onInterstitialClosed.Invoke();
-        else onInterstitialNotFinishClosed.Invoke();
+        if (r == engine::VideoAdService::ShowResult::Finished)
+            onInterstitialClosed.Invoke();
+        else
+            onInterstitialNotFinishClosed.Invoke();
     });
 }
 
-bool AdPavoImplemention::isInterstitialLoaded() { return engine::VideoAdService::IsReady(); }
+bool AdPavoImplemention::isInterstitialLoaded() {
+    return engine::VideoAdService::IsReady();
+}
 
 }  // namespace Crashline

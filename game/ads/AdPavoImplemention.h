@@ -10,14 +10,14 @@
 namespace Crashline {
 
 class AdPavoImplemention : public AdInterface {
-public:
+  public:
     void Init(const std::string& appID);
     void SetShowInterstitial(bool value) override;
     bool isInterstitialLoaded() override;
     const char* Name() const override { return "AdPavoImplemention"; }
     const std::string& AppID() const { return appID_; }
 
-private:
+  private:
     std::string appID_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

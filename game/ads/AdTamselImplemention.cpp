@@ -42,28 +42,46 @@ void AdTamselImplemention::SetShowInterstitial(bool value) {
     _showInterstitial = value;
     if (!value) return;
     engine::Log::Info("ads", "_showInterstitial");
-    if (TamselAdsPavo::isInterstitialReady()) TamselAdsPavo::presentInterstitial();
-    else requestIn();
+    if (TamselAdsPavo::isInterstitialReady())
+        TamselAdsPavo::presentInterstitial();
+    else
+        requestIn();
 }
 
-bool AdTamselImplemention::isInterstitialLoaded() { return TamselAdsPavo::isInterstitialReady(); }
-bool AdTamselImplemention::isInterstitialSplashLoaded() { return TamselAdsPavo::isInterstitialSplashReady(); }
+bool AdTamselImplemention::isInterstitialLoaded() {
+    return TamselAdsPavo::isInterstitialReady();
+}
+bool AdTamselImplemention::isInterstitialSplashLoaded() {
+    return TamselAdsPavo::isInterstitialSplashReady();
+}
 
 void AdTamselImplemention::SetShowInterstitialSplash(bool value) {
     if (!value) return;
-    if (TamselAdsPavo::isInterstitialSplashReady()) TamselAdsPavo::presentInterstitialSplash();
-    else requestSplash();
+    if (TamselAdsPavo::isInterstitialSplashReady())
+        TamselAdsPavo::presentInterstitialSplash();
+    else
+        requestSplash();
 }
 
-bool AdTamselImplemention::isInterstitialButtonLoaded() { return TamselAdsPavo::isInterstitialButtonReady(); }
+bool AdTamselImplemention::isInterstitialButtonLoaded() {
+    return TamselAdsPavo::isInterstitialButtonReady();
+}
 
 void AdTamselImplemention::ShowInterstitialButton(const std::string& positionTag) {
-    if (TamselAdsPavo::isInterstitialButtonReady()) TamselAdsPavo::presentInterstitialButton(positionTag);
-    else requestBtn();
+    if (TamselAdsPavo::isInterstitialButtonReady())
+        TamselAdsPavo::presentInterstitialButton(positionTag);
+    else
+        requestBtn();
 }
 
-void AdTamselImplemention::requestIn() { TamselAdsPavo::initInterstitial(initerialID); }
-void AdTamselImplemention::requestBtn() { TamselAdsPavo::initInterstitialButton(ctrl_fixed_pop_id); }
-void AdTamselImplemention::requestSplash() { TamselAdsPavo::initInterstitialSplash(ctrl_fixed_pop_id); }
+void AdTamselImplemention::requestIn() {
+    TamselAdsPavo::initInterstitial(initerialID);
+}
+void AdTamselImplemention::requestBtn() {
+    TamselAdsPavo::initInterstitialButton(ctrl_fixed_pop_id);
+}
+void AdTamselImplemention::requestSplash() {
+    TamselAdsPavo::initInterstitialSplash(ctrl_fixed_pop_id);
+}
 
 }  // namespace Crashline

@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class AdTamselImplemention : public AdInterface {
-public:
+  public:
     ~AdTamselImplemention() override;
     void Init(const std::string& bannerID, const std::string& initerialID, const std::string& fixedPopID);
     void SetShowBanner(bool value) override;

@@ -7,7 +7,7 @@
 namespace Crashline {
 
 class AdVungleImplemention : public AdInterface {
-public:
+  public:
     void Init(const std::string& appID);
     void SetShowInterstitial(bool value) override;
     bool isInterstitialLoaded() override { return false; }

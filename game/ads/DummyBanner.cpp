@@ -14,7 +14,9 @@ ENGINE_COMPONENT(DummyBanner) {
         .Method("OnClick", &DummyBanner::OnClick);
 }
 
-void DummyBanner::Start() { ShowCurrent(); }
+void DummyBanner::Start() {
+    ShowCurrent();
+}
 
 void DummyBanner::Update() {
     timer += engine::Time::DeltaTime();
@@ -30,6 +32,8 @@ void DummyBanner::ShowCurrent() {
     image->sprite = sprites[static_cast<size_t>(idx)];
 }
 
-void DummyBanner::OnClick() { engine::Application::OpenURL(BuildSettings::Get("InterfaceHost") + "/q3/index.html"); }
+void DummyBanner::OnClick() {
+    engine::Application::OpenURL(BuildSettings::Get("InterfaceHost") + "/q3/index.html");
+}
 
 }  // namespace Crashline

@@ -11,7 +11,7 @@
 namespace Crashline {
 
 class DummyBanner : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Asset<engine::Sprite>> sprites;
     float interval = 5;
     int idx = 0;
@@ -20,11 +20,11 @@ public:
 
     void OnClick();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ShowCurrent();
 };
 

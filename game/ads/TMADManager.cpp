@@ -37,7 +37,9 @@ static engine::ProcessStateHook g_reset([] {
 
 ENGINE_COMPONENT(TMADManager) {}
 
-TMADManager* TMADManager::Instance() { return g_instance.Get(); }
+TMADManager* TMADManager::Instance() {
+    return g_instance.Get();
+}
 
 void TMADManager::Awake() {
     if (!g_instance) g_instance = this;
@@ -55,7 +57,9 @@ void TMADManager::Update() {
     bannerCloseCD -= dt;
 }
 
-bool TMADManager::IsRewardReady() { return AdManager::IsRewardReady(); }
+bool TMADManager::IsRewardReady() {
+    return AdManager::IsRewardReady();
+}
 
 void TMADManager::ShowRewardAD() {
     if (AdManager* m = AdManager::Instance()) m->SetShowEncouragedInterstitial(true);
@@ -77,8 +81,12 @@ void TMADManager::ShowInterstitialAD() {
     InterstitialCD = InterstitialMaxCD();
 }
 
-void TMADManager::ShowInterstitialImageAD() { AdManager::ShowUnsafeInterstitial(); }
-void TMADManager::ShowInterstitialVideoAD() { AdManager::ShowUnsafeInterstitial(); }
+void TMADManager::ShowInterstitialImageAD() {
+    AdManager::ShowUnsafeInterstitial();
+}
+void TMADManager::ShowInterstitialVideoAD() {
+    AdManager::ShowUnsafeInterstitial();
+}
 
 void TMADManager::ShowBanner() {
     if (bannerCloseTimes > 4) return;

@@ -24,7 +24,7 @@
 namespace Crashline {
 
 class TMADManager : public engine::Behaviour {
-public:
+  public:
     static TMADManager* Instance();
 
     static engine::Event<> onRewardComplete;
@@ -60,7 +60,7 @@ public:
     static void RewardComplete();
     static void RewardUnFinishClose();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;

@@ -56,18 +56,36 @@ void TMSDKDemo::ShowCounts() {
     if (rewardText) rewardText->text = Format("奖励完成 {0}    未完成 {1}", completed, unfinished);
 }
 
-void TMSDKDemo::Login() { TMChannelManager::Login(); }
-void TMSDKDemo::Certification() { TMChannelManager::Certification(); }
-void TMSDKDemo::Privacy() { TMChannelManager::Privacy(); }
-void TMSDKDemo::Jump() { TMChannelManager::Jump(); }
-void TMSDKDemo::ShowBanner() { TMADManager::ShowBanner(); }
-void TMSDKDemo::HideBanner() { TMADManager::HideBanner(); }
-void TMSDKDemo::ShowSplash() { TMADManager::ShowSpashAD(); }
-void TMSDKDemo::ShowInterstitial() { TMADManager::ShowInterstitialAD(); }
+void TMSDKDemo::Login() {
+    TMChannelManager::Login();
+}
+void TMSDKDemo::Certification() {
+    TMChannelManager::Certification();
+}
+void TMSDKDemo::Privacy() {
+    TMChannelManager::Privacy();
+}
+void TMSDKDemo::Jump() {
+    TMChannelManager::Jump();
+}
+void TMSDKDemo::ShowBanner() {
+    TMADManager::ShowBanner();
+}
+void TMSDKDemo::HideBanner() {
+    TMADManager::HideBanner();
+}
+void TMSDKDemo::ShowSplash() {
+    TMADManager::ShowSpashAD();
+}
+void TMSDKDemo::ShowInterstitial() {
+    TMADManager::ShowInterstitialAD();
+}
 
 void TMSDKDemo::ShowReward() {
-    if (TMADManager::IsRewardReady()) TMADManager::ShowRewardAD();
-    else engine::Log::Info("ads", "demo: no rewarded video ready yet");
+    if (TMADManager::IsRewardReady())
+        TMADManager::ShowRewardAD();
+    else
+        engine::Log::Info("ads", "demo: no rewarded video ready yet");
 }
 
 }  // namespace Crashline

@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class TMSDKDemo : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::Text> text;
     /// Shows how many rewarded videos completed and how many were closed early.
     engine::Ref<engine::ui::Text> rewardText;
@@ -24,12 +24,12 @@ public:
     void ShowInterstitial();
     void ShowReward();
 
-protected:
+  protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void ShowCounts();
 };
 

@@ -13,13 +13,14 @@ engine::Event<> TamselAdsManager::adViewDidReceiveAd, TamselAdsManager::adViewDi
     TamselAdsManager::interstitialButtonDidDismissScreen;
 
 static engine::ProcessStateHook g_reset([] {
-    for (auto* e : {&TamselAdsManager::adViewDidReceiveAd, &TamselAdsManager::adViewDidFailToReceiveAd,
-                    &TamselAdsManager::adViewWillLeaveApplication, &TamselAdsManager::interstitialDidReceiveAd,
-                    &TamselAdsManager::interstitialDidFailToReceiveAd, &TamselAdsManager::interstitialWillPresentScreen,
-                    &TamselAdsManager::interstitialWillDismissScreen, &TamselAdsManager::interstitialDidDismissScreen,
-                    &TamselAdsManager::interstitialWillLeaveApplication,
-                    &TamselAdsManager::interstitialSplashDidDismissScreen,
-                    &TamselAdsManager::interstitialButtonDidDismissScreen})
+    for (auto* e :
+         {&TamselAdsManager::adViewDidReceiveAd, &TamselAdsManager::adViewDidFailToReceiveAd,
+          &TamselAdsManager::adViewWillLeaveApplication, &TamselAdsManager::interstitialDidReceiveAd,
+          &TamselAdsManager::interstitialDidFailToReceiveAd, &TamselAdsManager::interstitialWillPresentScreen,
+          &TamselAdsManager::interstitialWillDismissScreen, &TamselAdsManager::interstitialDidDismissScreen,
+          &TamselAdsManager::interstitialWillLeaveApplication,
+          &TamselAdsManager::interstitialSplashDidDismissScreen,
+          &TamselAdsManager::interstitialButtonDidDismissScreen})
         e->Clear();
 });
 

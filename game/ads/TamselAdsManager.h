@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class TamselAdsManager : public engine::Behaviour {
-public:
+  public:
     static engine::Event<> adViewDidReceiveAd, adViewDidFailToReceiveAd, adViewWillLeaveApplication,
         interstitialDidReceiveAd, interstitialDidFailToReceiveAd, interstitialWillPresentScreen,
         interstitialWillDismissScreen, interstitialDidDismissScreen, interstitialWillLeaveApplication,

@@ -5,8 +5,12 @@
 
 namespace Crashline {
 
-enum class TMADAdSize { TMADAdSizeBanner = 0, TMADAdSizeLeaderboard = 1, TMADAdSizeSmartBannerPortrait = 2,
-                        kTMADAdSizeSmartBannerLandscape = 3 };
+enum class TMADAdSize {
+    TMADAdSizeBanner = 0,
+    TMADAdSizeLeaderboard = 1,
+    TMADAdSizeSmartBannerPortrait = 2,
+    kTMADAdSizeSmartBannerLandscape = 3
+};
 
 struct TamselAdsPavo {
     static void initBanner(const std::string&, TMADAdSize) {}

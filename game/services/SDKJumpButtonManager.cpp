@@ -7,7 +7,9 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(SDKJumpButtonManager) { t.Field("Oppo", &SDKJumpButtonManager::Oppo).Field("Vivo", &SDKJumpButtonManager::Vivo); }
+ENGINE_COMPONENT(SDKJumpButtonManager) {
+    t.Field("Oppo", &SDKJumpButtonManager::Oppo).Field("Vivo", &SDKJumpButtonManager::Vivo);
+}
 
 void SDKJumpButtonManager::Start() {
     if (auto* image = GetGameObject()->GetComponent<engine::ui::Image>()) image->SetEnabled(false);

@@ -7,12 +7,12 @@
 namespace Crashline {
 
 class SDKJumpButtonManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> Oppo, Vivo;
     /// A copy of `proto` as a child, named like it, at local position 0 and scale 1.
     engine::GameObject* CreateButton(engine::GameObject* proto);
 
-protected:
+  protected:
     void Start() override;
 };
 

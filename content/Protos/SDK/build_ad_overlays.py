@@ -329,7 +329,9 @@ def demo_scene():
         {"type": "GraphicRaycaster"},
         {"type": "TMSDKDemo", "text": {"ref": ids["channel"]}, "rewardText": {"ref": ids["rewards"]}, "id": ids["demo"]},
         {"type": "ADTestPane", "id": ids["test"]}],
-        "children": [node("Background", [full(), image(None, (0.09, 0.11, 0.16, 1), False)]), panel]}
+        "children": [node("Background", [full(), image(None, (0.09, 0.11, 0.16, 1), False)]), panel,
+                     node("JumpButtons", [rect((1, 0), (1, 0), (1, 0), (-40, 40), (300, 120)),
+                                          image(None, (1, 1, 1, 0.2), False), {"type": "SDKJumpButtonManager"}])]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
               "components": [{"type": "Camera", "fieldOfView": 55, "clearFlags": "SolidColor"}]}
     services = {"name": "SDKManager", "components": [{"type": "SDKManager", "TamselSDK": {"asset": "Protos/SDK/TamselSDK"}}]}

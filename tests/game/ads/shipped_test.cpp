@@ -1,0 +1,110 @@
+// The shipped start: the boot scene's service template carries the advert facade, the
+// shipped switch record reaches it, and a won level in the game scene shows the level-end
+// interstitial (a ByteDance express interstitial, counted as "ShowInterstitialAD").
+#include <gtest/gtest.h>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AdSimulation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/ads/ADBUManagerPavo.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/TMSDKDemo.h"
+#include "game/level/LevelManager.h"
+#include "game/services/InterfaceManager.h"
+#include "game/services/SDKJumpButtonManager.h"
+#include "tests/support/AppFixture.h"
+
+using namespace Crashline;
+
+namespace {
+
+class ShippedAds : public testsupport::AppFixture {
+  protected:
+    void TearDown() override {
+        engine::CommandLine::Clear();
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
+    ASSERT_TRUE(LoadScene("Boot"));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            AdManager* m = AdManager::Instance();
+            ADBUManagerPavo* b = ADBUManagerPavo::Instance();
+            return m && m->m_tmInterface && b && b->mExpressInterstitialAd;
+        },
+        10))
+        << "the facade holds the shipped record and ByteDance has an interstitial ready";
+    EXPECT_FALSE(InterfaceManager::IsFakeGame());
+
+    engine::CommandLine::Set("level", "Story1");
+    engine::SceneManager::LoadScene("cece");
+    ASSERT_TRUE(
+        RunUntil([] { return LevelManager::Instance() && LevelManager::Instance()->currentUnit; }, 10));
+    RunSeconds(1);
+    auto& ads = engine::AdSimulation::Current();
+    ASSERT_FALSE(ads.OverlayOpen());
+    int counted = engine::PlayerPrefs::GetInt("UMShowInterstitialAD", 0);
+
+    LevelManager::Instance()->GameWin();
+    RunFrames(2);
+    EXPECT_TRUE(ads.OverlayOpen());
+    EXPECT_EQ(ads.OverlayFormat(), engine::AdFormat::Interstitial);
+    EXPECT_EQ(ads.OverlayNetwork(), "Pangle");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UMShowInterstitialAD", 0), counted + 1);
+    // Headless, the interstitial closes itself and the next one loads.
+    ASSERT_TRUE(RunUntil([&] { return !ads.OverlayOpen(); }, 10));
+    EXPECT_TRUE(RunUntil([] { return ADBUManagerPavo::Instance()->mExpressInterstitialAd != nullptr; }, 5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
+    ASSERT_TRUE(LoadScene("AdDemo"));
+    ASSERT_TRUE(
+        RunUntil([] { return ADBUManagerPavo::Instance() && ADBUManagerPavo::Instance()->rewardAd; }, 10));
+    auto& ads = engine::AdSimulation::Current();
+    ads.videoSeconds = 1;
+    ads.splashSeconds = 0.5f;
+    ads.interstitialSeconds = 0.5f;
+    struct Case {
+        const char* button;
+        engine::AdFormat format;
+    } cases[] = {{"Reward", engine::AdFormat::Reward},
+                 {"Interstitial", engine::AdFormat::Interstitial},
+                 {"Splash", engine::AdFormat::Splash},
+                 {"TestReward", engine::AdFormat::Reward}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(engine::ui::Click("Canvas/Panel/" + std::string(c.button)));
+        ASSERT_TRUE(RunUntil([&] { return ads.OverlayOpen(); }, 3));
+        EXPECT_EQ(ads.OverlayFormat(), c.format);
+        ASSERT_TRUE(RunUntil([&] { return !ads.OverlayOpen(); }, 5));
+        RunSeconds(1);  // the next advert of the kind loads
+    }
+    auto* demo = engine::GameObject::FindObjectOfType<TMSDKDemo>();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->completed, 2);
+    EXPECT_EQ(demo->text->text, "渠道：TapTap");
+    // The jump-button holder hides its own picture and places copies of button templates.
+    auto* jumps = engine::GameObject::FindObjectOfType<SDKJumpButtonManager>();
+    ASSERT_NE(jumps, nullptr);
+    EXPECT_FALSE(jumps->GetGameObject()->GetComponent<engine::ui::Image>()->Enabled());
+    engine::GameObject* copy = jumps->CreateButton(engine::GameObject::Find("Canvas/Panel/Login"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Login");
+    EXPECT_EQ(copy->GetTransform()->Parent(), jumps->GetTransform());
+    ASSERT_TRUE(engine::ui::Click("Canvas/Panel/ShowBanner"));
+    RunFrames(2);
+    EXPECT_TRUE(ads.BannerShowing());
+}
+
+}  // namespace
