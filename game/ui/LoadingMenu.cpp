@@ -23,7 +23,8 @@ ENGINE_COMPONENT(LoadingMenu) {
 
 void LoadingMenu::Start() {
     isGo = false;
-    engine::Localization::ChooseFromSystem();
+    // The system's language, unless the player chose one: a stored choice is kept.
+    engine::Localization::ChooseFromSystemIfUnset();
     AutoLocalization::ReflashAll();
     startAt_ = static_cast<float>(engine::Time::Now());
     goAt_ = startAt_ + kFallbackSeconds;

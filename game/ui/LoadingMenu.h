@@ -5,7 +5,8 @@
 //   record with market_reviwed_status 0: the menu at once;
 //   any other status: after ctrl_ad_percent seconds when that is 30 or less, else after 3 s.
 // A record announced before the boot screen started is taken as it starts. The interface
-// language follows the system language (Chinese for any Chinese, else English).
+// language follows the system language (Chinese for any Chinese, else English) unless the
+// player chose one.
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -274,7 +274,7 @@ def boot_scene():
     fill_img.update({"imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0})
     fill = node(ids, "Fill", rect(stretch=True), [fill_img])
     bar = node(ids, "ProgressBar", rect(pos=(0, -220), size=(1000, 48)), [bar_bg], [fill])
-    caption = text("正在加载 0%", 40)
+    caption = text("", 40)
     caption_node = node(ids, "ProgressText", rect(pos=(0, -290), size=(800, 70)), [caption, outline()])
     advice = [label(ids, "Advice%d" % i, line, 30, anchor=(0.5, 0), pos=(0, 100 - 46 * i), box=(1700, 46),
                     color=[0.8, 0.84, 0.92, 1])[0] for i, line in enumerate(HEALTH_ADVICE)]
