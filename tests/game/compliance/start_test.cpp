@@ -25,7 +25,9 @@
 #include "game/services/SDKManager.h"
 #include "game/services/TMSDKCanvas.h"
 #include "game/ui/LoadingMenu.h"
+#include "game/ui/PopUpPanel.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/PublicCanvas.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -113,6 +115,19 @@ TEST_F(PlainStart, FirstStartAsksForConsentBeforeAnythingIsRecordedThenBootsToTh
     EXPECT_FALSE(Tamsel::Analysis::AnalysisManager::instance()->Items().empty()) << "the boot scene's event";
     // The shipped record turns the rating on: the boot screen raised the rate alert once.
     EXPECT_EQ(engine::NativeAlert::Current().ShownCount(PopupManager::kRateTag), 1);
+
+    // The settings page carries the rate button (the record approves it) and the support mail.
+    for (const auto& open : engine::NativeAlert::Current().Open())
+        engine::NativeAlert::Current().Reply(std::to_string(open.tag) + ",0");
+    ASSERT_TRUE(engine::ui::Click("MenuCanvas/TopPanel/SetButton"));
+    RunFrames(2);
+    engine::GameObject* rate = engine::ui::FindByPath("MenuCanvas/SetPanel/RateButton");
+    ASSERT_NE(rate, nullptr);
+    EXPECT_TRUE(rate->ActiveInHierarchy()) << "approved build with rating on";
+    ASSERT_TRUE(engine::ui::Click("MenuCanvas/SetPanel/FeedBackButton"));
+    ASSERT_NE(PublicCanvas::Instance(), nullptr);
+    EXPECT_NE(PublicCanvas::Instance()->popUpPanel->showText->text.find(BuildSettings::Get("SupportMail")),
+              std::string::npos);
 }
 
 TEST_F(PlainStart, StoredConsentPassesInOneFrameWithoutThePopup) {
@@ -224,4 +239,23 @@ TEST_F(PlainStart, DeveloperShortcutStartsThePublisherLayerOnlyWithConsent) {
     EXPECT_NE(Tamsel::Analysis::AnalysisManager::instance(), nullptr);
     EXPECT_EQ(DateManager::TotalPlayDay(), 1);
     EXPECT_EQ(Active(), "cece");
+}
+
+TEST_F(PlainStart, BootScreenAndPopupManagerTakeARecordAnnouncedBeforeTheyStarted) {
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("TestScene"));
+    ASSERT_TRUE(PublisherLayer::StartIfConsented());
+    ASSERT_TRUE(
+        RunUntil([] { return InterfaceManager::Instance() && InterfaceManager::Instance()->Finished(); }, 2));
+
+    auto* late = engine::GameObject::Create("LatePopups")->AddComponent<PopupManager>();
+    RunFrames(1);
+    EXPECT_TRUE(late->_tmInterface.has_value()) << "the record is taken although it was announced earlier";
+
+    CountMenuLoads();
+    ASSERT_TRUE(LoadScene("Boot"));
+    double bootAt = engine::Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return menuLoads > 0; }, 35));
+    // The shipped record asks for 3 s; without the record the boot screen would wait 30 s.
+    EXPECT_NEAR(menuAt - bootAt, 3.0, 3 * kFrameDelta);
 }
