@@ -259,3 +259,12 @@ TEST_F(PlainStart, BootScreenAndPopupManagerTakeARecordAnnouncedBeforeTheyStarte
     // The shipped record asks for 3 s; without the record the boot screen would wait 30 s.
     EXPECT_NEAR(menuAt - bootAt, 3.0, 3 * kFrameDelta);
 }
+
+TEST_F(PlainStart, ConsentPopupBeforeThePublisherCanvasExistsDoesNothing) {
+    PrivacyPopUp::SetHaveAgree(true);
+    NewScene();
+    ASSERT_EQ(TMSDKCanvas::Instance(), nullptr);
+    PrivacyPopUp::Show();
+    EXPECT_FALSE(PrivacyPopUp::isAgree);
+    EXPECT_FALSE(SDKManager::ServicesStarted());
+}
