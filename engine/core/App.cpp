@@ -175,6 +175,7 @@ void App::RunFrameSteps() {
 void App::SendApplicationFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    Log::Info("core", "application focus {}", focused ? "gained" : "lost");
     App* saved = g_current;
     g_current = this;
     impl_->ForEachUpdatable(
@@ -185,6 +186,7 @@ void App::SendApplicationFocus(bool focused) {
 void App::SendApplicationPause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    Log::Info("core", "application {}", paused ? "paused" : "resumed");
     App* saved = g_current;
     g_current = this;
     impl_->ForEachUpdatable(
