@@ -26,6 +26,9 @@
 #ifdef CRASHLINE_HAS_GAME_LEVEL
 #include "game/level/LevelLauncher.h"
 #endif
+#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
+#include "game/compliance/PublisherLayer.h"
+#endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
 #include "engine/input/InputService.h"
 #endif
@@ -48,7 +51,7 @@ bool SceneExists(const std::string& name) {
 std::string ResolveScene(const std::string& arg) {
     if (arg.empty()) {
 #ifdef CRASHLINE_HAS_GAME_COMMON
-        // The build may name where a plain start begins (the game scene, until the menus exist).
+        // The build may name where a plain start begins (the privacy scene, which asks for consent).
         std::string start = Crashline::BuildSettings::Get("StartScene");
         if (!start.empty() && SceneExists(start)) return start;
 #endif
@@ -140,6 +143,11 @@ int main(int argc, char** argv) {
     }
     bool loaded = engine::SceneManager::LoadSceneNow(scene);
     if (!loaded) engine::Log::Error("app", "scene \"{}\" could not be loaded", scene);
+#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
+    // Developer starts skip the privacy scene; with consent stored they start the publisher layer
+    // as it would, so level runs report their events. Without consent nothing is recorded or sent.
+    if (scene != engine::SceneManager::BuildScenes().front()) Crashline::PublisherLayer::StartIfConsented();
+#endif
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
     double headlessLimit = opt.autoplay ? 600.0 : 60.0;

@@ -88,11 +88,25 @@ void MethodScript::Clear() {
 
 // --- AndroidSimulation ---------------------------------------------------------------
 
-AndroidBackend& AndroidBackend::Current() { return App::Current().Get<AndroidSimulation>(); }
+AndroidBackend& AndroidBackend::Current() {
+    return App::Current().Get<AndroidSimulation>();
+}
 
-AndroidSimulation& AndroidSimulation::Current() { return App::Current().Get<AndroidSimulation>(); }
+AndroidSimulation& AndroidSimulation::Current() {
+    return App::Current().Get<AndroidSimulation>();
+}
 
-AndroidSimulation::AndroidSimulation(App&) {
+void AndroidSimulation::PauseActivity() {
+    app_->SendApplicationFocus(false);
+    app_->SendApplicationPause(true);
+}
+
+void AndroidSimulation::ResumeActivity() {
+    app_->SendApplicationPause(false);
+    app_->SendApplicationFocus(true);
+}
+
+AndroidSimulation::AndroidSimulation(App& app) : app_(&app) {
     for (const auto& r : Registry())
         if (r.define) r.define(Define(r.className));
     for (const auto& r : Registry())
@@ -120,9 +134,12 @@ const SimulatedClass* AndroidSimulation::FindClass(std::string_view className) c
     return it == classes_.end() ? nullptr : &it->second;
 }
 
-bool AndroidSimulation::HasClass(std::string_view className) { return FindClass(className) != nullptr; }
+bool AndroidSimulation::HasClass(std::string_view className) {
+    return FindClass(className) != nullptr;
+}
 
-const JavaMethod* AndroidSimulation::FindMethod(std::string_view className, std::string_view method, bool isStatic) {
+const JavaMethod* AndroidSimulation::FindMethod(std::string_view className, std::string_view method,
+                                                bool isStatic) {
     // Walk up the class chain; a cycle in Extends stops after a few steps.
     const SimulatedClass* c = FindClass(className);
     if (method == "<init>") {
@@ -162,14 +179,16 @@ JavaResult AndroidSimulation::Run(std::string_view className, std::string_view m
         if (s.returns_) return {*s.returns_, std::nullopt};
     }
 
-    if (!FindClass(className)) return JavaResult::Throw("java.lang.ClassNotFoundException", std::string(className));
+    if (!FindClass(className))
+        return JavaResult::Throw("java.lang.ClassNotFoundException", std::string(className));
     const JavaMethod* fn = FindMethod(className, method, isStatic);
     if (!fn) {
         // java.lang.Object's own methods, for every simulated object.
         if (!isStatic && self) {
             if (method == "toString") return {JavaValue(JavaValue(self).ToString()), std::nullopt};
             if (method == "hashCode") return {JavaValue(static_cast<int>(self->id)), std::nullopt};
-            if (method == "equals") return {JavaValue(!args.empty() && args[0].AsObject() == self), std::nullopt};
+            if (method == "equals")
+                return {JavaValue(!args.empty() && args[0].AsObject() == self), std::nullopt};
             if (method == "getClass") return {JavaValue(self->className), std::nullopt};
         }
         return JavaResult::Throw("java.lang.NoSuchMethodError",
@@ -193,12 +212,15 @@ JavaResult AndroidSimulation::NewObject(std::string_view className, const JavaAr
     return {JavaValue(obj), std::nullopt};
 }
 
-JavaResult AndroidSimulation::CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) {
+JavaResult AndroidSimulation::CallStatic(std::string_view className, std::string_view method,
+                                         const JavaArgs& args) {
     return Run(className, method, true, nullptr, args);
 }
 
 JavaResult AndroidSimulation::Call(const JavaObjectPtr& self, std::string_view method, const JavaArgs& args) {
-    if (!self) return JavaResult::Throw("java.lang.NullPointerException", "call of " + std::string(method) + " on null");
+    if (!self)
+        return JavaResult::Throw("java.lang.NullPointerException",
+                                 "call of " + std::string(method) + " on null");
     return Run(self->className, method, false, self, args);
 }
 
@@ -206,7 +228,8 @@ JavaResult AndroidSimulation::GetStatic(std::string_view className, std::string_
     const SimulatedClass* c = FindClass(className);
     if (!c) return JavaResult::Throw("java.lang.ClassNotFoundException", std::string(className));
     for (int depth = 0; c && depth < 16; ++depth) {
-        if (auto it = c->staticFields_.find(field); it != c->staticFields_.end()) return {it->second, std::nullopt};
+        if (auto it = c->staticFields_.find(field); it != c->staticFields_.end())
+            return {it->second, std::nullopt};
         c = c->base_.empty() ? nullptr : FindClass(c->base_);
     }
     return JavaResult::Throw("java.lang.NoSuchFieldError", std::string(className) + "." + std::string(field));
@@ -220,13 +243,17 @@ JavaResult AndroidSimulation::SetStatic(std::string_view className, std::string_
 }
 
 JavaResult AndroidSimulation::Get(const JavaObjectPtr& self, std::string_view field) {
-    if (!self) return JavaResult::Throw("java.lang.NullPointerException", "field " + std::string(field) + " of null");
+    if (!self)
+        return JavaResult::Throw("java.lang.NullPointerException",
+                                 "field " + std::string(field) + " of null");
     if (auto it = self->fields.find(field); it != self->fields.end()) return {it->second, std::nullopt};
     return JavaResult::Throw("java.lang.NoSuchFieldError", self->className + "#" + std::string(field));
 }
 
 JavaResult AndroidSimulation::Set(const JavaObjectPtr& self, std::string_view field, JavaValue value) {
-    if (!self) return JavaResult::Throw("java.lang.NullPointerException", "field " + std::string(field) + " of null");
+    if (!self)
+        return JavaResult::Throw("java.lang.NullPointerException",
+                                 "field " + std::string(field) + " of null");
     self->fields[std::string(field)] = std::move(value);
     return {};
 }
@@ -243,9 +270,11 @@ bool AndroidSimulation::IsInstanceOf(const JavaObjectPtr& object, std::string_vi
     return false;
 }
 
-JavaResult AndroidSimulation::CallProxy(const JavaValue& proxy, const std::string& method, const JavaArgs& args) {
+JavaResult AndroidSimulation::CallProxy(const JavaValue& proxy, const std::string& method,
+                                        const JavaArgs& args) {
     JavaProxyPtr p = proxy.AsProxy();
-    if (!p) return JavaResult::Throw("java.lang.NullPointerException", "listener call " + method + " on null");
+    if (!p)
+        return JavaResult::Throw("java.lang.NullPointerException", "listener call " + method + " on null");
     calls_.push_back({p->InterfaceName(), method, false, args, nullptr});
     return p->Dispatch(method, args);
 }
@@ -254,22 +283,27 @@ int64_t AndroidSimulation::ElapsedRealtimeMs() const {
     return bootOffsetMs_ + static_cast<int64_t>(Time::UnscaledNow() * 1000.0);
 }
 
-void AndroidSimulation::RunOnUiThread(std::function<void()> work) { RunOnUiThreadDelayed(std::move(work), 0); }
+void AndroidSimulation::RunOnUiThread(std::function<void()> work) {
+    RunOnUiThreadDelayed(std::move(work), 0);
+}
 
 void AndroidSimulation::RunOnUiThreadDelayed(std::function<void()> work, int64_t delayMs) {
     if (!work) return;
-    delayed_.push_back({ElapsedRealtimeMs() + std::max<int64_t>(0, delayMs), nextDelayedOrder_++, std::move(work)});
+    delayed_.push_back(
+        {ElapsedRealtimeMs() + std::max<int64_t>(0, delayMs), nextDelayedOrder_++, std::move(work)});
 }
 
 void AndroidSimulation::Input() {
     if (delayed_.empty()) return;
     int64_t now = ElapsedRealtimeMs();
     std::vector<Delayed> due;
-    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.dueMs > now; });
+    auto split = std::stable_partition(delayed_.begin(), delayed_.end(),
+                                       [&](const Delayed& d) { return d.dueMs > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
     delayed_.erase(split, delayed_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Delayed& a, const Delayed& b) { return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+        return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
+    });
     // Work posted from here on lands in delayed_ and waits for the next frame.
     onUiThread_ = true;
     for (auto& d : due) d.work();
@@ -280,7 +314,8 @@ MethodScript& AndroidSimulation::Script(std::string_view className, std::string_
     return scripts_[ScriptKey(className, method)];
 }
 
-std::vector<JavaCallRecord> AndroidSimulation::CallsTo(std::string_view className, std::string_view method) const {
+std::vector<JavaCallRecord> AndroidSimulation::CallsTo(std::string_view className,
+                                                       std::string_view method) const {
     std::vector<JavaCallRecord> out;
     for (const auto& c : calls_)
         if (c.className == className && c.method == method) out.push_back(c);

@@ -5,9 +5,11 @@
 // Adding a simulated class (any module, in its own .cpp; runs for every new App):
 //
 //   static engine::SimulatedClassRegistration reg("com.ads.Banner", [](engine::SimulatedClass& c) {
-//       c.Constructor([](engine::JavaCall& call) { call.self->fields["shown"] = false; return engine::JavaValue{}; })
+//       c.Constructor([](engine::JavaCall& call) { call.self->fields["shown"] = false; return
+//       engine::JavaValue{}; })
 //        .Method("show", [](engine::JavaCall& call) {
-//            if (!call.sim.OnUiThread()) return call.Throw("android.view.ViewRootImpl$CalledFromWrongThreadException", "");
+//            if (!call.sim.OnUiThread()) return
+//            call.Throw("android.view.ViewRootImpl$CalledFromWrongThreadException", "");
 //            call.self->fields["shown"] = true;
 //            return engine::JavaValue{};
 //        });
@@ -57,11 +59,12 @@ struct JavaCall {
 using JavaMethod = std::function<JavaValue(JavaCall&)>;
 
 class SimulatedClass {
-public:
+  public:
     explicit SimulatedClass(std::string name) : name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
 
-    /// Runs when an object is made (the new object is `call.self`). Without one, `new` works with any arguments.
+    /// Runs when an object is made (the new object is `call.self`). Without one, `new` works with any
+    /// arguments.
     SimulatedClass& Constructor(JavaMethod ctor);
     SimulatedClass& Static(std::string name, JavaMethod method);
     SimulatedClass& Method(std::string name, JavaMethod method);
@@ -69,7 +72,7 @@ public:
     /// Methods and static fields not found here are looked up in the base class.
     SimulatedClass& Extends(std::string baseClass);
 
-private:
+  private:
     friend class AndroidSimulation;
     std::string name_;
     std::string base_;
@@ -97,7 +100,7 @@ struct JavaCallRecord {
 
 /// A test's script for one method: a fixed return value and/or thrown exceptions.
 class MethodScript {
-public:
+  public:
     /// Every later call returns `value` without running the simulated method.
     MethodScript& Returns(JavaValue value);
     /// The next `times` calls (-1: every call) throw instead of running.
@@ -105,7 +108,7 @@ public:
     /// Back to the simulated behaviour.
     void Clear();
 
-private:
+  private:
     friend class AndroidSimulation;
     std::optional<JavaValue> returns_;
     std::optional<JavaException> throws_;
@@ -113,7 +116,7 @@ private:
 };
 
 class AndroidSimulation : public Service, public AndroidBackend {
-public:
+  public:
     explicit AndroidSimulation(App& app);
     ~AndroidSimulation() override;
 
@@ -151,6 +154,13 @@ public:
     /// The simulated device booted this long before the App started (default one hour).
     void SetBootOffsetMs(int64_t ms) { bootOffsetMs_ = ms; }
 
+    // --- the activity's life cycle ---
+    /// The activity is paused (home button, another app in front): the behaviours get
+    /// OnApplicationFocus(false), then OnApplicationPause(true).
+    void PauseActivity();
+    /// The activity is resumed: OnApplicationPause(false), then OnApplicationFocus(true).
+    void ResumeActivity();
+
     // --- for tests ---
     MethodScript& Script(std::string_view className, std::string_view method);
     const std::vector<JavaCallRecord>& Calls() const { return calls_; }
@@ -162,7 +172,7 @@ public:
     /// Posted UI-thread work not yet run.
     int PendingUiWork() const { return static_cast<int>(delayed_.size()); }
 
-private:
+  private:
     struct Delayed {
         int64_t dueMs;
         uint64_t order;
@@ -171,8 +181,8 @@ private:
     SimulatedClass* FindClass(std::string_view className);
     const SimulatedClass* FindClass(std::string_view className) const;
     const JavaMethod* FindMethod(std::string_view className, std::string_view method, bool isStatic);
-    JavaResult Run(std::string_view className, std::string_view method, bool isStatic, const JavaObjectPtr& self,
-                   const JavaArgs& args);
+    JavaResult Run(std::string_view className, std::string_view method, bool isStatic,
+                   const JavaObjectPtr& self, const JavaArgs& args);
 
     std::map<std::string, SimulatedClass, std::less<>> classes_;
     std::map<std::string, MethodScript, std::less<>> scripts_;  // "class#method"
@@ -181,6 +191,7 @@ private:
     uint64_t nextObjectId_ = 1;
     uint64_t nextDelayedOrder_ = 0;
     int64_t bootOffsetMs_ = 3600 * 1000;
+    App* app_ = nullptr;
     bool onUiThread_ = false;
 };
 

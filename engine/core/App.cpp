@@ -76,7 +76,9 @@ App& App::Current() {
     return *g_current;
 }
 
-App* App::TryCurrent() { return g_current; }
+App* App::TryCurrent() {
+    return g_current;
+}
 
 double App::Impl::RealNow() const {
     if (app.config_.fixedFrameDelta > 0) return unscaledNow;
@@ -170,6 +172,28 @@ void App::RunFrameSteps() {
     if (s.quitting) quitRequested_ = true;
 }
 
+void App::SendApplicationFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    Log::Info("core", "application focus {}", focused ? "gained" : "lost");
+    App* saved = g_current;
+    g_current = this;
+    impl_->ForEachUpdatable(
+        [focused](Behaviour* b) { Guard("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); }); });
+    g_current = saved;
+}
+
+void App::SendApplicationPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Log::Info("core", "application {}", paused ? "paused" : "resumed");
+    App* saved = g_current;
+    g_current = this;
+    impl_->ForEachUpdatable(
+        [paused](Behaviour* b) { Guard("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+    g_current = saved;
+}
+
 void App::RunFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) RunFrame();
 }
@@ -218,9 +242,8 @@ void App::Impl::RegisterForUpdate(Behaviour* b) {
     b->updateSlot_ = 1;
     UpdateEntry e{b, b->Id(), b->UpdateOrder(), ++updateSeq};
     // Keep the list sorted by order, then creation; most behaviours share order 0 and append.
-    auto it = std::upper_bound(updateList.begin(), updateList.end(), e, [](const UpdateEntry& a, const UpdateEntry& x) {
-        return a.order < x.order;
-    });
+    auto it = std::upper_bound(updateList.begin(), updateList.end(), e,
+                               [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
     updateList.insert(it, e);
 }
 
@@ -404,7 +427,9 @@ void App::Impl::DestroyGameObjectNow(GameObject* root) {
 
 // ---- 5. construction batches and templates --------------------------------------------
 
-void App::BeginConstruction() { ++constructionDepth_; }
+void App::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void App::EndConstruction(const std::vector<GameObject*>& roots) {
     if (constructionDepth_ > 0) --constructionDepth_;

@@ -48,22 +48,22 @@ struct AppConfig {
 /// An engine module's per-App state, created on first use with App::Get<T>() and called
 /// at its steps of the frame. Services are destroyed after every object, newest first.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
-    virtual void Input() {}            // read devices, poll the web
-    virtual void PhysicsStep() {}      // one fixed step of the world (the world is locked)
-    virtual void PhysicsEvents() {}    // deliver the step's trigger and contact events
-    virtual void UiEvents() {}         // pointer clicks, presses, drags
-    virtual void Tweens() {}           // advance tweens
-    virtual void Layout() {}           // UI layout
-    virtual void Render() {}           // draw the frame
+    virtual void Input() {}          // read devices, poll the web
+    virtual void PhysicsStep() {}    // one fixed step of the world (the world is locked)
+    virtual void PhysicsEvents() {}  // deliver the step's trigger and contact events
+    virtual void UiEvents() {}       // pointer clicks, presses, drags
+    virtual void Tweens() {}         // advance tweens
+    virtual void Layout() {}         // UI layout
+    virtual void Render() {}         // draw the frame
     virtual void EndOfFrame() {}
     virtual void SceneUnloading(Scene*) {}
     virtual void Quit() {}
 };
 
 class App {
-public:
+  public:
     explicit App(AppConfig config = {});
     ~App();
     App(const App&) = delete;
@@ -82,6 +82,15 @@ public:
     /// Runs frames until the condition holds or `maxSeconds` of unscaled time pass. True if it held.
     bool RunUntil(const std::function<bool()>& condition, float maxSeconds);
     bool QuitRequested() const { return quitRequested_; }
+
+    /// The window or the Android activity gained (true) or lost the input focus. On a change,
+    /// OnApplicationFocus goes to every started, enabled behaviour at once.
+    void SendApplicationFocus(bool focused);
+    /// The app went to the background (minimised, the activity paused) or came back. On a
+    /// change, OnApplicationPause goes to every started, enabled behaviour at once.
+    void SendApplicationPause(bool paused);
+    bool Focused() const { return focused_; }
+    bool Paused() const { return paused_; }
 
     template <class S>
     S& Get() {
@@ -112,7 +121,7 @@ public:
     struct Impl;
     Impl& State() { return *impl_; }
 
-private:
+  private:
     void RunFrameSteps();
     AppConfig config_;
     std::unique_ptr<Impl> impl_;
@@ -120,6 +129,8 @@ private:
     std::unordered_map<std::type_index, Service*> serviceIndex_;
     int constructionDepth_ = 0;
     bool quitRequested_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
     App* previous_ = nullptr;
     friend class Application;
 };

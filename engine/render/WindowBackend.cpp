@@ -2,6 +2,7 @@
 // (desktop resolution), the window resizes freely, and a close request quits the App.
 #include <SDL2/SDL.h>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -73,6 +74,7 @@ class WindowBackend final : public RenderBackend {
             if (handler) handler(&e);
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+            ReportFocusAndPause(e);
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -115,6 +117,33 @@ class WindowBackend final : public RenderBackend {
     }
 
   private:
+    // Focus and minimise become the behaviours' application messages (the App sends each
+    // change once).
+    static void ReportFocusAndPause(const SDL_Event& e) {
+        App* app = App::TryCurrent();
+        if (!app) return;
+        if (e.type == SDL_APP_DIDENTERBACKGROUND) app->SendApplicationPause(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) app->SendApplicationPause(false);
+        if (e.type != SDL_WINDOWEVENT) return;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                app->SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                app->SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app->SendApplicationPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                app->SendApplicationPause(false);
+                break;
+            default:
+                break;
+        }
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<gl::GlRenderer> renderer_;

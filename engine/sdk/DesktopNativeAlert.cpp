@@ -80,7 +80,7 @@ void DesktopNativeAlert::Present(const AlertRequest& request) {
     shade->AddComponent<ui::Image>()->color = {0, 0, 0, 0.55f};
 
     GameObject* panel = Element("Panel", root, {}, {1000, 600});
-    panel->AddComponent<ui::Image>()->color = {0.93f, 0.94f, 0.96f, 0.98f};
+    panel->AddComponent<ui::Image>()->color = {0.93f, 0.94f, 0.96f, 1};
     GameObject* bar = Element("TitleBar", panel, {0, 240}, {1000, 120});
     bar->AddComponent<ui::Image>()->color = {0.16f, 0.45f, 0.85f, 1};
     Label(Element("Title", bar, {}, {940, 110}), request.title, 52, Color::White());

@@ -22,6 +22,28 @@ void GlobalInit() {
 // The address without its query: queries carry player and device values, logs do not need them.
 std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
 
+/// The host of an address ("https://a.b:8080/x" -> "a.b"), lower case.
+std::string HostOf(const std::string& url) {
+    size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t end = url.find_first_of(":/?#", start);
+    std::string host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
+}
+
+/// Names reserved for examples and documentation never resolve; asking the resolver about them
+/// only sends a query out for nothing (the shipped placeholder addresses use them).
+bool ReservedName(const std::string& host) {
+    for (const char* tld : {".example", ".invalid", ".test"}) {
+        const std::string t = tld;
+        if (host == t.substr(1) || (host.size() > t.size() && host.compare(host.size() - t.size(), t.size(), t) == 0))
+            return true;
+    }
+    return false;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<WebTransfer*>(user);
     size_t n = size * count;
@@ -121,6 +143,7 @@ void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
         Log::Warning("web", "{} {} failed: {}", t.method, ForLog(t.url), t.error);
         completed_.push_back(transfer);
     };
+    if (ReservedName(HostOf(t.url))) return failNow("Could not resolve host: " + HostOf(t.url) + " is a reserved name");
     CURL* easy = multi_ ? curl_easy_init() : nullptr;
     if (!easy) return failNow("libcurl could not create a transfer");
 

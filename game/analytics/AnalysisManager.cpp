@@ -21,30 +21,48 @@ engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 
 constexpr const char* kRecordSeparator = "^|^";
 
-bool RejectedForGood(long status) { return status >= 400 && status < 500 && status != 408 && status != 429; }
+bool RejectedForGood(long status) {
+    return status >= 400 && status < 500 && status != 408 && status != 429;
+}
 }  // namespace
 
 ENGINE_COMPONENT(AnalysisManager) {
     t.Field("hostUrl", &AnalysisManager::hostUrl)
         .Field("_httpNum", &AnalysisManager::_httpNum)
         .Field("_timeInterval", &AnalysisManager::_timeInterval)
-        .Field("_saveTimeInterval", &AnalysisManager::_saveTimeInterval);
+        .Field("_saveTimeInterval", &AnalysisManager::_saveTimeInterval)
+        .Field("_requestTimeout", &AnalysisManager::_requestTimeout);
 }
 
-AnalysisManager* AnalysisManager::instance() { return g_instance.Get(); }
+AnalysisManager* AnalysisManager::instance() {
+    return g_instance.Get();
+}
 
 void AnalysisManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(GetGameObject());
     if (!g_instance) g_instance = this;
-    if (hostUrl.empty()) hostUrl = Crashline::BuildSettings::Get("AnalyticsCollectionHost") + "/shooter/s.php";
+    if (hostUrl.empty())
+        hostUrl = Crashline::BuildSettings::Get("AnalyticsCollectionHost") + "/shooter/s.php";
     if (!_loaded) Load();
 }
 
 void AnalysisManager::OnDestroy() {
+    SaveIfNeeded();
     if (g_instance.Get() == this) g_instance = nullptr;
 }
 
-std::string AnalysisManager::filePath() const { return engine::Application::PersistentDataPath() + "/tmAnalysis.txt"; }
+void AnalysisManager::OnApplicationPause(bool paused) {
+    // A paused app may be ended by the system without another word.
+    if (paused) SaveIfNeeded();
+}
+
+void AnalysisManager::OnApplicationQuit() {
+    SaveIfNeeded();
+}
+
+std::string AnalysisManager::filePath() const {
+    return engine::Application::PersistentDataPath() + "/tmAnalysis.txt";
+}
 
 void AnalysisManager::Load() {
     _loaded = true;
@@ -99,12 +117,15 @@ std::vector<std::shared_ptr<EventItem>> AnalysisManager::Deserialize(const std::
     for (;;) {
         size_t end = text.find(kRecordSeparator, pos);
         std::string piece = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (auto item = EventItem::Create(piece)) out.push_back(std::make_shared<EventItem>(std::move(*item)));
-        else ++skipped;
+        if (auto item = EventItem::Create(piece))
+            out.push_back(std::make_shared<EventItem>(std::move(*item)));
+        else
+            ++skipped;
         if (end == std::string::npos) break;
         pos = end + 3;
     }
-    if (skipped > 0) engine::Log::Warning("analysis", "{} damaged record(s) in the event log skipped", skipped);
+    if (skipped > 0)
+        engine::Log::Warning("analysis", "{} damaged record(s) in the event log skipped", skipped);
     return out;
 }
 
@@ -112,18 +133,30 @@ std::string AnalysisManager::GetUrl(const EventItem& item) const {
     using engine::Web;
     auto sb = Utils::StringBuilderPool::GetPooled();
     sb->append(hostUrl)
-        .append("?debug=1&device_type=").append(Web::EscapeURL(item.device_type))
-        .append("&device_name=").append(Web::EscapeURL(item.device_name))
-        .append("&unique_id=").append(Web::EscapeURL(item.device_uniqueIdentifier))
-        .append("&os_platform=").append(Web::EscapeURL(item.os_platform))
-        .append("&language_code=").append(Web::EscapeURL(item.language_code))
-        .append("&connection_type=").append(Web::EscapeURL(item.connection_type))
-        .append("&carrier_name=").append(Web::EscapeURL(item.carrier_name))
-        .append("&app_id=").append(Web::EscapeURL(item.app_id))
-        .append("&app_name=").append(Web::EscapeURL(item.app_name))
-        .append("&app_version=").append(Web::EscapeURL(item.app_version))
-        .append("&access_event_code=").append(Web::EscapeURL(item.access_event_code))
-        .append("&access_datetime=").append(Web::EscapeURL(item.access_datetime));
+        .append("?debug=1&device_type=")
+        .append(Web::EscapeURL(item.device_type))
+        .append("&device_name=")
+        .append(Web::EscapeURL(item.device_name))
+        .append("&unique_id=")
+        .append(Web::EscapeURL(item.device_uniqueIdentifier))
+        .append("&os_platform=")
+        .append(Web::EscapeURL(item.os_platform))
+        .append("&language_code=")
+        .append(Web::EscapeURL(item.language_code))
+        .append("&connection_type=")
+        .append(Web::EscapeURL(item.connection_type))
+        .append("&carrier_name=")
+        .append(Web::EscapeURL(item.carrier_name))
+        .append("&app_id=")
+        .append(Web::EscapeURL(item.app_id))
+        .append("&app_name=")
+        .append(Web::EscapeURL(item.app_name))
+        .append("&app_version=")
+        .append(Web::EscapeURL(item.app_version))
+        .append("&access_event_code=")
+        .append(Web::EscapeURL(item.access_event_code))
+        .append("&access_datetime=")
+        .append(Web::EscapeURL(item.access_datetime));
     std::string out = *sb;
     Utils::StringBuilderPool::Discard(std::move(sb));
     return out;
@@ -145,19 +178,26 @@ void AnalysisManager::Update() {
 
 void AnalysisManager::UploadTick() {
     size_t n = std::min(_items.size(), static_cast<size_t>(std::max(0, _httpNum)));
-    for (size_t i = 0; i < n; ++i) StartCoroutine(Upload(this, _items[i], GetUrl(*_items[i])));
+    for (size_t i = 0; i < n; ++i) {
+        const auto& item = _items[i];
+        if (std::find(_inFlight.begin(), _inFlight.end(), item) != _inFlight.end()) continue;
+        _inFlight.push_back(item);
+        StartCoroutine(Upload(this, item, GetUrl(*item)));
+    }
 }
 
 engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item,
                                         std::string url) {
     auto req = engine::WebRequest::Get(url);
-    req.SetTimeout(0);  // no time limit of its own; a stalled record is simply asked again
+    if (AnalysisManager* m = self.Get()) req.SetTimeout(std::max(0.1f, m->_requestTimeout));
     req.SendWebRequest();
     co_await req;
     AnalysisManager* m = self.Get();
     if (!m) co_return;
+    std::erase(m->_inFlight, item);
     bool remove = req.Succeeded();
-    if (!remove && req.GetResult() == engine::WebRequest::Result::ProtocolError && RejectedForGood(req.ResponseCode())) {
+    if (!remove && req.GetResult() == engine::WebRequest::Result::ProtocolError &&
+        RejectedForGood(req.ResponseCode())) {
         engine::Log::Warning("analysis", "event \"{}\" refused by the collection server (HTTP {}); dropped",
                              item->access_event_code, req.ResponseCode());
         remove = true;

@@ -3,7 +3,10 @@
 // <data folder>/tmAnalysis.txt at most every _saveTimeInterval seconds after a change, and
 // sent one GET each to the collection endpoint every _timeInterval seconds. A record leaves
 // the list when its upload succeeds, or when the server refuses it for good (an HTTP 4xx
-// other than 408 and 429), so one bad record cannot hold back every later one.
+// other than 408 and 429), so one bad record cannot hold back every later one. A record has at
+// most one request open at a time, and a request gives up after _requestTimeout seconds, so a
+// stalled server cannot pile requests up. The list is also saved when the game pauses or quits,
+// so events recorded since the last save check are not lost.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@
 namespace Tamsel::Analysis {
 
 class AnalysisManager : public engine::Behaviour {
-public:
+  public:
     static AnalysisManager* instance();
 
     /// Records an event now (the entry for scene bindings).
@@ -33,19 +36,25 @@ public:
     int _httpNum = 1;
     float _timeInterval = 4;
     float _saveTimeInterval = 10;
+    /// Seconds an upload request may take before it counts as failed (tried again later).
+    float _requestTimeout = 15;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
-private:
+  private:
     void Load();
     void Save();
     void UploadTick();
-    static engine::Routine Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item, std::string url);
+    static engine::Routine Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item,
+                                  std::string url);
 
     std::vector<std::shared_ptr<EventItem>> _items;
+    std::vector<std::shared_ptr<EventItem>> _inFlight;  // records with a request open
     bool _loaded = false;
     bool _needSave = false;
     float _timer = 0;

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
-#include "engine/core/WallClock.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/serial/Reflect.h"
@@ -27,7 +27,9 @@ AnalystState& S() {
     return s;
 }
 
-bool Closed() { return TMAnalyst::GetIntValue("UMClose", 0) == 1; }
+bool Closed() {
+    return TMAnalyst::GetIntValue("UMClose", 0) == 1;
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -39,7 +41,9 @@ std::string Trim(std::string_view s) {
 
 ENGINE_COMPONENT(TMAnalyst) {}
 
-void TMAnalyst::Awake() { InitOnce(); }
+void TMAnalyst::Awake() {
+    InitOnce();
+}
 
 void TMAnalyst::InitOnce() {
     if (S().subscribed) return;
@@ -51,24 +55,30 @@ void TMAnalyst::InitOnce() {
 
 void TMAnalyst::StartWithRecord(const TamselInterface& record) {
     std::string channel = TMIDManager::ChannelID();
-    if (record.market_reviwed_status == 0) {
-        std::string key = TMIDManager::UmengID();
-        engine::AnalyticsSdk::Current().Start(key, channel);
-        engine::Log::Info("analytics", "****UM:{} ChannelID:{}", key, channel);
-    } else if (ServiceConfig::IsOverSea()) {
+    bool review = record.market_reviwed_status == 0;
+    if (!review && ServiceConfig::IsOverSea()) return;
+    std::string key =
+        !review && InterfaceManager::isUseTMService ? record.umeng_code : TMIDManager::UmengID();
+    // Without its key the service would start for nobody: that start-up step stops here.
+    if (key.empty()) {
+        engine::Log::Warning("analytics", "analytics SDK not started: no application key for channel {}",
+                             channel);
         return;
-    } else {
-        std::string key = InterfaceManager::isUseTMService ? record.umeng_code : TMIDManager::UmengID();
-        engine::AnalyticsSdk::Current().Start(key, channel);
-        engine::Log::Info("analytics", "****UMOL:{} ChannelID:{}", key, channel);
     }
+    engine::AnalyticsSdk::Current().Start(key, channel);
+    if (review)
+        engine::Log::Info("analytics", "****UM:{} ChannelID:{}", key, channel);
+    else
+        engine::Log::Info("analytics", "****UMOL:{} ChannelID:{}", key, channel);
     engine::Log::Info("analytics", "analytics SDK started for channel {}", channel);
 }
 
 void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
     if (Closed()) return;
-    if (label.empty()) engine::AnalyticsSdk::Current().Event(eventID);
-    else engine::AnalyticsSdk::Current().Event(eventID, label);
+    if (label.empty())
+        engine::AnalyticsSdk::Current().Event(eventID);
+    else
+        engine::AnalyticsSdk::Current().Event(eventID, label);
 }
 
 void TMAnalyst::EventAddTime(const std::string& key) {
@@ -140,6 +150,8 @@ std::string TMAnalyst::Today() {
     return buf;
 }
 
-void TMAnalyst::SetTodayOverride(std::string day) { S().todayOverride = std::move(day); }
+void TMAnalyst::SetTodayOverride(std::string day) {
+    S().todayOverride = std::move(day);
+}
 
 }  // namespace Crashline

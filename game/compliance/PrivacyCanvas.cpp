@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/localization/Localization.h"
 #include "engine/serial/Reflect.h"
 #include "game/compliance/PrivacyPopUp.h"
 
@@ -13,6 +14,8 @@ ENGINE_COMPONENT(PrivacyCanvas) {
 }
 
 void PrivacyCanvas::Awake() {
+    // A first start has no stored language yet: the consent screen speaks the system's.
+    engine::Localization::ChooseFromSystemIfUnset();
     if (!canvas) canvas = GetComponent<engine::ui::Canvas>();
     if (canvas) canvas->SetEnabled(false);
 }

@@ -29,10 +29,16 @@ std::string TMOnlineConfig::GetConfigParam(std::string_view key) {
     return it == d.end() ? std::string() : it->second;
 }
 
-const std::map<std::string, std::string, std::less<>>& TMOnlineConfig::GetConfigParams() { return S().dict; }
+const std::map<std::string, std::string, std::less<>>& TMOnlineConfig::GetConfigParams() {
+    return S().dict;
+}
 void TMOnlineConfig::UpdateOnlineConfig() {}
-void TMOnlineConfig::SetLogEnabled(bool enabled) { S().logEnabled = enabled; }
-bool TMOnlineConfig::LogEnabled() { return S().logEnabled; }
+void TMOnlineConfig::SetLogEnabled(bool enabled) {
+    S().logEnabled = enabled;
+}
+bool TMOnlineConfig::LogEnabled() {
+    return S().logEnabled;
+}
 
 std::string TMOnlineConfig::onlineConfigURL() {
     return BuildSettings::Get("OnlineConfigHost") + "/ao2/online_config.php";
@@ -48,8 +54,10 @@ bool TMOnlineConfig::LoadFromText(const std::string& text) {
         return false;
     }
     for (auto& [k, v] : j.items()) {
-        if (v.is_string()) d[k] = v.get<std::string>();
-        else if (!v.is_null()) d[k] = v.dump();
+        if (v.is_string())
+            d[k] = v.get<std::string>();
+        else if (!v.is_null())
+            d[k] = v.dump();
     }
     return true;
 }
@@ -58,16 +66,20 @@ engine::Routine TMOnlineConfig::requestData() {
     nlohmann::json content = {{"app_bundle_id", engine::Application::Identifier()},
                               {"app_version", engine::Application::Version()},
                               {"app_os", "1"}};
-    auto req = engine::WebRequest::Get(onlineConfigURL() + "?content=" + engine::Web::EscapeURL(content.dump()));
+    auto req =
+        engine::WebRequest::Get(onlineConfigURL() + "?content=" + engine::Web::EscapeURL(content.dump()));
     req.SetTimeout(0);
     req.SendWebRequest();
     co_await req;
-    // An HTTP error page is no parameter text: it falls back like a transport error.
-    if (!req.Succeeded()) {
-        LoadFromText(engine::PlayerPrefs::GetString("TM_OnlineConfig", ""));
-    } else {
-        LoadFromText(req.Text());
+    // An HTTP error page is no parameter text: it falls back like a transport error. So does an
+    // answer that cannot be read, and it is not stored over the last good copy.
+    if (req.Succeeded() && LoadFromText(req.Text())) {
         engine::PlayerPrefs::SetString("TM_OnlineConfig", req.Text());
+    } else {
+        if (req.Succeeded())
+            engine::Log::Warning("services",
+                                 "online parameter answer unreadable; the last good copy is used");
+        LoadFromText(engine::PlayerPrefs::GetString("TM_OnlineConfig", ""));
     }
 }
 

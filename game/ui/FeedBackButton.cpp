@@ -1,5 +1,6 @@
 #include "game/ui/FeedBackButton.h"
 
+#include "engine/localization/Localization.h"
 #include "engine/serial/Reflect.h"
 #include "game/common/BuildSettings.h"
 #include "game/ui/PopUpPanel.h"
@@ -11,8 +12,8 @@ ENGINE_COMPONENT(FeedBackButton) {
 }
 
 void FeedBackButton::TouchButton() {
-    PopUpPanel::Show(std::string(kSupportMailKey) + "\n" + BuildSettings::Get("SupportMail"), {},
-                     PopUpPanel::kDefaultCaption);
+    PopUpPanel::Show(engine::Localization::Get(kSupportMailKey) + "\n" + BuildSettings::Get("SupportMail"),
+                     {}, PopUpPanel::kDefaultCaption);
 }
 
 }  // namespace Crashline

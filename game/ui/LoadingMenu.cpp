@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/localization/Localization.h"
 #include "engine/serial/Reflect.h"
 #include "game/services/InterfaceManager.h"
+#include "game/ui/AutoLocalization.h"
 #include "game/ui/PopupManager.h"
 
 namespace Crashline {
@@ -21,6 +23,9 @@ ENGINE_COMPONENT(LoadingMenu) {
 
 void LoadingMenu::Start() {
     isGo = false;
+    // The system's language, unless the player chose one: a stored choice is kept.
+    engine::Localization::ChooseFromSystemIfUnset();
+    AutoLocalization::ReflashAll();
     startAt_ = static_cast<float>(engine::Time::Now());
     goAt_ = startAt_ + kFallbackSeconds;
     Invoke("GotoMainScene", kFallbackSeconds);
@@ -88,7 +93,7 @@ void LoadingMenu::Update() {
     }
     if (engine::ui::Image* fill = progressFill.Get()) fill->fillAmount = progress_;
     if (engine::ui::Text* label = progressText.Get())
-        label->text = std::string(kLoadingKey) + " " +
+        label->text = engine::Localization::Get(kLoadingKey) + " " +
                       std::to_string(static_cast<int>(std::lround(progress_ * 100))) + "%";
 }
 

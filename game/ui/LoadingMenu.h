@@ -4,7 +4,9 @@
 // prompts and loads the menu. Without a record the menu loads after 30 s (scaled time).
 //   record with market_reviwed_status 0: the menu at once;
 //   any other status: after ctrl_ad_percent seconds when that is 30 or less, else after 3 s.
-// A record announced before the boot screen started is taken as it starts.
+// A record announced before the boot screen started is taken as it starts. The interface
+// language follows the system language (Chinese for any Chinese, else English) unless the
+// player chose one.
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -1,12 +1,13 @@
 #include "game/ui/PanelText.h"
 
+#include "engine/localization/Localization.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace Crashline {
 
 void SetPanelText(engine::ui::Text* label, const std::string& key) {
     if (!label) return;
-    label->text = key;
+    label->text = engine::Localization::Get(key);
 }
 
 void ScaleIn(engine::Transform* pane) {

@@ -7,7 +7,8 @@
 
 namespace Crashline {
 
-/// Puts the entry of `key` for the current language into the label (none: nothing).
+/// Puts the entry of `key` for the current language into the label (none: nothing); a text
+/// that is no key of the table shows as written.
 void SetPanelText(engine::ui::Text* label, const std::string& key);
 /// The panel pop: scale 0 to 1 over 0.5 s with an overshooting ease-out, on scaled time.
 void ScaleIn(engine::Transform* pane);

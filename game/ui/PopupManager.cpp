@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
+#include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/NativeAlert.h"
 #include "engine/serial/Reflect.h"
@@ -112,11 +113,13 @@ void PopupManager::ShowRate() {
     if (!_tmInterface || _tmInterface->comment_ctrl_switch != 1 || GetFlag(kHaveShowGameRate) == 1) return;
     SetFlag(kHaveShowGameRate, 1);
     const TamselInterface& r = *_tmInterface;
-    // The record carries no title for the rating and update alerts.
+    using engine::Localization;
+    std::string title = Localization::Get(kRateTitle), msg = Localization::Get(r.comment_content),
+                ok = Localization::Get(r.comment_btnok), cancel = Localization::Get(r.comment_btncancel);
     if (TMAnalyst::GetIntValue("UnUseFiveStart", 0) != 0)
-        ShowAlertView("", kRateTag, r.comment_content, r.comment_btnok, r.comment_btncancel);
+        ShowAlertView(title, kRateTag, msg, ok, cancel);
     else
-        ShowAlertViewWithFiveStars("", kRateTag, r.comment_content, r.comment_btnok, r.comment_btncancel);
+        ShowAlertViewWithFiveStars(title, kRateTag, msg, ok, cancel);
 }
 
 void PopupManager::ToShowRate() {
@@ -135,7 +138,9 @@ void PopupManager::ShowUpdate() {
     if (!_tmInterface || _tmInterface->itunes_update_ctrl_switch != 1) return;
     if (_tmInterface->itunes_is_forced == 1 && HasFinishUpdate()) return;
     const TamselInterface& r = *_tmInterface;
-    ShowAlertView("", kUpdateTag, r.itunes_update_content, r.itunes_update_btnok, r.itunes_update_btncancel);
+    using engine::Localization;
+    ShowAlertView(Localization::Get(kUpdateTitle), kUpdateTag, Localization::Get(r.itunes_update_content),
+                  Localization::Get(r.itunes_update_btnok), Localization::Get(r.itunes_update_btncancel));
     TMAnalyst::Event("ShowPopURL", r.itunes_updated_url);
 }
 

@@ -29,6 +29,9 @@ class PopupManager : public engine::Behaviour {
     static constexpr int kRateTag = 200;
     static constexpr int kUpdateTag = 250;
     static constexpr int kPrivacyTag = 300;
+    /// The record has no titles for these two alerts; these are the game's own (table keys).
+    static constexpr const char* kRateTitle = "评价游戏";
+    static constexpr const char* kUpdateTitle = "发现新版本";
 
     /// The last created manager (nullptr when none lives).
     static PopupManager* Instance();

@@ -216,6 +216,17 @@ def menu():
     setp = b.comp({"type": "SetPanel"})
     rows = [set_row(b, "阴影", "Shadow", 240), set_row(b, "画面特效", "CameraEffect", 80),
             set_row(b, "音乐", "Music", -80), set_row(b, "音效", "Sound", -240)]
+    # The store rating (shown only when the switch record turns it on outside review mode) and the
+    # support mail.
+    rate = b.comp({"type": "RateButton"})
+    rate_cap, _ = b.text("Text", "给个好评", rect(size=(320, 100)), size=46)
+    rate_btn, _ = b.button("RateButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-220, -410), (380, 130)), rate,
+                           "ToRate", [rate_cap], extra=(rate,))
+    mail = b.comp({"type": "FeedBackButton"})
+    mail_cap, _ = b.text("Text", "联系客服", rect(size=(320, 100)), size=46)
+    mail_btn, _ = b.button("FeedBackButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (220, -410), (380, 130)), mail,
+                           "TouchButton", [mail_cap], extra=(mail,))
+    rows += [rate_btn, mail_btn]
     set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows, active=False)
 
     # Top bar: back, title, balances, garage and settings.

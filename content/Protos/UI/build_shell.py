@@ -68,9 +68,13 @@ def outline():
     return {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
 
 
-def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="MiddleCenter"):
+def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="MiddleCenter", anchor=(0.5, 0.5)):
+    """A white outlined label; a fixed text (a table key) follows the language by itself."""
     t = text(s, size, color, align)
-    return node(ids, name, rect(pos=pos, size=box), [t, outline()]), t
+    comps = [t, outline()]
+    if s:
+        comps.append({"type": "AutoLocalization"})
+    return node(ids, name, rect(anchor=anchor, pos=pos, size=box), comps), t
 
 
 def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52):
@@ -188,10 +192,114 @@ def small_buttons():
     vocab.template("Protos/UI/QRCodePopUp", root)
 
 
+# ---- the publisher's service template and the first scenes -------------------------------
+
+def service_template():
+    """TamselSDK: the publisher canvas with the consent popup, and the services that record or
+    send anything, which stay inactive until consent is known (SDKManager starts them)."""
+    ids = Ids()
+    popup = {"type": "PrivacyPopUp"}
+    title, _ = label(ids, "Title", "用户协议与隐私政策", 58, pos=(0, 330), box=(1100, 100), color=GOLD)
+    body, _ = label(ids, "Body", PRIVACY_BODY, 40, pos=(0, 110), box=(1140, 300), align="MiddleLeft")
+    links = []
+    for i, (name, caption, kind) in enumerate((("UserButton", "《用户协议》", "User"),
+                                                ("PrivacyButton", "《隐私政策》", "Privacy"))):
+        link = {"type": "PrivacyButton", "privacyType": kind}
+        cap, _ = label(ids, "Text", caption, 44, box=(380, 90), color=[0.45, 0.8, 1, 1])
+        links.append(node(ids, name, rect(pos=(-220 + 440 * i, -90), size=(400, 100)),
+                          [image(color=[1, 1, 1, 0]), link,
+                           {"type": "Button", "transition": "ColorTintAndScale",
+                            "onClick": [{"target": ref(link.setdefault("id", ids())), "method": "TouchButton"}]}],
+                          [cap]))
+    agree, _ = button(ids, "OKButton", "btn_wide_green", "同意", popup, "OKButton", pos=(260, -290))
+    cancel, _ = button(ids, "CancelButton", "btn_wide_gray", "不同意并退出", popup, "CancleButton", pos=(-260, -290),
+                       font=44)
+    popup_node = node(ids, "PrivacyPopUp", rect(stretch=True), [popup],
+                      [shade(ids), pane(ids, (1300, 860), [title, body] + links + [agree, cancel])], active=False)
+    sdk_canvas = canvas_root(ids, "TMSDKCanvas", 90, [{"type": "TMSDKCanvas", "privacyPopUp": ref(popup_node["id"])}],
+                             [popup_node])
+    services = {"name": "Services", "id": ids(), "active": False, "components": [
+        {"type": "InterfaceManager", "defaultConfigAndroid": ""},
+        {"type": "TMAnalyst"},
+        {"type": "AnalysisManager"},
+        {"type": "TankEvent"},
+        {"type": "UmengLifecycle"},
+        {"type": "TMIDManager"},
+        {"type": "TMChannelManager"},
+        {"type": "PopupManager"},
+        {"type": "DateManager"}]}
+    for c in services["components"]:
+        c["id"] = ids()
+    # The advert layer exists before the switch record is announced, and starts with the services.
+    ads = {"name": "Ads", "id": ids(), "components": [
+        {"type": t, "id": ids()} for t in ("TMADManager", "ADBUManagerPavo", "TamselAdsManager", "AdManager")]}
+    services["children"] = [ads]
+    vocab.template("Protos/SDK/TamselSDK", {"name": "TamselSDK", "id": ids(), "components": [],
+                                            "children": [sdk_canvas, services]})
+    ids = Ids()
+    vocab.template("Protos/SDK/SDKManager", {"name": "SDKManager", "id": ids(), "components": [
+        {"type": "SDKManager", "TamselSDK": asset("Protos/SDK/TamselSDK"), "id": ids()}]})
+
+
+def camera(ids, name):
+    return {"name": name, "id": ids(), "components": [
+        {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.03, 0.05, 0.1, 1], "id": ids()}]}
+
+
+def backdrop(ids):
+    glow = node(ids, "Glow", rect(size=(1500, 1500)), [image("logo", [1, 1, 1, 0.06], raycast=False),
+                                                       {"type": "RotateSelf", "rotateSpeedMax": [0, 0, 6]}])
+    return node(ids, "Backdrop", rect(stretch=True), [image(color=[0.05, 0.07, 0.14, 1])], [glow])
+
+
+def privacy_scene():
+    ids = Ids()
+    comp = {"type": "PrivacyCanvas"}
+    logo = node(ids, "Logo", rect(pos=(0, 150), size=(460, 460)), [image("logo", raycast=False)])
+    name, _ = label(ids, "Title", "撞车大赛", 110, pos=(0, -170), box=(1200, 150), color=GOLD)
+    canvas = canvas_root(ids, "PrivacyCanvas", 10, [comp], [backdrop(ids), logo, name])
+    comp["canvas"] = ref(canvas["components"][1]["id"])
+    vocab.write_json("scenes/Privacy.json", {"objects": [
+        {"template": "Protos/SDK/SDKManager", "id": ids()}, camera(ids, "PrivacyCamera"), canvas]})
+
+
+def boot_scene():
+    ids = Ids()
+    comp = {"type": "LoadingMenu", "sceneName": "MenuScene"}
+    logo = node(ids, "Logo", rect(pos=(0, 200), size=(420, 420)),
+                [image("logo", raycast=False), {"type": "MotionScaleUnit", "times": 0.8, "scaleTarget": [1.06, 1.06, 1]}])
+    name, _ = label(ids, "Title", "撞车大赛", 100, pos=(0, -70), box=(1200, 140), color=GOLD)
+    bar_bg = image("bar_fill", [0.12, 0.15, 0.25, 0.9], raycast=False)
+    fill_img = image("bar_fill", [1, 0.55, 0.12, 1], raycast=False)
+    fill_img.update({"imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0})
+    fill = node(ids, "Fill", rect(stretch=True), [fill_img])
+    bar = node(ids, "ProgressBar", rect(pos=(0, -220), size=(1000, 48)), [bar_bg], [fill])
+    caption = text("", 40)
+    caption_node = node(ids, "ProgressText", rect(pos=(0, -290), size=(800, 70)), [caption, outline()])
+    advice = [label(ids, "Advice%d" % i, line, 30, anchor=(0.5, 0), pos=(0, 100 - 46 * i), box=(1700, 46),
+                    color=[0.8, 0.84, 0.92, 1])[0] for i, line in enumerate(HEALTH_ADVICE)]
+    canvas = canvas_root(ids, "LoadingCanvas", 10, [comp], [backdrop(ids), logo, name, bar, caption_node] + advice)
+    comp.update({"progressFill": ref(fill_img["id"]), "progressText": ref(caption["id"])})
+    vocab.write_json("scenes/Boot.json", {"objects": [
+        camera(ids, "BootCamera"), canvas,
+        {"name": "AuthMgr", "id": ids(), "components": [{"type": "AuthMgr", "id": ids()}]},
+        {"name": "BootEvents", "id": ids(), "components": [
+            {"type": "AnalysisEventTrigger", "eventIDs": ["BootStart"], "id": ids()}]}]})
+
+
+PRIVACY_BODY = ("欢迎来到撞车大赛！我们非常重视您的个人信息和隐私保护。在您开始游戏之前，请仔细阅读并充分理解"
+                "《用户协议》和《隐私政策》。点击“同意”即表示您已阅读并同意全部条款；若不同意，将无法进入游戏。")
+HEALTH_ADVICE = ("抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。",
+                 "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。")
+
+
 def main():
     public_canvas()
     exit_panel()
     small_buttons()
+    service_template()
+    privacy_scene()
+    boot_scene()
 
 
 if __name__ == "__main__":

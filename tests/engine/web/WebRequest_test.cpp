@@ -67,6 +67,9 @@ TEST_F(WebRequestTest, GetKeepsEachFaultModeApart) {
         {server.Url("/huge"), Result::DataProcessingError, 200, 0},
         {server.Url("/drop"), Result::ConnectionError, 200, 0},
         {refused, Result::ConnectionError, 0, 0},
+        // Names reserved for examples never resolve: failed at once, without asking a resolver.
+        {"https://service.tamsel.example/ao2/u3d.php", Result::ConnectionError, 0, 0},
+        {"http://user@host.invalid:8080/x", Result::ConnectionError, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

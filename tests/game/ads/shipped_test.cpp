@@ -17,6 +17,8 @@
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKJumpButtonManager.h"
+#include "game/compliance/PrivacyPopUp.h"
+#include "game/compliance/PublisherLayer.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -32,7 +34,8 @@ class ShippedAds : public testsupport::AppFixture {
 };
 
 TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
-    ASSERT_TRUE(LoadScene("Boot"));
+    PrivacyPopUp::SetHaveAgree(true);  // the publisher layer starts only with consent
+    ASSERT_TRUE(LoadScene("Privacy"));  // consent stored: on to the boot scene at once
     ASSERT_TRUE(RunUntil(
         [] {
             AdManager* m = AdManager::Instance();
@@ -68,7 +71,9 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
 namespace {
 
 TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
+    PrivacyPopUp::SetHaveAgree(true);
     ASSERT_TRUE(LoadScene("AdDemo"));
+    PublisherLayer::StartIfConsented();  // as a developer start of the scene does
     ASSERT_TRUE(
         RunUntil([] { return ADBUManagerPavo::Instance() && ADBUManagerPavo::Instance()->rewardAd; }, 10));
     auto& ads = engine::AdSimulation::Current();

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/analytics/TankEvent.h"
+#include "game/common/BuildSettings.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/http/TestHttpServer.h"
 
 using namespace Crashline;
 using engine::AnalyticsCall;
@@ -34,9 +37,9 @@ TEST_F(Analyst, TypedLookupsFallBackToTheCallersDefault) {
         float f;
         bool b;
     } cases[] = {
-        {"i", 7, 7.0f, false},  {"f", -1, 7.5f, false}, {"b", -1, -1.0f, true}, {"B", -1, -1.0f, true},
-        {"one", 1, 1.0f, false}, {"empty", -1, -1.0f, false}, {"word", -1, -1.0f, false},
-        {"missing", -1, -1.0f, false}, {"neg", -3, -3.0f, false},
+        {"i", 7, 7.0f, false},      {"f", -1, 7.5f, false},        {"b", -1, -1.0f, true},
+        {"B", -1, -1.0f, true},     {"one", 1, 1.0f, false},       {"empty", -1, -1.0f, false},
+        {"word", -1, -1.0f, false}, {"missing", -1, -1.0f, false}, {"neg", -3, -3.0f, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -108,4 +111,47 @@ TEST_F(Analyst, GameStartIsSentOncePerProcess) {
     EXPECT_EQ(EventLabels("StartGame").size(), 1u);
     TankEvent::Instance()->EventLevelEnd(3, false);
     EXPECT_EQ(EventLabels("LevelResult"), (std::vector<std::string>{"Level:3,Lost"}));
+}
+
+TEST_F(Analyst, NoApplicationKeyStopsTheServiceStartWithOneLine) {
+    InterfaceManager::isUseTMService = true;  // the online branch takes the key from the record
+    TamselInterface record;
+    record.market_reviwed_status = 1;
+    record.umeng_code.clear();
+    engine::Log::Capture log;
+    TMAnalyst::StartWithRecord(record);
+    EXPECT_TRUE(AnalyticsSdk::Recorded().empty()) << "no start for nobody";
+    EXPECT_FALSE(AnalyticsSdk::Current().Started());
+    EXPECT_TRUE(log.Contains("analytics SDK not started: no application key"));
+}
+
+namespace {
+class Owner : public engine::Behaviour {};
+}  // namespace
+
+TEST_F(Analyst, AnUnreadableParameterAnswerKeepsTheLastGoodCopy) {
+    SetFramePacing(std::chrono::milliseconds(1));
+    engine::Log::Capture quiet;
+    testsupport::TestHttpServer server;
+    BuildSettings::Override("OnlineConfigHost", server.Url());
+    auto* owner = engine::GameObject::Create("Owner")->AddComponent<Owner>();
+    const std::string good = R"({"NextRateTime":"5"})";
+    server.Answer("/ao2/online_config.php", good);
+    owner->StartCoroutine(TMOnlineConfig::requestData());
+    ASSERT_TRUE(RunUntil([&] { return engine::PlayerPrefs::GetString("TM_OnlineConfig") == good; }, 5));
+
+    for (bool garbage : {true, false}) {
+        SCOPED_TRACE(garbage ? "binary noise" : "not an object");
+        if (garbage)
+            server.Garbage("/ao2/online_config.php");
+        else
+            server.Answer("/ao2/online_config.php", "[1,2,3]");
+        size_t before = server.Requests("/ao2/online_config.php").size();
+        owner->StartCoroutine(TMOnlineConfig::requestData());
+        ASSERT_TRUE(RunUntil([&] { return server.Requests("/ao2/online_config.php").size() > before; }, 5));
+        RunFrames(5);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("TM_OnlineConfig"), good)
+            << "the good copy is not overwritten";
+        EXPECT_EQ(TMAnalyst::GetIntValue("NextRateTime", 3), 5) << "the last good parameters stay in use";
+    }
 }

@@ -1,6 +1,7 @@
-// The service layer's start from data: the boot scene's SDKManager copies the publisher's
-// service template, the switch record arrives, the analytics SDK starts, and the event log
-// stores its events and delivers them to a real collection server.
+// The service layer's start from data: the first scene's SDKManager copies the publisher's
+// service template, consent (stored) starts its services, the switch record arrives, the
+// analytics SDK starts, and the event log stores its events (the boot scene's own among them)
+// and delivers them to a real collection server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "game/analytics/AnalysisManager.h"
 #include "game/analytics/FileUtils.h"
 #include "game/common/BuildSettings.h"
+#include "game/compliance/PrivacyPopUp.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKManager.h"
 #include "game/services/TMIDManager.h"
@@ -40,7 +42,9 @@ TEST_F(BootStart, RecordArrivesAnalyticsStartsAndEventsAreStoredThenDelivered) {
     server.Stop();  // the collection server is down at first
     BuildSettings::Override("AnalyticsCollectionHost", server.Url());
 
-    ASSERT_TRUE(LoadScene("Boot"));
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("Privacy"));
+    RunFrames(1);  // consent is stored: the boot scene follows at once
     SDKManager* sdk = SDKManager::Instance();
     ASSERT_NE(sdk, nullptr);
     ASSERT_NE(sdk->ServiceObject(), nullptr);
@@ -52,7 +56,7 @@ TEST_F(BootStart, RecordArrivesAnalyticsStartsAndEventsAreStoredThenDelivered) {
     AnalysisManager* events = AnalysisManager::instance();
     ASSERT_NE(events, nullptr);
 
-    RunFrames(1);  // the scene's own event ("BootStart") is recorded as it starts
+    RunFrames(1);  // the boot scene's own event ("BootStart") is recorded as it starts
     events->Event("first");
     events->Event("second");
     const std::vector<std::string> expected{"BootStart", "first", "second"};
@@ -60,15 +64,17 @@ TEST_F(BootStart, RecordArrivesAnalyticsStartsAndEventsAreStoredThenDelivered) {
     RunSeconds(1);
     EXPECT_EQ(raised, 1) << "the record arrives half a second after start";
     auto calls = engine::AnalyticsSdk::Recorded();
-    auto start = std::find_if(calls.begin(), calls.end(),
-                              [](const engine::AnalyticsCall& c) { return c.kind == engine::AnalyticsCall::Kind::Start; });
+    auto start = std::find_if(calls.begin(), calls.end(), [](const engine::AnalyticsCall& c) {
+        return c.kind == engine::AnalyticsCall::Kind::Start;
+    });
     ASSERT_NE(start, calls.end()) << "the analytics SDK starts with the record";
     EXPECT_EQ(start->label, "TapTap");
     EXPECT_EQ(start->id, TMIDManager::UmengID());
 
     RunSeconds(10);
     EXPECT_EQ(Codes(events->Items()), expected) << "nothing is delivered while the server is down";
-    EXPECT_EQ(Codes(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(events->filePath()))), expected)
+    EXPECT_EQ(Codes(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(events->filePath()))),
+              expected)
         << "the events are stored in the event log";
 
     ASSERT_TRUE(server.Start());
@@ -81,7 +87,7 @@ TEST_F(BootStart, RecordArrivesAnalyticsStartsAndEventsAreStoredThenDelivered) {
     EXPECT_TRUE(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(events->filePath())).empty());
     EXPECT_EQ(raised, 1) << "raised once per run";
 
-    for (const char* line : {"switch record arrived", "analytics SDK started for channel TapTap", "event log saved: 3 event(s) stored",
-                             "event \"second\" delivered"})
+    for (const char* line : {"switch record arrived", "analytics SDK started for channel TapTap",
+                             "event log saved: 3 event(s) stored", "event \"second\" delivered"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }

@@ -29,7 +29,7 @@ EventItem Sample(const std::string& code) {
 }
 
 class EventLog : public testsupport::AppFixture {
-protected:
+  protected:
     AnalysisManager* Make(const std::string& host) {
         auto* go = engine::GameObject::Create("Analysis");
         go->SetActive(false);
@@ -96,8 +96,10 @@ TEST_F(EventLog, UploadQueryEscapesEveryValue) {
     EventItem e = Sample("Open Level&1");
     e.device_uniqueIdentifier = "id/1";
     std::string url = m->GetUrl(e);
-    EXPECT_EQ(url.rfind("http://collect.test/shooter/s.php?debug=1&device_type=v0&device_name=v1&unique_id=id%2F1", 0),
-              0u)
+    EXPECT_EQ(
+        url.rfind("http://collect.test/shooter/s.php?debug=1&device_type=v0&device_name=v1&unique_id=id%2F1",
+                  0),
+        0u)
         << url;
     EXPECT_NE(url.find("&access_event_code=Open+Level%261&access_datetime=v11"), std::string::npos) << url;
 }
@@ -126,7 +128,8 @@ TEST_F(EventLog, ServerDownThenUpDeliversEveryRecordInOrder) {
     for (auto& r : reqs) order.push_back(r.Param("access_event_code"));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
     RunSeconds(11);
-    EXPECT_TRUE(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).empty()) << "the delivered list is saved";
+    EXPECT_TRUE(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).empty())
+        << "the delivered list is saved";
 }
 
 TEST_F(EventLog, ARecordRefusedForGoodIsDroppedAndTheRestGoOn) {
@@ -168,6 +171,41 @@ TEST_F(EventLog, AKilledSaveNeverTearsTheLog) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         std::string text = FileUtils::ReadFile(path);
-        EXPECT_TRUE(text == oldText || text == newText) << "round " << round << ": " << text.size() << " bytes";
+        EXPECT_TRUE(text == oldText || text == newText)
+            << "round " << round << ": " << text.size() << " bytes";
     }
+}
+
+TEST_F(EventLog, EventsRecordedJustBeforeTheGameQuitsOrPausesAreSaved) {
+    engine::Log::Capture quiet;
+    auto* m = Make("http://127.0.0.1:9/unused");
+    RunFrames(1);
+    m->Event("beforePause");
+    App().SendApplicationPause(true);  // the system may end a paused app without a word
+    EXPECT_EQ(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).size(), 1u);
+    App().SendApplicationPause(false);
+    m->Event("beforeQuit");
+    Restart();  // quits well before the next periodic save check
+    m = Make("http://127.0.0.1:9/unused");
+    ASSERT_EQ(m->Items().size(), 2u) << "nothing recorded before the quit is lost";
+    EXPECT_EQ(m->Items()[1]->access_event_code, "beforeQuit");
+}
+
+TEST_F(EventLog, AStalledServerGetsOneRequestPerRecordAtATimeAndEachGivesUp) {
+    // Request time-outs are real seconds: frames are paced to about real time here.
+    SetFramePacing(std::chrono::milliseconds(17));
+    engine::Log::Capture quiet;
+    testsupport::TestHttpServer server;
+    server.Stall("/s", 60.0);
+    auto* m = Make(server.Url("/s"));
+    m->_timeInterval = 0.25f;
+    m->_requestTimeout = 1.2f;
+    m->Event("stuck");
+    ASSERT_TRUE(RunUntil([&] { return server.Requests("/s").size() == 1; }, 2));
+    RunSeconds(0.8f);  // three more ticks while the first request is open
+    EXPECT_EQ(server.Requests("/s").size(), 1u) << "no second request while one is open";
+    ASSERT_TRUE(RunUntil([&] { return server.Requests("/s").size() == 2; }, 3))
+        << "the request gave up; asked again";
+    EXPECT_EQ(m->Items().size(), 1u) << "a record whose request failed stays";
+    server.Stop();
 }
