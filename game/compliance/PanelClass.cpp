@@ -19,12 +19,15 @@ void PanelClass::OnInit(const PanelArgs& args) {
             continue;
         }
         button->onClick.RemoveOwner(this);
-        button->onClick.Add([this, name] {
-            auto it = buttonFunc.find(name);
-            if (it != buttonFunc.end() && it->second) it->second();
-        }, this);
+        button->onClick.Add(
+            [this, name] {
+                auto it = buttonFunc.find(name);
+                if (it != buttonFunc.end() && it->second) it->second();
+            },
+            this);
     }
-    if (!OnInitFunc(args)) engine::Log::Error("compliance", "panel {} was given the wrong arguments", GetGameObject()->Name());
+    if (!OnInitFunc(args))
+        engine::Log::Error("compliance", "panel {} was given the wrong arguments", GetGameObject()->Name());
 }
 
 engine::GameObject* PanelClass::Find(const std::string& name) const {
