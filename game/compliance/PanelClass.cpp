@@ -11,7 +11,8 @@ void PanelClass::OnInit(const PanelArgs& args) {
     for (auto& [name, go] : AuthUtils::GetAllChild(GetGameObject())) dic[name] = go;
     buttonFunc.clear();
     Register(buttonFunc);
-    for (auto& [name, fn] : buttonFunc) {
+    for (const auto& entry : buttonFunc) {
+        const std::string name = entry.first;
         engine::GameObject* go = Find(name);
         auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr;
         if (!button) {
