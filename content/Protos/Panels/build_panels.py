@@ -104,10 +104,10 @@ SOFT = (0.82, 0.86, 0.93, 1)
 def auth_panel():
     auth = window("AuthGroup", (1180, 800), [
         text("AuthTitle", "实名认证", (0, 320), (1000, 100), 68, GOLD),
-        text("AuthHint", "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证", (0, 225), (1080, 70), 34, SOFT),
-        text("NameTitle", "姓名", (-440, 90), (200, 104), 44, align="MiddleRight"),
+        text("AuthHint", "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证", (0, 212), (1080, 110), 32, SOFT),
+        text("NameTitle", "姓名", (-410, 90), (260, 104), 44, align="MiddleRight"),
         input_field("Auth_InputName", "Name", "请输入真实姓名", (110, 90), "Standard", 20),
-        text("IdTitle", "身份证号", (-440, -50), (200, 104), 44, align="MiddleRight"),
+        text("IdTitle", "身份证号", (-410, -50), (260, 104), 44, align="MiddleRight"),
         input_field("Auth_InputId", "Id", "请输入身份证号码", (110, -50), "IdNumber", 18),
         button("Auth_SubBtn", "提交", "Sprites/btn_wide_green", (0, -220)),
         text("AuthNote", "身份信息仅用于实名认证，不会保存在本机", (0, -345), (1080, 50), 28, SOFT, outline=False),
