@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the compliance panel templates Tour_ForceAuthPanel.json and PopuPanel.json.
 
-Both sit on their own canvas above every other one (sorting order 1000 and 1100, so a
-message can show above the identity form) and start with a full-screen blocker that takes
-every press meant for what lies beneath. Every fixed label carries an AutoLocalization (its Chinese text is the key). Run it after
+Both sit on their own canvas above every other one (sorting order 32000 and 32100: above
+the advert overlays and the desktop stand-in for native alerts, and a message above the form)
+and start with a full-screen blocker that takes every press meant for what lies beneath.
+Every fixed label carries an AutoLocalization (its Chinese text is the key). Run it after
 changing the layout:
     python3 content/Protos/Panels/build_panels.py
 """
@@ -117,7 +118,7 @@ def auth_panel():
         text("ErrorText", "请输入正确的姓名和身份证号码", (0, 50), (960, 120), 42),
         button("Error_ReinputBtn", "重新输入", "Sprites/btn_wide_orange", (0, -160)),
     ], active=False)
-    return canvas_root("Tour_ForceAuthPanel", 1000, "TourForceAuthPanel", [blocker(), auth, error])
+    return canvas_root("Tour_ForceAuthPanel", 32000, "TourForceAuthPanel", [blocker(), auth, error])
 
 
 def pop_panel():
@@ -126,7 +127,7 @@ def pop_panel():
                                "color": [1, 1, 1, 1], "raycastTarget": False, "lineSpacing": 1.2},
                               {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}])
     win = window("Window", (1240, 620), [content, button("CloseBtn", "确定", "Sprites/btn_wide_blue", (0, -200))])
-    return canvas_root("PopuPanel", 1100, "PopPanel", [blocker(), win])
+    return canvas_root("PopuPanel", 32100, "PopPanel", [blocker(), win])
 
 
 for name, build in (("Tour_ForceAuthPanel", auth_panel), ("PopuPanel", pop_panel)):
