@@ -213,7 +213,10 @@ void AuthMgr::Consume(int value) {
 }
 
 void AuthMgr::OnApplicationQuit() {
-    if (g_instance.Get() != this || !auth || !isOnline) return;
+    if (g_instance.Get() != this || !isOnline) return;
+    // A game closed while the holiday lookup still runs has not built its identity yet; the
+    // stored birth date is what the report needs.
+    if (!auth && !BirthDate::Parse(engine::PlayerPrefs::GetString("PlayerBir", ""))) return;
     AuthUtils::BehaviorReport();
 }
 

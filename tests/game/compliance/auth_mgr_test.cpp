@@ -358,6 +358,16 @@ TEST_F(AuthTest, PlayPeriodReachesTheServiceOnQuit) {
     EXPECT_EQ(server.Hits("/ReportLogInOut"), 0);
     Restart();  // the game ends
     auto reports = server.Requests("/ReportLogInOut");
+    EXPECT_EQ(reports.size(), 1u);
+
+    // Closed at once, while the holiday lookup still runs: the stored identity is reported too.
+    Online();
+    server.Stall("/jiari/", 10, "0");
+    BuildSettings::Override("HolidayHost", server.Url());
+    engine::GameObject::Create("AuthMgr")->AddComponent<AuthMgr>();
+    RunFrames(2);
+    Restart();
+    EXPECT_EQ(server.Requests("/ReportLogInOut").size(), 2u);
     ASSERT_EQ(reports.size(), 1u);
     std::string prefix = std::string("gameKey=") + kGameKey +
                          "&version=1.0.0&platform=Android&id=" + kGameKey + "&collections=";
