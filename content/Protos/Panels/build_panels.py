@@ -94,8 +94,14 @@ def blocker():
 
 
 def window(name, size, children, active=True):
+    # The rounded sprite is see-through; an opaque backing inside its corners keeps what lies
+    # beneath (a menu, a system dialog) from showing through the text.
+    backing = obj(name + "Backing", [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, 0], "sizeDelta": [-56, -56]},
+        {"type": "Image", "color": [0.045, 0.06, 0.1, 1], "raycastTarget": False}])
     return obj(name, [rect(size=size), {"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced",
-                                        "color": [0.72, 0.84, 1, 1]}], children, active)
+                                        "color": [0.72, 0.84, 1, 1]}], [backing] + list(children), active)
 
 
 GOLD = (1, 0.8, 0.25, 1)
