@@ -36,32 +36,36 @@ SimulatedClassRegistration builderClass(kBuilder, [](SimulatedClass& c) {
 
 SimulatedClassRegistration paramClass(kParam, [](SimulatedClass&) {});
 SimulatedClassRegistration userClass(kUser, [](SimulatedClass& c) {
-    c.Method("getUserId", [](JavaCall& call) { return call.self->fields["userId"]; })
-        .Method("getNick", [](JavaCall& call) { return call.self->fields["nick"]; });
+    c.Method("getUserId", [](JavaCall& call) {
+         return call.self->fields["userId"];
+     }).Method("getNick", [](JavaCall& call) { return call.self->fields["nick"]; });
 });
 
 SimulatedClassRegistration sdkClass(kSdk, [](SimulatedClass& c) {
     c.StaticField("listener", JavaValue{})
         .StaticField("debug", false)
         .StaticField("nextCode", 100)
-        .Static("initSDK",
-                [](JavaCall& call) {
-                    if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "activity is null");
-                    JavaObjectPtr param = call.Arg(1).AsObject();
-                    if (!param || !call.sim.IsInstanceOf(param, kParam))
-                        return call.Throw("java.lang.IllegalArgumentException", "UnionFcmParam required");
-                    if (!call.Arg(2).AsProxy()) return call.Throw("java.lang.NullPointerException", "listener is null");
-                    AndroidSimulation& sim = call.sim;
-                    sim.SetStatic(kSdk, "listener", call.Arg(2));
-                    int code = sim.StaticField(kSdk, "nextCode").AsInt().value_or(100);
-                    JavaValue listener = call.Arg(2);
-                    sim.RunOnUiThreadDelayed(
-                        [&sim, listener, code] {
-                            sim.CallProxy(listener, "onFcm", {code, code == 100 ? "实名认证成功" : "防沉迷限制"});
-                        },
-                        kReportDelayMs);
-                    return JavaValue{};
-                })
+        .Static(
+            "initSDK",
+            [](JavaCall& call) {
+                if (!call.Arg(0).AsObject())
+                    return call.Throw("java.lang.NullPointerException", "activity is null");
+                JavaObjectPtr param = call.Arg(1).AsObject();
+                if (!param || !call.sim.IsInstanceOf(param, kParam))
+                    return call.Throw("java.lang.IllegalArgumentException", "UnionFcmParam required");
+                if (!call.Arg(2).AsProxy())
+                    return call.Throw("java.lang.NullPointerException", "listener is null");
+                AndroidSimulation& sim = call.sim;
+                sim.SetStatic(kSdk, "listener", call.Arg(2));
+                int code = sim.StaticField(kSdk, "nextCode").AsInt().value_or(100);
+                JavaValue listener = call.Arg(2);
+                sim.RunOnUiThreadDelayed(
+                    [&sim, listener, code] {
+                        sim.CallProxy(listener, "onFcm", {code, code == 100 ? "实名认证成功" : "防沉迷限制"});
+                    },
+                    kReportDelayMs);
+                return JavaValue{};
+            })
         .Static("setDebug",
                 [](JavaCall& call) {
                     call.sim.SetStatic(kSdk, "debug", JavaValue(call.Arg(0).AsBool().value_or(false)));

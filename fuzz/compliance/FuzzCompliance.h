@@ -13,6 +13,9 @@
 
 namespace fuzzing {
 
+/// The key (and IV) the cipher-text seeds were made with.
+inline constexpr const char* kFuzzKey = "fuzz-key-of-exactly-32-bytes-ok!";
+
 /// False when the rules contradict themselves (a passing number without a birth date whose
 /// stored form reads back the same).
 inline bool CheckIdOnce(std::string_view text) {
@@ -31,7 +34,7 @@ inline bool CheckIdOnce(std::string_view text) {
 /// that decrypts the same. False when it does not.
 inline bool DecryptOnce(std::string_view text) {
     engine::Log::Capture quiet;
-    const std::string key = "fuzz-key-of-exactly-32-bytes-ok!";
+    const std::string key = kFuzzKey;
     std::string plain = Crashline::AES::Decrypt(text, key, key);
     if (plain.empty()) return true;
     return Crashline::AES::Decrypt(Crashline::AES::Encrypt(plain, key, key), key, key) == plain;
@@ -41,9 +44,11 @@ inline bool DecryptOnce(std::string_view text) {
 inline bool AnswerOnce(std::string_view text) {
     Crashline::ResponseInfo info;
     bool ok = Crashline::ResponseInfo::Parse(text, info);
-    if (!ok && (info.errcode != -1 || info.data.status != -1)) return false;  // a refused answer leaves nothing behind
+    if (!ok && (info.errcode != -1 || info.data.status != -1))
+        return false;  // a refused answer leaves nothing behind
     std::string logged = Crashline::ResponseInfo::ForLog(text);
-    if (ok && !info.data.pi.empty() && info.data.pi.size() > 8 && logged.find(info.data.pi) != std::string::npos)
+    if (ok && !info.data.pi.empty() && info.data.pi.size() > 8 &&
+        logged.find(info.data.pi) != std::string::npos)
         return false;  // a long pi must never reach the log whole
     (void)Crashline::AuthMgr::IsPlayDayAnswer(text);
     (void)Crashline::BirthDate::Parse(text);

@@ -28,8 +28,8 @@ bool Usable(std::string_view key, std::string_view iv) {
         return false;
     }
     if (key.size() != kKeyBytes || iv.size() != kKeyBytes) {
-        engine::Log::Warning("compliance", "cipher key and IV must be 32 bytes each (they are {} and {})", key.size(),
-                             iv.size());
+        engine::Log::Warning("compliance", "cipher key and IV must be 32 bytes each (they are {} and {})",
+                             key.size(), iv.size());
         return false;
     }
     return true;

@@ -12,7 +12,7 @@
 namespace Crashline {
 
 class AES {
-public:
+  public:
     /// With the settings' key and IV. "" (logged) when they are empty or not 32 bytes.
     static std::string encrypt(std::string_view text);
     static std::string decrypt(std::string_view text);

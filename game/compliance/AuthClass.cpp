@@ -13,7 +13,9 @@ std::optional<AuthClass> AuthClass::CreateAuth() {
     std::optional<BirthDate> birth;
     if (!stored.empty()) {
         birth = BirthDate::Parse(stored);
-        if (!birth) engine::Log::Warning("compliance", "the stored birth date is unreadable; asking for the identity again");
+        if (!birth)
+            engine::Log::Warning("compliance",
+                                 "the stored birth date is unreadable; asking for the identity again");
     }
     if (!birth) {
         engine::PlayerPrefs::SetString("PlayerPi", Guid::NewHex());

@@ -5,7 +5,7 @@
 namespace Crashline {
 
 class AuthClass {
-public:
+  public:
     int age = 0;  ///< whole years today
 
     /// From the stored birth date ("PlayerBir", "yyyy-MM-dd"). None while no readable birth

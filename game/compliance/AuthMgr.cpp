@@ -43,9 +43,13 @@ bool SameMonth(const engine::DateTime& now) {
 }
 }  // namespace
 
-ENGINE_COMPONENT(AuthMgr) { t.Field("GameKey", &AuthMgr::GameKey).Field("isOnline", &AuthMgr::isOnline); }
+ENGINE_COMPONENT(AuthMgr) {
+    t.Field("GameKey", &AuthMgr::GameKey).Field("isOnline", &AuthMgr::isOnline);
+}
 
-AuthMgr* AuthMgr::ins() { return g_instance.Get(); }
+AuthMgr* AuthMgr::ins() {
+    return g_instance.Get();
+}
 
 void AuthMgr::Start() {
     if (g_instance && g_instance.Get() != this) {
@@ -56,7 +60,8 @@ void AuthMgr::Start() {
     engine::GameObject::DontDestroyOnLoad(GetGameObject());
     if (GameKey.empty()) GameKey = BuildSettings::Get("AntiAddictionGameKey");
     if (isOnline && AuthUtils::ServiceUrl("").empty()) {
-        engine::Log::Info("compliance", "no anti-addiction address: identity numbers are checked by the local rules only");
+        engine::Log::Info("compliance",
+                          "no anti-addiction address: identity numbers are checked by the local rules only");
         isOnline = false;
     }
     // The Hykb store's builds also run that store's own anti-addiction library.
@@ -93,7 +98,8 @@ engine::Routine AuthMgr::StartUp() {
     if (host.empty()) {
         engine::Log::Info("compliance", "no holiday lookup address: only Fridays are play days for minors");
     } else {
-        auto req = engine::WebRequest::Get(host + "/jiari/?d=" + fmt::format("{:04}{:02}{:02}", today.year, today.month, today.day));
+        auto req = engine::WebRequest::Get(
+            host + "/jiari/?d=" + fmt::format("{:04}{:02}{:02}", today.year, today.month, today.day));
         req.SetTimeout(kHolidayTimeoutSeconds);
         req.SendWebRequest();
         co_await req;
@@ -128,7 +134,9 @@ void AuthMgr::InitIdentity() {
     panel->OnInit({very});
 }
 
-void AuthMgr::ShowPrivacyPrompt() { PrivacyPopUp::Show(); }
+void AuthMgr::ShowPrivacyPrompt() {
+    PrivacyPopUp::Show();
+}
 
 void AuthMgr::Verification(const std::string& name, const std::string& id, std::function<void()> correctCB,
                            std::function<void()> wrongCB) {
@@ -161,7 +169,8 @@ engine::Routine AuthMgr::PlayTimeWatch() {
             co_await engine::WaitForSecondsRealtime{kWatchSeconds};
             continue;
         }
-        engine::Log::Info("compliance", "outside the minors' play window ({}); closing the game", now.ToString());
+        engine::Log::Info("compliance", "outside the minors' play window ({}); closing the game",
+                          now.ToString());
         // Kept across scene loads like the identity panel: a scene change must not lift it.
         if (PopPanel* pop = PopPanel::Show(kPlayTimeMessage, [] { engine::Application::Quit(); }))
             engine::GameObject::DontDestroyOnLoad(pop->GetGameObject());
@@ -183,8 +192,10 @@ bool AuthMgr::IsCanBuy(int value) {
     const char* refusal = nullptr;
     for (const SpendRule& r : kRules) {
         if (auth->age >= r.below) continue;
-        if (r.singleLimit < 0 || value > r.singleLimit) refusal = r.single;
-        else if (total > r.monthLimit) refusal = r.month;
+        if (r.singleLimit < 0 || value > r.singleLimit)
+            refusal = r.single;
+        else if (total > r.monthLimit)
+            refusal = r.month;
         break;
     }
     if (!refusal) return true;
@@ -202,7 +213,10 @@ void AuthMgr::Consume(int value) {
 }
 
 void AuthMgr::OnApplicationQuit() {
-    if (g_instance.Get() != this || !auth || !isOnline) return;
+    if (g_instance.Get() != this || !isOnline) return;
+    // A game closed while the holiday lookup still runs has not built its identity yet; the
+    // stored birth date is what the report needs.
+    if (!auth && !BirthDate::Parse(engine::PlayerPrefs::GetString("PlayerBir", ""))) return;
     AuthUtils::BehaviorReport();
 }
 

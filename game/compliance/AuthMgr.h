@@ -23,19 +23,20 @@ namespace Crashline {
 class TourForceAuthPanel;
 
 class AuthMgr : public engine::Behaviour {
-public:
+  public:
     /// The one instance, or nullptr.
     static AuthMgr* ins();
 
-    std::string GameKey;    ///< the game's key at the service ("AntiAddictionGameKey" when empty)
-    bool isOnline = true;   ///< verify with the service; forced off without an address
+    std::string GameKey;   ///< the game's key at the service ("AntiAddictionGameKey" when empty)
+    bool isOnline = true;  ///< verify with the service; forced off without an address
     bool canPlayDate = false;
     std::optional<AuthClass> auth;
 
     static constexpr float kHolidayTimeoutSeconds = 5;
     static constexpr float kWatchSeconds = 60;
     static constexpr const char* kPlayTimeMessage =
-        "根据国家新闻出版署《关于防止未成年人沉迷网络游戏的通知》，仅可在周五六日和法定节假日每日20时至21时向未成年人提供一小时服务";
+        "根据国家新闻出版署《关于防止未成年人沉迷网络游戏的通知》，仅可在周五六日和法定节假日每日20时至21时向"
+        "未成年人提供一小时服务";
 
     /// Checks the number (locally, then at the service when online); on success runs
     /// `correctCB`, stores the birth date and builds the identity again, else runs `wrongCB`.
@@ -62,12 +63,12 @@ public:
     bool Watching() const { return watching_; }
     bool HolidayChecked() const { return holidayChecked_; }
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     engine::Routine StartUp();
     engine::Routine PlayTimeWatch();
     void ShowPrivacyPrompt();

@@ -22,8 +22,9 @@
 namespace Crashline {
 namespace {
 
-constexpr std::array<int, 35> kProvinces = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43,
-                                            44, 45, 46, 50, 51, 52, 53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 91};
+constexpr std::array<int, 35> kProvinces = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34,
+                                            35, 36, 37, 41, 42, 43, 44, 45, 46, 50, 51, 52,
+                                            53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 91};
 constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
 constexpr char kCheckChars[] = "10x98765432";
 
@@ -44,8 +45,8 @@ const char* const kPlatform = "Android";
 
 bool ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& info) {
     if (!req.Succeeded()) {
-        engine::Log::Warning("compliance", "防沉迷，{}请求失败: {} {}", what, engine::WebResultName(req.GetResult()),
-                             req.Error());
+        engine::Log::Warning("compliance", "防沉迷，{}请求失败: {} {}", what,
+                             engine::WebResultName(req.GetResult()), req.Error());
         return false;
     }
     engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
@@ -64,11 +65,12 @@ bool ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& i
 engine::Routine QueryRoutine(std::string id, std::string ai, std::string pi, AuthUtils::CorrectCB correctCB,
                              AuthUtils::WrongCB wrongCB) {
     std::string key = AuthUtils::GameKey();
-    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/QueryIdCard"), {{"gameKey", key},
-                                                                                {"version", engine::Application::Version()},
-                                                                                {"platform", kPlatform},
-                                                                                {"id", key},
-                                                                                {"ai", ai}});
+    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/QueryIdCard"),
+                                        {{"gameKey", key},
+                                         {"version", engine::Application::Version()},
+                                         {"platform", kPlatform},
+                                         {"id", key},
+                                         {"ai", ai}});
     req.SendWebRequest();
     co_await req;
     ResponseInfo info;
@@ -85,19 +87,21 @@ engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::Correc
                              AuthUtils::WrongCB wrongCB) {
     std::string idNum = AES::encrypt(id);
     if (idNum.empty()) {
-        engine::Log::Warning("compliance", "the identity number cannot be sent: the cipher settings are missing");
+        engine::Log::Warning("compliance",
+                             "the identity number cannot be sent: the cipher settings are missing");
         if (wrongCB) wrongCB();
         co_return;
     }
     std::string key = AuthUtils::GameKey();
     std::string ai = engine::PlayerPrefs::GetString("PlayerPi", "");
-    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/CheckIdCard"), {{"gameKey", key},
-                                                                                {"version", engine::Application::Version()},
-                                                                                {"platform", kPlatform},
-                                                                                {"id", key},
-                                                                                {"ai", ai},
-                                                                                {"name", name},
-                                                                                {"idNum", idNum}});
+    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/CheckIdCard"),
+                                        {{"gameKey", key},
+                                         {"version", engine::Application::Version()},
+                                         {"platform", kPlatform},
+                                         {"id", key},
+                                         {"ai", ai},
+                                         {"name", name},
+                                         {"idNum", idNum}});
     name.clear();
     req.SendWebRequest();
     co_await req;
@@ -109,7 +113,8 @@ engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::Correc
     if (info.data.status == 0) {
         if (correctCB) correctCB(id, info.data.pi);
     } else if (info.data.status == 1) {
-        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB), std::move(wrongCB));
+        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB),
+                              std::move(wrongCB));
     } else {
         engine::Log::Warning("compliance", "认证失败");
         if (wrongCB) wrongCB();
@@ -118,7 +123,9 @@ engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::Correc
 
 }  // namespace
 
-std::string BirthDate::ToString() const { return fmt::format("{:04}-{:02}-{:02}", year, month, day); }
+std::string BirthDate::ToString() const {
+    return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
 
 std::optional<BirthDate> BirthDate::Parse(std::string_view s) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
@@ -179,18 +186,20 @@ bool AuthUtils::CheckIDCard(std::string_view id) {
 
 std::optional<BirthDate> AuthUtils::BirthOf(std::string_view id) {
     if (!CheckIDCard(id)) return std::nullopt;
-    if (id.size() == 18) return BirthDate{Number(id.substr(6, 4)), Number(id.substr(10, 2)), Number(id.substr(12, 2))};
+    if (id.size() == 18)
+        return BirthDate{Number(id.substr(6, 4)), Number(id.substr(10, 2)), Number(id.substr(12, 2))};
     return BirthDate{1900 + Number(id.substr(6, 2)), Number(id.substr(8, 2)), Number(id.substr(10, 2))};
 }
 
-engine::RoutineId AuthUtils::ViriReq(engine::Behaviour* owner, std::string id, std::string name, CorrectCB correctCB,
-                                     WrongCB wrongCB) {
+engine::RoutineId AuthUtils::ViriReq(engine::Behaviour* owner, std::string id, std::string name,
+                                     CorrectCB correctCB, WrongCB wrongCB) {
     if (!owner) return 0;
-    return owner->StartCoroutine(CheckRoutine(std::move(id), std::move(name), std::move(correctCB), std::move(wrongCB)));
+    return owner->StartCoroutine(
+        CheckRoutine(std::move(id), std::move(name), std::move(correctCB), std::move(wrongCB)));
 }
 
-engine::RoutineId AuthUtils::QueryReq(engine::Behaviour* owner, std::string id, std::string ai, std::string pi,
-                                      CorrectCB correctCB, WrongCB wrongCB) {
+engine::RoutineId AuthUtils::QueryReq(engine::Behaviour* owner, std::string id, std::string ai,
+                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB) {
     if (!owner) return 0;
     return owner->StartCoroutine(
         QueryRoutine(std::move(id), std::move(ai), std::move(pi), std::move(correctCB), std::move(wrongCB)));
@@ -206,18 +215,21 @@ engine::WebRequest AuthUtils::BehaviorReport() {
     std::string pi = ConvertToCharacter(birth->Digits()) + engine::PlayerPrefs::GetString("PlayerPi", "");
     std::vector<CollectionsInfo> records = {{0, si, 1, start, 0, di, pi}, {1, si, 0, now, 0, di, pi}};
     std::string key = GameKey();
-    auto req = engine::WebRequest::Post(ServiceUrl("/ReportLogInOut"), {{"gameKey", key},
-                                                                        {"version", engine::Application::Version()},
-                                                                        {"platform", kPlatform},
-                                                                        {"id", key},
-                                                                        {"collections", CollectionsInfo::ToJson(records)}});
+    auto req = engine::WebRequest::Post(ServiceUrl("/ReportLogInOut"),
+                                        {{"gameKey", key},
+                                         {"version", engine::Application::Version()},
+                                         {"platform", kPlatform},
+                                         {"id", key},
+                                         {"collections", CollectionsInfo::ToJson(records)}});
     req.SetFinishOnQuit(true);
     req.SendWebRequest();
     engine::Log::Info("compliance", "play period reported: {} s", now - start);
     return req;
 }
 
-int64_t AuthUtils::CurrentTimeStamp() { return static_cast<int64_t>(std::llround(engine::WallClock::UnixTime())); }
+int64_t AuthUtils::CurrentTimeStamp() {
+    return static_cast<int64_t>(std::llround(engine::WallClock::UnixTime()));
+}
 
 std::string AuthUtils::ConvertToCharacter(int64_t n) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnop";
@@ -239,12 +251,15 @@ std::map<std::string, engine::GameObject*> AuthUtils::GetAllChild(engine::GameOb
         stack.pop_back();
         found.emplace(g->Name(), g);  // keeps the first of a name, depth first
         const auto& children = g->GetTransform()->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back((*it)->GetGameObject());
     }
     return found;
 }
 
-std::string AuthUtils::PanelPath(const std::string& name) { return "Protos/Panels/" + name; }
+std::string AuthUtils::PanelPath(const std::string& name) {
+    return "Protos/Panels/" + name;
+}
 
 engine::GameObject* AuthUtils::LoadPanel(const std::string& name, engine::Transform* parent) {
     engine::GameObject* proto = engine::Resources::LoadTemplate(PanelPath(name));

@@ -45,7 +45,7 @@ struct BirthDate {
 };
 
 class AuthUtils {
-public:
+  public:
     using CorrectCB = std::function<void(const std::string& id, const std::string& pi)>;
     using WrongCB = std::function<void()>;
 
@@ -61,11 +61,11 @@ public:
 
     /// The identity check at the service, as a routine of `owner`; exactly one callback runs
     /// when it ends (transport errors, HTTP errors and unreadable answers are failures).
-    static engine::RoutineId ViriReq(engine::Behaviour* owner, std::string id, std::string name, CorrectCB correctCB,
-                                     WrongCB wrongCB);
+    static engine::RoutineId ViriReq(engine::Behaviour* owner, std::string id, std::string name,
+                                     CorrectCB correctCB, WrongCB wrongCB);
     /// The follow-up query while the service is still checking; `id` is handed on to correctCB.
-    static engine::RoutineId QueryReq(engine::Behaviour* owner, std::string id, std::string ai, std::string pi,
-                                      CorrectCB correctCB, WrongCB wrongCB);
+    static engine::RoutineId QueryReq(engine::Behaviour* owner, std::string id, std::string ai,
+                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB);
     /// Sends the play period (start of the application to now) to the service. Quitting waits
     /// a bounded time for it. Returns the request (empty when there is nothing to send).
     static engine::WebRequest BehaviorReport();

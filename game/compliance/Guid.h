@@ -7,7 +7,7 @@
 namespace Crashline {
 
 class Guid {
-public:
+  public:
     /// A random (version 4) GUID as 32 lower-case hexadecimal digits, no separators.
     static std::string NewHex();
 };

@@ -21,9 +21,13 @@ engine::Ref<HykbAntiManager> g_instance;
 engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 }  // namespace
 
-ENGINE_COMPONENT(HykbAntiManager) { t.Field("GameID", &HykbAntiManager::GameID); }
+ENGINE_COMPONENT(HykbAntiManager) {
+    t.Field("GameID", &HykbAntiManager::GameID);
+}
 
-HykbAntiManager* HykbAntiManager::Instance() { return g_instance.Get(); }
+HykbAntiManager* HykbAntiManager::Instance() {
+    return g_instance.Get();
+}
 
 engine::GameObject* HykbAntiManager::CreateSDK(engine::Transform* parent) {
     engine::GameObject* proto = engine::Resources::LoadTemplate("Protos/SDK/HYKBManager");
@@ -36,20 +40,23 @@ engine::GameObject* HykbAntiManager::CreateSDK(engine::Transform* parent) {
     return go;
 }
 
-void HykbAntiManager::Awake() { g_instance = this; }
+void HykbAntiManager::Awake() {
+    g_instance = this;
+}
 
 void HykbAntiManager::Start() {
     if (GameID.empty()) GameID = BuildSettings::Get("HykbGameID");
     engine::Vector2 screen = engine::App::Current().Get<engine::ui::UiService>().ScreenSize();
     int orientation = screen.y >= screen.x ? 1 : 0;
     engine::AndroidJavaObject builder(kBuilder);
-    engine::AndroidJavaObject param = builder.Call<engine::AndroidJavaObject>("setGameId", GameID)
-                                          .Call<engine::AndroidJavaObject>("setDefaultPassword",
-                                                                           BuildSettings::Get("HykbDefaultPassword"))
-                                          .Call<engine::AndroidJavaObject>("setContact", BuildSettings::Get("HykbContact"))
-                                          .Call<engine::AndroidJavaObject>("setOrientation", orientation)
-                                          .Call<engine::AndroidJavaObject>("build");
-    context_ = engine::AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<engine::AndroidJavaObject>("currentActivity");
+    engine::AndroidJavaObject param =
+        builder.Call<engine::AndroidJavaObject>("setGameId", GameID)
+            .Call<engine::AndroidJavaObject>("setDefaultPassword", BuildSettings::Get("HykbDefaultPassword"))
+            .Call<engine::AndroidJavaObject>("setContact", BuildSettings::Get("HykbContact"))
+            .Call<engine::AndroidJavaObject>("setOrientation", orientation)
+            .Call<engine::AndroidJavaObject>("build");
+    context_ = engine::AndroidJavaClass("com.unity3d.player.UnityPlayer")
+                   .GetStatic<engine::AndroidJavaObject>("currentActivity");
     listener_ = std::make_shared<engine::AndroidJavaProxy>("com.m3839.union.fcm.UnionFcmListener");
     engine::Ref<HykbAntiManager> self(this);
     listener_->On("onFcm", [self](const engine::JavaArgs& a) {

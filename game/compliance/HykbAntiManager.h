@@ -19,7 +19,7 @@ class Transform;
 namespace Crashline {
 
 class HykbAntiManager : public engine::Behaviour {
-public:
+  public:
     static HykbAntiManager* Instance();
 
     std::string GameID;  ///< the channel's game id ("HykbGameID" when empty)
@@ -32,13 +32,13 @@ public:
     /// The user the library reported after code 100 (null before).
     const engine::AndroidJavaObject& User() const { return user_; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Leave();
     engine::AndroidJavaObject context_;
     engine::AndroidJavaObject user_;

@@ -11,7 +11,8 @@ void PanelClass::OnInit(const PanelArgs& args) {
     for (auto& [name, go] : AuthUtils::GetAllChild(GetGameObject())) dic[name] = go;
     buttonFunc.clear();
     Register(buttonFunc);
-    for (auto& [name, fn] : buttonFunc) {
+    for (const auto& entry : buttonFunc) {
+        const std::string name = entry.first;
         engine::GameObject* go = Find(name);
         auto* button = go ? go->GetComponent<engine::ui::Button>() : nullptr;
         if (!button) {
@@ -19,12 +20,15 @@ void PanelClass::OnInit(const PanelArgs& args) {
             continue;
         }
         button->onClick.RemoveOwner(this);
-        button->onClick.Add([this, name] {
-            auto it = buttonFunc.find(name);
-            if (it != buttonFunc.end() && it->second) it->second();
-        }, this);
+        button->onClick.Add(
+            [this, name] {
+                auto it = buttonFunc.find(name);
+                if (it != buttonFunc.end() && it->second) it->second();
+            },
+            this);
     }
-    if (!OnInitFunc(args)) engine::Log::Error("compliance", "panel {} was given the wrong arguments", GetGameObject()->Name());
+    if (!OnInitFunc(args))
+        engine::Log::Error("compliance", "panel {} was given the wrong arguments", GetGameObject()->Name());
 }
 
 engine::GameObject* PanelClass::Find(const std::string& name) const {

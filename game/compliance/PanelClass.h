@@ -17,7 +17,7 @@ namespace Crashline {
 using PanelArgs = std::vector<std::any>;
 
 class PanelClass : public engine::Behaviour {
-public:
+  public:
     std::map<std::string, engine::Ref<engine::GameObject>> dic;
     std::map<std::string, std::function<void()>> buttonFunc;
 
@@ -26,7 +26,7 @@ public:
     /// The panel's object of that name, or nullptr.
     engine::GameObject* Find(const std::string& name) const;
 
-protected:
+  protected:
     /// Takes the arguments; false (logged by OnInit) when they are not what the panel takes.
     virtual bool OnInitFunc(const PanelArgs& args) { return true; }
     /// Fills the button map.

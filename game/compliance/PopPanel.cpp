@@ -24,7 +24,8 @@ bool PopPanel::OnInitFunc(const PanelArgs& args) {
     if (!message || !callback) return false;
     cb = *callback;
     if (engine::GameObject* content = Find("Content"))
-        if (auto* text = content->GetComponent<engine::ui::Text>()) text->text = engine::Localization::Get(*message);
+        if (auto* text = content->GetComponent<engine::ui::Text>())
+            text->text = engine::Localization::Get(*message);
     return true;
 }
 

@@ -11,7 +11,7 @@
 namespace Crashline {
 
 class PopPanel : public PanelClass {
-public:
+  public:
     std::function<void()> cb;
 
     /// Creates a "PopuPanel" at the top level of the scene showing `message`.
@@ -19,7 +19,7 @@ public:
     /// The message as shown.
     std::string Message() const;
 
-protected:
+  protected:
     bool OnInitFunc(const PanelArgs& args) override;
     void Register(std::map<std::string, std::function<void()>>& buttons) override;
 };

@@ -6,9 +6,13 @@
 
 namespace Crashline {
 
-ENGINE_RECORD(ResponseData) { t.Field("status", &ResponseData::status).Field("pi", &ResponseData::pi); }
+ENGINE_RECORD(ResponseData) {
+    t.Field("status", &ResponseData::status).Field("pi", &ResponseData::pi);
+}
 ENGINE_RECORD(ResponseInfo) {
-    t.Field("errcode", &ResponseInfo::errcode).Field("errmsg", &ResponseInfo::errmsg).Field("data", &ResponseInfo::data);
+    t.Field("errcode", &ResponseInfo::errcode)
+        .Field("errmsg", &ResponseInfo::errmsg)
+        .Field("data", &ResponseInfo::data);
 }
 
 namespace {
@@ -21,8 +25,10 @@ bool Fail(std::string* why, const char* text) {
 void MaskInPlace(nlohmann::json& j) {
     if (j.is_object()) {
         for (auto& [k, v] : j.items()) {
-            if (k == "pi" && v.is_string()) v = MaskPi(v.get<std::string>());
-            else MaskInPlace(v);
+            if (k == "pi" && v.is_string())
+                v = MaskPi(v.get<std::string>());
+            else
+                MaskInPlace(v);
         }
     } else if (j.is_array()) {
         for (auto& v : j) MaskInPlace(v);
@@ -43,7 +49,8 @@ bool ResponseInfo::Parse(std::string_view text, ResponseInfo& out, std::string* 
         auto data = j.find("data");
         if (data == j.end() || !data->is_object()) return Fail(why, "the answer has no data object");
         auto status = data->find("status");
-        if (status == data->end() || !status->is_number_integer()) return Fail(why, "the answer has no integer status");
+        if (status == data->end() || !status->is_number_integer())
+            return Fail(why, "the answer has no integer status");
         if (auto pi = data->find("pi"); pi != data->end() && !pi->is_string() && !pi->is_null())
             return Fail(why, "the answer's pi is not text");
     } else if (auto data = j.find("data"); data != j.end() && !data->is_object()) {

@@ -16,7 +16,7 @@
 namespace Crashline {
 
 class TourForceAuthPanel : public PanelClass {
-public:
+  public:
     using Callback = std::function<void()>;
     using VeryCB = std::function<void(const std::string& name, const std::string& id, Callback onSuccess,
                                       Callback onFailure)>;
@@ -28,11 +28,11 @@ public:
     /// The error view is showing.
     bool ShowingError() const;
 
-protected:
+  protected:
     bool OnInitFunc(const PanelArgs& args) override;
     void Register(std::map<std::string, std::function<void()>>& buttons) override;
 
-private:
+  private:
     void Submit();
     void ShowError(bool error);
     bool checking_ = false;

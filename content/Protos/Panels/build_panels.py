@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the compliance panel templates Tour_ForceAuthPanel.json and PopuPanel.json.
 
-Both sit on their own canvas above every other one (sorting order 1000 and 1100, so a
-message can show above the identity form) and start with a full-screen blocker that takes
-every press meant for what lies beneath. Every fixed label carries an AutoLocalization (its Chinese text is the key). Run it after
+Both sit on their own canvas above every other one (sorting order 32000 and 32100: above
+the advert overlays and the desktop stand-in for native alerts, and a message above the form)
+and start with a full-screen blocker that takes every press meant for what lies beneath.
+Every fixed label carries an AutoLocalization (its Chinese text is the key). Run it after
 changing the layout:
     python3 content/Protos/Panels/build_panels.py
 """
@@ -93,8 +94,14 @@ def blocker():
 
 
 def window(name, size, children, active=True):
+    # The rounded sprite is see-through; an opaque backing inside its corners keeps what lies
+    # beneath (a menu, a system dialog) from showing through the text.
+    backing = obj(name + "Backing", [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+         "anchoredPosition": [0, 0], "sizeDelta": [-56, -56]},
+        {"type": "Image", "color": [0.045, 0.06, 0.1, 1], "raycastTarget": False}])
     return obj(name, [rect(size=size), {"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced",
-                                        "color": [0.72, 0.84, 1, 1]}], children, active)
+                                        "color": [0.72, 0.84, 1, 1]}], [backing] + list(children), active)
 
 
 GOLD = (1, 0.8, 0.25, 1)
@@ -104,10 +111,10 @@ SOFT = (0.82, 0.86, 0.93, 1)
 def auth_panel():
     auth = window("AuthGroup", (1180, 800), [
         text("AuthTitle", "实名认证", (0, 320), (1000, 100), 68, GOLD),
-        text("AuthHint", "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证", (0, 225), (1080, 70), 34, SOFT),
-        text("NameTitle", "姓名", (-440, 90), (200, 104), 44, align="MiddleRight"),
+        text("AuthHint", "根据国家相关规定，游戏用户需使用有效身份证件进行实名认证", (0, 212), (1080, 110), 32, SOFT),
+        text("NameTitle", "姓名", (-410, 90), (260, 104), 44, align="MiddleRight"),
         input_field("Auth_InputName", "Name", "请输入真实姓名", (110, 90), "Standard", 20),
-        text("IdTitle", "身份证号", (-440, -50), (200, 104), 44, align="MiddleRight"),
+        text("IdTitle", "身份证号", (-410, -50), (260, 104), 44, align="MiddleRight"),
         input_field("Auth_InputId", "Id", "请输入身份证号码", (110, -50), "IdNumber", 18),
         button("Auth_SubBtn", "提交", "Sprites/btn_wide_green", (0, -220)),
         text("AuthNote", "身份信息仅用于实名认证，不会保存在本机", (0, -345), (1080, 50), 28, SOFT, outline=False),
@@ -117,7 +124,7 @@ def auth_panel():
         text("ErrorText", "请输入正确的姓名和身份证号码", (0, 50), (960, 120), 42),
         button("Error_ReinputBtn", "重新输入", "Sprites/btn_wide_orange", (0, -160)),
     ], active=False)
-    return canvas_root("Tour_ForceAuthPanel", 1000, "TourForceAuthPanel", [blocker(), auth, error])
+    return canvas_root("Tour_ForceAuthPanel", 32000, "TourForceAuthPanel", [blocker(), auth, error])
 
 
 def pop_panel():
@@ -126,7 +133,7 @@ def pop_panel():
                                "color": [1, 1, 1, 1], "raycastTarget": False, "lineSpacing": 1.2},
                               {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}])
     win = window("Window", (1240, 620), [content, button("CloseBtn", "确定", "Sprites/btn_wide_blue", (0, -200))])
-    return canvas_root("PopuPanel", 1100, "PopPanel", [blocker(), win])
+    return canvas_root("PopuPanel", 32100, "PopPanel", [blocker(), win])
 
 
 for name, build in (("Tour_ForceAuthPanel", auth_panel), ("PopuPanel", pop_panel)):

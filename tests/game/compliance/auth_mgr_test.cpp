@@ -37,10 +37,11 @@ constexpr const char* kKey = "k3y-of-32-bytes-for-the-service!";
 constexpr const char* kGameKey = "0123456789abcdef0123456789abcdef";
 constexpr const char* kValidId = "11010519491231002X";
 constexpr const char* kName = "张三";
-constexpr const char* kOk = R"({"errcode":0,"errmsg":"","data":{"status":0,"pi":"1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u"}})";
+constexpr const char* kOk =
+    R"({"errcode":0,"errmsg":"","data":{"status":0,"pi":"1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u"}})";
 
 class AuthTest : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         WallClock::SetUtcOffset(8 * 3600);
@@ -94,13 +95,15 @@ TEST_F(AuthTest, OfflineTheLocalRulesDecideAndThePanelAsksOnce) {
     ASSERT_TRUE(Panel());
     EXPECT_EQ(PlayerPrefs::GetString("PlayerPi").size(), 32u);
     mgr->InitIdentity();
-    EXPECT_EQ(engine::GameObject::FindObjectsOfType<TourForceAuthPanel>().size(), 1u) << "one panel at a time";
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<TourForceAuthPanel>().size(), 1u)
+        << "one panel at a time";
 
     Submit(kName, "110105194912310021");
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(Panel()->ShowingError());
     EXPECT_FALSE(Panel()->Find("AuthGroup")->ActiveSelf());
-    EXPECT_EQ(Panel()->Find("Auth_InputId")->GetComponent<engine::ui::InputField>()->text, "") << "cleared on submit";
+    EXPECT_EQ(Panel()->Find("Auth_InputId")->GetComponent<engine::ui::InputField>()->text, "")
+        << "cleared on submit";
     EXPECT_TRUE(engine::ui::Click(Panel()->Find("Error_ReinputBtn")));
     EXPECT_FALSE(Panel()->ShowingError());
 
@@ -151,7 +154,8 @@ TEST_F(AuthTest, CheckAndQueryRequestsByteForByte) {
     EXPECT_FALSE(Panel());
     EXPECT_EQ(PlayerPrefs::GetString("PlayerBir"), "1949-12-31");
 
-    std::string common = std::string("gameKey=") + kGameKey + "&version=1.0.0&platform=Android&id=" + kGameKey + "&ai=" + ai;
+    std::string common =
+        std::string("gameKey=") + kGameKey + "&version=1.0.0&platform=Android&id=" + kGameKey + "&ai=" + ai;
     auto checks = server.Requests("/CheckIdCard");
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].body, common + "&name=%E5%BC%A0%E4%B8%89&idNum=" +
@@ -170,9 +174,11 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         const char* logged;
     };
     const Case cases[] = {
-        {"service error", [&] { server.Answer("/CheckIdCard", R"({"errcode":1003,"errmsg":"game key unknown"})"); },
+        {"service error",
+         [&] { server.Answer("/CheckIdCard", R"({"errcode":1003,"errmsg":"game key unknown"})"); },
          "防沉迷，响应数据错误描述:  game key unknown"},
-        {"refused", [&] { server.Answer("/CheckIdCard", R"({"errcode":0,"errmsg":"","data":{"status":2,"pi":""}})"); },
+        {"refused",
+         [&] { server.Answer("/CheckIdCard", R"({"errcode":0,"errmsg":"","data":{"status":2,"pi":""}})"); },
          "认证失败"},
         {"query says no",
          [&] {
@@ -352,14 +358,26 @@ TEST_F(AuthTest, PlayPeriodReachesTheServiceOnQuit) {
     EXPECT_EQ(server.Hits("/ReportLogInOut"), 0);
     Restart();  // the game ends
     auto reports = server.Requests("/ReportLogInOut");
+    EXPECT_EQ(reports.size(), 1u);
+
+    // Closed at once, while the holiday lookup still runs: the stored identity is reported too.
+    Online();
+    server.Stall("/jiari/", 10, "0");
+    BuildSettings::Override("HolidayHost", server.Url());
+    engine::GameObject::Create("AuthMgr")->AddComponent<AuthMgr>();
+    RunFrames(2);
+    Restart();
+    EXPECT_EQ(server.Requests("/ReportLogInOut").size(), 2u);
     ASSERT_EQ(reports.size(), 1u);
-    std::string prefix = std::string("gameKey=") + kGameKey + "&version=1.0.0&platform=Android&id=" + kGameKey + "&collections=";
+    std::string prefix = std::string("gameKey=") + kGameKey +
+                         "&version=1.0.0&platform=Android&id=" + kGameKey + "&collections=";
     ASSERT_EQ(reports[0].body.rfind(prefix, 0), 0u) << reports[0].body;
     std::string records = reports[0].Param("collections");
     EXPECT_EQ(engine::Web::EscapeURL(records), reports[0].body.substr(prefix.size()));
     std::string pi = AuthUtils::ConvertToCharacter(19900506) + "0123456789abcdef0123456789abcdef";
-    std::regex shape(R"re(\[\{"no":0,"si":"([0-9a-f]{32})","bt":1,"ot":(\d+),"ct":0,"di":"([0-9a-f]{32})","pi":"(\w+)"\},)re"
-                     R"re(\{"no":1,"si":"\1","bt":0,"ot":1766750400,"ct":0,"di":"\3","pi":"\4"\}\])re");
+    std::regex shape(
+        R"re(\[\{"no":0,"si":"([0-9a-f]{32})","bt":1,"ot":(\d+),"ct":0,"di":"([0-9a-f]{32})","pi":"(\w+)"\},)re"
+        R"re(\{"no":1,"si":"\1","bt":0,"ot":1766750400,"ct":0,"di":"\3","pi":"\4"\}\])re");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(records, m, shape)) << records;
     EXPECT_EQ(m[4].str(), pi);
@@ -396,11 +414,13 @@ TEST_F(AuthTest, FreshStartOfTheShippedBootSceneLeavesNoNameOrNumberBehind) {
     Restart();
     EXPECT_EQ(server.Hits("/ReportLogInOut"), 1);
 
-    const std::string secrets[] = {kName, kValidId, "11010519491231002", wrongId, engine::Web::EscapeURL(kName)};
+    const std::string secrets[] = {kName, kValidId, "11010519491231002", wrongId,
+                                   engine::Web::EscapeURL(kName)};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir())) {
         if (!entry.is_regular_file()) continue;
         std::string bytes = Slurp(entry.path());
-        for (const auto& s : secrets) EXPECT_EQ(bytes.find(s), std::string::npos) << s << " in " << entry.path();
+        for (const auto& s : secrets)
+            EXPECT_EQ(bytes.find(s), std::string::npos) << s << " in " << entry.path();
     }
     EXPECT_GT(log.Lines().size(), 0u);
     for (const auto& line : log.Lines())

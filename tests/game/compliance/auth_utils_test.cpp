@@ -23,19 +23,19 @@ struct IdCase {
 TEST(IdentityNumber, EighteenAndFifteenDigitRules) {
     const IdCase cases[] = {
         {"11010519491231002X", true, "1949-12-31"},
-        {"11010519491231002x", true, "1949-12-31"},   // lower-case check character
-        {"110105194912310021", false, nullptr},       // wrong check character
-        {"10010519491231002X", false, nullptr},       // 10 is no province
-        {"110105194902300029", false, nullptr},       // 30 February
-        {"11010519491231002", false, nullptr},        // 17 characters
-        {"1101051949123100X2", false, nullptr},       // a letter inside
-        {"11010519491231002Y", false, nullptr},       // not a check character
-        {"110105200002290013", true, "2000-02-29"},   // a leap day
-        {"11010520000229001X", false, nullptr},       // right date, wrong check character
-        {"110105491231002", true, "1949-12-31"},      // 15 digits: the 1900s
-        {"110105000229002", false, nullptr},          // 1900 had no 29 February
-        {"910105491231002", true, "1949-12-31"},      // 91, the last province code
-        {"11010549123100", false, nullptr},           // 14 digits
+        {"11010519491231002x", true, "1949-12-31"},  // lower-case check character
+        {"110105194912310021", false, nullptr},      // wrong check character
+        {"10010519491231002X", false, nullptr},      // 10 is no province
+        {"110105194902300029", false, nullptr},      // 30 February
+        {"11010519491231002", false, nullptr},       // 17 characters
+        {"1101051949123100X2", false, nullptr},      // a letter inside
+        {"11010519491231002Y", false, nullptr},      // not a check character
+        {"110105200002290013", true, "2000-02-29"},  // a leap day
+        {"11010520000229001X", false, nullptr},      // right date, wrong check character
+        {"110105491231002", true, "1949-12-31"},     // 15 digits: the 1900s
+        {"110105000229002", false, nullptr},         // 1900 had no 29 February
+        {"910105491231002", true, "1949-12-31"},     // 91, the last province code
+        {"11010549123100", false, nullptr},          // 14 digits
         {"11010549123100a", false, nullptr},
         {"", false, nullptr},
     };
@@ -63,14 +63,14 @@ TEST(IdentityNumber, AgeTurnsOnTheBirthday) {
 
 TEST(IdentityNumber, StoredBirthDateReadsOnlyRealDates) {
     EXPECT_EQ(BirthDate::Parse("1949-12-31")->Digits(), 19491231);
-    for (const char* bad : {"", "1949-1-31", "1949/12/31", "1949-13-01", "1949-02-30", "abcd-ef-gh", "19491231",
-                            "+949-12-31"})
+    for (const char* bad :
+         {"", "1949-1-31", "1949/12/31", "1949-13-01", "1949-02-30", "abcd-ef-gh", "19491231", "+949-12-31"})
         EXPECT_FALSE(BirthDate::Parse(bad)) << bad;
 }
 
 TEST(Conversions, ConvertToCharacterIsBase26) {
-    const std::pair<int64_t, const char*> cases[] = {{26, "10"}, {25, "p"}, {0, ""}, {-3, ""}, {1, "1"}, {676, "100"},
-                                                     {19491231, "1ggp4j"}};
+    const std::pair<int64_t, const char*> cases[] = {
+        {26, "10"}, {25, "p"}, {0, ""}, {-3, ""}, {1, "1"}, {676, "100"}, {19491231, "1ggp4j"}};
     for (auto [n, text] : cases) EXPECT_EQ(AuthUtils::ConvertToCharacter(n), text) << n;
 }
 
@@ -82,10 +82,19 @@ TEST(Conversions, GuidsAreRandomHex) {
 }
 
 TEST(Answers, HolidayAnswerCountsOnlyAWholeNumberOtherThanZero) {
-    const std::pair<const char*, bool> cases[] = {{"0", false}, {" 0\n", false}, {"1", true},   {"2\r\n", true},
-                                                  {"-1", true}, {"", false},     {"1.5", false}, {"<html>500</html>", false},
-                                                  {"00", false}, {"1 2", false}, {"99999999999999999999", false}};
-    for (auto [body, granted] : cases) EXPECT_EQ(AuthMgr::IsPlayDayAnswer(body), granted) << "'" << body << "'";
+    const std::pair<const char*, bool> cases[] = {{"0", false},
+                                                  {" 0\n", false},
+                                                  {"1", true},
+                                                  {"2\r\n", true},
+                                                  {"-1", true},
+                                                  {"", false},
+                                                  {"1.5", false},
+                                                  {"<html>500</html>", false},
+                                                  {"00", false},
+                                                  {"1 2", false},
+                                                  {"99999999999999999999", false}};
+    for (auto [body, granted] : cases)
+        EXPECT_EQ(AuthMgr::IsPlayDayAnswer(body), granted) << "'" << body << "'";
 }
 
 TEST(Answers, ServiceAnswerNeedsItsShape) {
@@ -97,6 +106,7 @@ TEST(Answers, ServiceAnswerNeedsItsShape) {
     const Case cases[] = {
         {R"({"errcode":0,"errmsg":"","data":{"status":0,"pi":"1fffbjzos82b"}})", true, 0, 0},
         {R"({"errcode":0,"data":{"status":1}})", true, 0, 1},
+        {R"({"errcode":0,"data":{"status":0,"pi":"p","extra":[1]},"trace":"x"})", true, 0, 0},
         {R"({"errcode":1001,"errmsg":"bad key"})", true, 1001, -1},
         {R"({"errcode":1001,"errmsg":"bad key","data":"none"})", true, 1001, -1},
         {R"({})", false, -1, -1},
@@ -117,14 +127,16 @@ TEST(Answers, ServiceAnswerNeedsItsShape) {
 }
 
 TEST(Answers, LoggedAnswersMaskTheirPi) {
-    std::string logged = ResponseInfo::ForLog(R"({"errcode":0,"data":{"status":0,"pi":"1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u"}})");
+    std::string logged = ResponseInfo::ForLog(
+        R"({"errcode":0,"data":{"status":0,"pi":"1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u"}})");
     EXPECT_EQ(logged.find("1fffbjzos82bs9cnyj1dna7d6d29zg4esnh99u"), std::string::npos) << logged;
     EXPECT_NE(logged.find("1f***9u"), std::string::npos) << logged;
     EXPECT_EQ(ResponseInfo::ForLog("110105 not json"), "(15 bytes, not JSON)");
 }
 
 TEST(Answers, ReportRecordsKeepTheirKeyOrder) {
-    std::vector<CollectionsInfo> records = {{0, "s1", 1, 1766750400, 0, "d1", "p1"}, {1, "s1", 0, 1766754000, 0, "d1", "p1"}};
+    std::vector<CollectionsInfo> records = {{0, "s1", 1, 1766750400, 0, "d1", "p1"},
+                                            {1, "s1", 0, 1766754000, 0, "d1", "p1"}};
     EXPECT_EQ(CollectionsInfo::ToJson(records),
               R"([{"no":0,"si":"s1","bt":1,"ot":1766750400,"ct":0,"di":"d1","pi":"p1"},)"
               R"({"no":1,"si":"s1","bt":0,"ot":1766754000,"ct":0,"di":"d1","pi":"p1"}])");
@@ -146,7 +158,8 @@ TEST_F(Cipher, RoundTripsAndRefusesWhatItCannotDo) {
     EXPECT_EQ(AES::decrypt(sealed), "11010519491231002X 张三");
     EXPECT_EQ(AES::decrypt(""), "");
     EXPECT_EQ(AES::decrypt("not%20base64!"), "");
-    EXPECT_EQ(AES::Decrypt(sealed, key, std::string(32, 'v')), "") << "a wrong IV breaks the padding or the text";
+    EXPECT_EQ(AES::Decrypt(sealed, key, std::string(32, 'v')), "")
+        << "a wrong IV breaks the padding or the text";
     EXPECT_EQ(AES::Encrypt("x", "short", "short"), "");
     EXPECT_TRUE(log.Contains("must be 32 bytes"));
 }

@@ -15,7 +15,8 @@ using ComplianceFuzzCorpus = testsupport::AppFixture;
 
 template <class F>
 int ReplayEach(const std::string& corpus, F&& step) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/compliance/corpus" / corpus;
+    std::filesystem::path dir =
+        std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/compliance/corpus" / corpus;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         SCOPED_TRACE(entry.path().string());
@@ -30,6 +31,16 @@ int ReplayEach(const std::string& corpus, F&& step) {
 
 }  // namespace
 
-TEST_F(ComplianceFuzzCorpus, IdentityNumberSeeds) { EXPECT_GT(ReplayEach("id_card", fuzzing::CheckIdOnce), 0); }
-TEST_F(ComplianceFuzzCorpus, CipherTextSeeds) { EXPECT_GT(ReplayEach("decrypt", fuzzing::DecryptOnce), 0); }
-TEST_F(ComplianceFuzzCorpus, AnswerSeeds) { EXPECT_GT(ReplayEach("answer", fuzzing::AnswerOnce), 0); }
+TEST_F(ComplianceFuzzCorpus, IdentityNumberSeeds) {
+    EXPECT_GT(ReplayEach("id_card", fuzzing::CheckIdOnce), 0);
+}
+TEST_F(ComplianceFuzzCorpus, CipherTextSeeds) {
+    EXPECT_GT(ReplayEach("decrypt", fuzzing::DecryptOnce), 0);
+    std::ifstream in(std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/compliance/corpus/decrypt/valid_id");
+    std::string sealed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Crashline::AES::Decrypt(sealed, fuzzing::kFuzzKey, fuzzing::kFuzzKey), "11010519491231002X")
+        << "the seed made with libmcrypt decrypts";
+}
+TEST_F(ComplianceFuzzCorpus, AnswerSeeds) {
+    EXPECT_GT(ReplayEach("answer", fuzzing::AnswerOnce), 0);
+}

@@ -20,7 +20,7 @@ constexpr const char* kSdk = "com.m3839.union.fcm.UnionFcmSDK";
 constexpr const char* kLaunch = "com.m3839.fcm.sdk.LaunchActivity";
 
 class Hykb : public testsupport::AppFixture {
-protected:
+  protected:
     HykbAntiManager* Make() {
         BuildSettings::Override("HykbGameID", "27491");
         BuildSettings::Override("HykbDefaultPassword", "0000");
@@ -39,7 +39,9 @@ TEST_F(Hykb, StartsTheLibraryAndFetchesTheUserOnceIdentified) {
     ASSERT_TRUE(m);
     EXPECT_EQ(HykbAntiManager::Instance(), m);
     const std::pair<const char*, engine::JavaValue> built[] = {
-        {"setGameId", "27491"}, {"setDefaultPassword", "0000"}, {"setContact", "support@tamsel.example"},
+        {"setGameId", "27491"},
+        {"setDefaultPassword", "0000"},
+        {"setContact", "support@tamsel.example"},
         {"setOrientation", 0}};  // the desktop screen is wider than high
     for (const auto& [method, value] : built) {
         auto calls = Sim().CallsTo(kBuilder, method);
@@ -71,7 +73,8 @@ TEST_F(Hykb, LeaveCodeClosesTheGameOnlyWithTheLaunchActivityOpen) {
         Restart();
         HykbAntiManager* m = Make();
         ASSERT_TRUE(m);
-        if (launchOpen) Sim().SetStatic(kLaunch, "launchActivity", engine::JavaValue(Sim().MakeObject(kLaunch)));
+        if (launchOpen)
+            Sim().SetStatic(kLaunch, "launchActivity", engine::JavaValue(Sim().MakeObject(kLaunch)));
         engine::JavaValue listener = Sim().StaticField(kSdk, "listener");
         ASSERT_TRUE(listener.AsProxy());
         Sim().CallProxy(listener, "onFcm", {2005, "未成年人游戏时间已用完"});
@@ -101,7 +104,8 @@ TEST_F(Hykb, TheStoresBuildsStartItFromTheBootScene) {
         HykbAntiManager* m = HykbAntiManager::Instance();
         EXPECT_EQ(m != nullptr, std::string(channel) == "Hykb");
         if (m) {
-            EXPECT_EQ(m->GetTransform()->Parent(), AuthMgr::ins()->GetTransform()) << "kept alive with AuthMgr";
+            EXPECT_EQ(m->GetTransform()->Parent(), AuthMgr::ins()->GetTransform())
+                << "kept alive with AuthMgr";
             EXPECT_EQ(Sim().CallCount(kSdk, "initSDK"), 1);
         }
     }
