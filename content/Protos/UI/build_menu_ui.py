@@ -12,6 +12,8 @@ GOLD = [1, 0.8, 0.25, 1]
 GREY = [0.55, 0.58, 0.62, 1]
 PANEL = [0.06, 0.08, 0.14, 0.82]
 OUTLINE = {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
+HEALTH_ADVICE = ("抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。"
+                 "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。")
 
 
 class Ids:
@@ -192,7 +194,14 @@ def menu():
     career_card, career_marks = mode_card(b, "CareerButton", "Sprites/mode_career", "生涯模式", (480, -40), model,
                                           "CareerModelButton", new_mark=True)
     model["careerNewMark"] = {"ref": career_marks["badge"]["id"]}
-    model_page = b.obj("ModelPanel", [rect(stretch=True), model], [story_card, free_card, career_card])
+    # The title picture in the player's language, and the health-gaming advice Chinese players get.
+    logo, _ = b.image("Logo", "Sprites/logo_cn", rect((0.5, 1), (0, -166), (800, 147), (0.5, 1)),
+                      extra=[{"type": "AutoLocalizationImage", "cnSprite": "Sprites/logo_cn",
+                              "enSprite": "Sprites/logo_en"}])
+    advice, _ = b.text("HealthAdvice", HEALTH_ADVICE, rect((0.5, 0), (0, 8), (1800, 40), (0.5, 0)), size=26,
+                       color=[0.78, 0.8, 0.86, 1], localize=False)
+    advice["components"].append({"type": "EnglishHide"})
+    model_page = b.obj("ModelPanel", [rect(stretch=True), model], [logo, story_card, free_card, career_card, advice])
 
     # Career page: racer, cargo and the two that are still to come.
     career = b.comp({"type": "CareerPanel"})
@@ -216,7 +225,12 @@ def menu():
     setp = b.comp({"type": "SetPanel"})
     rows = [set_row(b, "阴影", "Shadow", 240), set_row(b, "画面特效", "CameraEffect", 80),
             set_row(b, "音乐", "Music", -80), set_row(b, "音效", "Sound", -240)]
-    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows, active=False)
+    # Quitting from the settings page opens the quit panel; iOS apps have no quit button.
+    exit_btn = b.comp({"type": "ExitGameButton"})
+    quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=56)
+    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, -400), (440, 130)), exit_btn,
+                           "ShowExitPanel", [quit_label], extra=[exit_btn, {"type": "SystemHide", "iosHide": True}])
+    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [quit_btn], active=False)
 
     # Top bar: back, title, balances, garage and settings.
     top = b.comp({"type": "TopPanel"})
