@@ -200,7 +200,8 @@ TEST_F(ShippedTexts, TheMenuShowsItsLogoInTheLanguageAndTheHealthAdviceOnlyInChi
         engine::GameObject* advice = engine::ui::FindByPath("MenuCanvas/ModelPanel/HealthAdvice");
         ASSERT_TRUE(logo && advice);
         bool chinese = std::string(language) == "Chinese";
-        EXPECT_EQ(logo->GetComponent<engine::ui::Image>()->sprite.path, chinese ? "Sprites/logo_cn" : "Sprites/logo_en");
+        EXPECT_EQ(logo->GetComponent<engine::ui::Image>()->sprite.path,
+                  chinese ? "Sprites/logo_cn" : "Sprites/logo_en");
         EXPECT_EQ(advice->ActiveSelf(), chinese);
     }
     // The settings page's quit button (hidden on iOS only) asks with the quit panel, once.
@@ -214,6 +215,25 @@ TEST_F(ShippedTexts, TheMenuShowsItsLogoInTheLanguageAndTheHealthAdviceOnlyInChi
     button->ShowExitPanel();
     RunFrames(1);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<ExitAppPanel>().size(), 1u);
+}
+
+TEST_F(ShippedTexts, InEnglishNoShippedTemplateShowsChinese) {
+    engine::Localization::SetLanguage("English");
+    int shown = 0;
+    for (const std::string& path : TemplatePaths()) {
+        if (path.rfind("Protos/UI/", 0) != 0 && path.rfind("Protos/SDK/", 0) != 0) continue;  // the screens
+        NewScene();
+        engine::GameObject* go = nullptr;
+        {
+            engine::Log::Capture quiet;  // a panel alone misses its scene's managers
+            go = Spawn(path);
+            RunFrames(3);
+        }
+        if (!go) continue;
+        ++shown;
+        ExpectEnglish(path);
+    }
+    EXPECT_GT(shown, 5);
 }
 
 }  // namespace
