@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -144,6 +145,8 @@ TEST_F(ShippedTexts, EveryShippedTextHasAChineseAndAnEnglishEntry) {
 }
 
 TEST_F(ShippedTexts, InEnglishEveryShippedScreenIsEnglish) {
+    // An English system: the boot screen's own choice keeps English too.
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Localization::SetLanguage("English");
     for (const std::string& scene : ShippedScenes()) {
         if (scene == "cece") continue;  // below, with its panels
