@@ -176,7 +176,19 @@ def set_row(b, label, set_type, y):
                               unit, "SetButton")
     unit.update({"mark": ref(mark_img), "openTexts": [ref(off_label), ref(on_label)]})
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 140)), bg, unit], [cap, off, on, mark])
+    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 130)), bg, unit], [cap, off, on, mark])
+
+
+def language_row(b, y):
+    """Chinese or English: the button names the current language in that language."""
+    switch = b.comp({"type": "LanguageButton"})
+    cap, _ = b.text("Label", "语言", rect((0, 0.5), (60, 0), (460, 110), (0, 0.5)), size=58, align="MiddleLeft")
+    value, value_label = b.text("Value", "", rect(stretch=True), size=50, color=GOLD, localize=False)
+    button, _ = b.button("LanguageButton", "Sprites/btn_wide_blue", rect((1, 0.5), (-60, 0), (300, 110), (1, 0.5)),
+                         switch, "SwitchLanguage", [value], extra=[switch])
+    switch["valueText"] = ref(value_label)
+    bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
+    return b.obj("语言", [rect((0.5, 0.5), (0, y), (1000, 130)), bg], [cap, button])
 
 
 def menu():
@@ -223,12 +235,12 @@ def menu():
     cargo_page, cargo_comp = level_page(b, "TransportationModelPanel", False, "Transportation")
 
     setp = b.comp({"type": "SetPanel"})
-    rows = [set_row(b, "阴影", "Shadow", 240), set_row(b, "画面特效", "CameraEffect", 80),
-            set_row(b, "音乐", "Music", -80), set_row(b, "音效", "Sound", -240)]
+    rows = [language_row(b, 300), set_row(b, "阴影", "Shadow", 150), set_row(b, "画面特效", "CameraEffect", 0),
+            set_row(b, "音乐", "Music", -150), set_row(b, "音效", "Sound", -300)]
     # Quitting from the settings page opens the quit panel; iOS apps have no quit button.
     exit_btn = b.comp({"type": "ExitGameButton"})
-    quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=56)
-    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, -400), (440, 130)), exit_btn,
+    quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=50)
+    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, -436), (400, 110)), exit_btn,
                            "ShowExitPanel", [quit_label], extra=[exit_btn, {"type": "SystemHide", "iosHide": True}])
     set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [quit_btn], active=False)
 

@@ -29,6 +29,7 @@
 #include "game/level/LevelUnit.h"
 #include "game/ui/ExitAppPanel.h"
 #include "game/ui/ExitGameButton.h"
+#include "game/ui/LanguageButton.h"
 #include "game/vehicle/CarInfo.h"
 #include "tests/support/AppFixture.h"
 
@@ -218,6 +219,16 @@ TEST_F(ShippedTexts, TheMenuShowsItsLogoInTheLanguageAndTheHealthAdviceOnlyInChi
     button->ShowExitPanel();
     RunFrames(1);
     EXPECT_EQ(engine::GameObject::FindObjectsOfType<ExitAppPanel>().size(), 1u);
+
+    // The language switch beside it turns the page's labels over at once.
+    engine::Localization::SetLanguage("Chinese");
+    engine::GameObject* shadow = engine::ui::FindByPath("MenuCanvas/SetPanel/阴影/Label");
+    engine::GameObject* language = engine::ui::FindByPath("MenuCanvas/SetPanel/语言/LanguageButton");
+    ASSERT_TRUE(shadow && language);
+    language->GetComponent<LanguageButton>()->SwitchLanguage();
+    EXPECT_EQ(engine::Localization::Language(), "English");
+    EXPECT_EQ(shadow->GetComponent<engine::ui::Text>()->text, engine::Localization::Get("阴影"));
+    EXPECT_FALSE(HasCjk(shadow->GetComponent<engine::ui::Text>()->text));
 }
 
 TEST_F(ShippedTexts, InEnglishNoShippedTemplateShowsChinese) {
