@@ -7,7 +7,7 @@ the PNGs are committed.
 """
 import math
 import os
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sprites")
 SS = 4  # supersampling
@@ -200,6 +200,37 @@ def menu_sprites():
         save(img, name, 48, 64)
 
 
+FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # the UI font (fonts-wqy-microhei)
+
+
+def logo(name, text, size, spacing=0):
+    """The game's title as a picture: gold letters with a dark rim, leaning forward, with speed
+    streaks behind. One per language (logo_cn, logo_en); AutoLocalizationImage picks."""
+    w, h = 1200, 220
+    font = ImageFont.truetype(FONT, size * SS)
+    img, d = canvas(w, h)
+    text_img = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    td = ImageDraw.Draw(text_img)
+    box = td.textbbox((0, 0), text, font=font, stroke_width=7 * SS)
+    tw, th = box[2] - box[0] + spacing * SS * (len(text) - 1), box[3] - box[1]
+    x, y = (w * SS - tw) // 2 - box[0], (h * SS - th) // 2 - box[1]
+    # Speed streaks trailing the first letter, fading out to the left.
+    end = (w * SS - tw) // 2 // SS - 24
+    for sy, length in ((78, 200), (112, 280), (146, 170)):
+        for sx in range(0, min(length, end), 4):
+            a = int(210 * (1 - sx / length))
+            d.rectangle(s(end - sx - 4, sy, end - sx, sy + 10), fill=(ACCENT[0], ACCENT[1], ACCENT[2], a))
+    for ch in text:
+        td.text((x, y), ch, font=font, fill=GOLD, stroke_width=7 * SS, stroke_fill=(20, 15, 10, 255))
+        x += td.textlength(ch, font=font) + spacing * SS
+    # Lean the letters forward (a shear about the middle line).
+    shear = 0.18
+    text_img = text_img.transform(text_img.size, Image.AFFINE, (1, shear, -shear * h * SS / 2, 0, 1, 0),
+                                  resample=Image.BICUBIC)
+    img.alpha_composite(text_img)
+    save(img, name, w, h)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     cup("cup_0", EMPTY, 0)
@@ -240,6 +271,8 @@ def main():
     img, d = canvas(160, 64)
     d.rounded_rectangle(s(0, 0, 159, 63), radius=20 * SS, fill=RED)
     save(img, "badge_new", 160, 64)
+    logo("logo_cn", "撞车大赛", 150, spacing=8)
+    logo("logo_en", "CRASHLINE", 140, spacing=4)
     img, d = canvas(128, 16)
     d.rounded_rectangle(s(0, 0, 127, 15), radius=6 * SS, fill=RED)
     save(img, "red_line", 128, 16)

@@ -7,17 +7,21 @@ bin=${1:-build/default/bin/crashline}
 shot() {  # file seconds crashline-options...
   local file=$1 at=$2; shift 2
   local dir; dir=$(mktemp -d)
-  "$bin" --headless --autoplay --data-dir "$dir" --screenshot "docs/$file" --screenshot-at "$at" "$@" >/dev/null 2>&1
+  "$bin" --headless --autoplay --data-dir "$dir" --language zh --screenshot "docs/$file" --screenshot-at "$at" "$@" \
+    >/dev/null 2>&1
   rm -rf "$dir"
   echo "docs/$file"
 }
-scene_shot() {  # file scene
+scene_shot() {  # file scene [crashline-options...] (Chinese unless the options say otherwise)
+  local file=$1 scene=$2; shift 2
   local dir; dir=$(mktemp -d)
-  "$bin" --headless --scene "$2" --seconds 2 --data-dir "$dir" --screenshot "docs/$1" >/dev/null 2>&1
+  "$bin" --headless --scene "$scene" --seconds 2 --data-dir "$dir" --language zh --screenshot "docs/$file" "$@" \
+    >/dev/null 2>&1
   rm -rf "$dir"
-  echo "docs/$1"
+  echo "docs/$file"
 }
 scene_shot menu.png MenuScene
+scene_shot menu_en.png MenuScene --language en
 scene_shot garage.png ShowRoom
 shot level-story3.png 17.0 --level Story3
 shot level-time2.png 16 --level Time2

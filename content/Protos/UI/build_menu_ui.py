@@ -12,6 +12,8 @@ GOLD = [1, 0.8, 0.25, 1]
 GREY = [0.55, 0.58, 0.62, 1]
 PANEL = [0.06, 0.08, 0.14, 0.82]
 OUTLINE = {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
+HEALTH_ADVICE = ("抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。"
+                 "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。")
 
 
 class Ids:
@@ -174,7 +176,19 @@ def set_row(b, label, set_type, y):
                               unit, "SetButton")
     unit.update({"mark": ref(mark_img), "openTexts": [ref(off_label), ref(on_label)]})
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 140)), bg, unit], [cap, off, on, mark])
+    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 130)), bg, unit], [cap, off, on, mark])
+
+
+def language_row(b, y):
+    """Chinese or English: the button names the current language in that language."""
+    switch = b.comp({"type": "LanguageButton"})
+    cap, _ = b.text("Label", "语言", rect((0, 0.5), (60, 0), (460, 110), (0, 0.5)), size=58, align="MiddleLeft")
+    value, value_label = b.text("Value", "", rect(stretch=True), size=50, color=GOLD, localize=False)
+    button, _ = b.button("LanguageButton", "Sprites/btn_wide_blue", rect((1, 0.5), (-60, 0), (300, 110), (1, 0.5)),
+                         switch, "SwitchLanguage", [value], extra=[switch])
+    switch["valueText"] = ref(value_label)
+    bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
+    return b.obj("语言", [rect((0.5, 0.5), (0, y), (1000, 130)), bg], [cap, button])
 
 
 def menu():
@@ -192,7 +206,14 @@ def menu():
     career_card, career_marks = mode_card(b, "CareerButton", "Sprites/mode_career", "生涯模式", (480, -40), model,
                                           "CareerModelButton", new_mark=True)
     model["careerNewMark"] = {"ref": career_marks["badge"]["id"]}
-    model_page = b.obj("ModelPanel", [rect(stretch=True), model], [story_card, free_card, career_card])
+    # The title picture in the player's language, and the health-gaming advice Chinese players get.
+    logo, _ = b.image("Logo", "Sprites/logo_cn", rect((0.5, 1), (0, -166), (800, 147), (0.5, 1)),
+                      extra=[{"type": "AutoLocalizationImage", "cnSprite": "Sprites/logo_cn",
+                              "enSprite": "Sprites/logo_en"}])
+    advice, _ = b.text("HealthAdvice", HEALTH_ADVICE, rect((0.5, 0), (0, 8), (1800, 40), (0.5, 0)), size=26,
+                       color=[0.78, 0.8, 0.86, 1], localize=False)
+    advice["components"].append({"type": "EnglishHide"})
+    model_page = b.obj("ModelPanel", [rect(stretch=True), model], [logo, story_card, free_card, career_card, advice])
 
     # Career page: racer, cargo and the two that are still to come.
     career = b.comp({"type": "CareerPanel"})
@@ -214,20 +235,23 @@ def menu():
     cargo_page, cargo_comp = level_page(b, "TransportationModelPanel", False, "Transportation")
 
     setp = b.comp({"type": "SetPanel"})
-    rows = [set_row(b, "阴影", "Shadow", 240), set_row(b, "画面特效", "CameraEffect", 80),
-            set_row(b, "音乐", "Music", -80), set_row(b, "音效", "Sound", -240)]
-    # The store rating (shown only when the switch record turns it on outside review mode) and the
-    # support mail.
+    rows = [language_row(b, 300), set_row(b, "阴影", "Shadow", 150), set_row(b, "画面特效", "CameraEffect", 0),
+            set_row(b, "音乐", "Music", -150), set_row(b, "音效", "Sound", -300)]
+    # One row of buttons below the switches: the store rating (shown only when the switch record
+    # turns it on outside review mode), the support mail, and quitting (iOS apps have no quit button).
     rate = b.comp({"type": "RateButton"})
-    rate_cap, _ = b.text("Text", "给个好评", rect(size=(320, 100)), size=46)
-    rate_btn, _ = b.button("RateButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-220, -410), (380, 130)), rate,
+    rate_cap, _ = b.text("Text", "给个好评", rect(stretch=True), size=46)
+    rate_btn, _ = b.button("RateButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-430, -440), (380, 110)), rate,
                            "ToRate", [rate_cap], extra=(rate,))
     mail = b.comp({"type": "FeedBackButton"})
-    mail_cap, _ = b.text("Text", "联系客服", rect(size=(320, 100)), size=46)
-    mail_btn, _ = b.button("FeedBackButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (220, -410), (380, 130)), mail,
+    mail_cap, _ = b.text("Text", "联系客服", rect(stretch=True), size=46)
+    mail_btn, _ = b.button("FeedBackButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, -440), (380, 110)), mail,
                            "TouchButton", [mail_cap], extra=(mail,))
-    rows += [rate_btn, mail_btn]
-    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows, active=False)
+    exit_btn = b.comp({"type": "ExitGameButton"})
+    quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=46)
+    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (430, -440), (380, 110)), exit_btn,
+                           "ShowExitPanel", [quit_label], extra=[exit_btn, {"type": "SystemHide", "iosHide": True}])
+    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [rate_btn, mail_btn, quit_btn], active=False)
 
     # Top bar: back, title, balances, garage and settings.
     top = b.comp({"type": "TopPanel"})

@@ -68,17 +68,19 @@ def outline():
     return {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}
 
 
-def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="MiddleCenter", anchor=(0.5, 0.5)):
-    """A white outlined label; a fixed text (a table key) follows the language by itself."""
+def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="MiddleCenter", anchor=(0.5, 0.5),
+          localize=None):
+    """A white outlined label; a fixed text (a table key) follows the language by itself. `localize`
+    False keeps a text that code writes; None localizes any fixed text."""
     t = text(s, size, color, align)
     comps = [t, outline()]
-    if s:
+    if localize or (localize is None and s):
         comps.append({"type": "AutoLocalization"})
     return node(ids, name, rect(anchor=anchor, pos=pos, size=box), comps), t
 
 
-def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52):
-    cap, cap_text = label(ids, "Text", caption, font, box=(size[0] - 40, size[1] - 30))
+def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52, localize=None):
+    cap, cap_text = label(ids, "Text", caption, font, box=(size[0] - 40, size[1] - 30), localize=localize)
     if target:
         target.setdefault("id", ids())
     calls = [{"target": ref(target["id"]), "method": method}] if target else []
@@ -154,9 +156,10 @@ def public_canvas():
 def exit_panel():
     ids = Ids()
     comp = {"type": "ExitAppPanel"}
-    msg, _ = label(ids, "Text", "确定要退出游戏吗？", 56, pos=(0, 60), box=(880, 200))
-    quit_b, _ = button(ids, "ExitButton", "btn_wide_orange", "退出游戏", comp, "Exit", pos=(240, -170))
-    cancel_b, _ = button(ids, "CancelButton", "btn_wide_gray", "继续游戏", comp, "Cancel", pos=(-240, -170))
+    msg, _ = label(ids, "Text", "确定要退出游戏吗？", 56, pos=(0, 60), box=(880, 200), localize=True)
+    quit_b, _ = button(ids, "ExitButton", "btn_wide_orange", "退出游戏", comp, "Exit", pos=(240, -170), localize=True)
+    cancel_b, _ = button(ids, "CancelButton", "btn_wide_gray", "继续游戏", comp, "Cancel", pos=(-240, -170),
+                      localize=True)
     root = canvas_root(ids, "ExitPanel", 80, [comp], [shade(ids), pane(ids, (1100, 540), [msg, quit_b, cancel_b])])
     vocab.template("Protos/UI/ExitPanel", root)
 
@@ -164,7 +167,7 @@ def exit_panel():
 def small_buttons():
     ids = Ids()
     comp = {"type": "RateButton"}
-    cap, _ = label(ids, "Text", "给个好评", 46, box=(300, 100))
+    cap, _ = label(ids, "Text", "给个好评", 46, box=(300, 100), localize=True)
     root = node(ids, "RateButton", rect(size=(340, 130)),
                 [image("btn_wide_orange"), comp,
                  {"type": "Button", "transition": "ColorTintAndScale", "onClick": []}], [cap])
@@ -173,7 +176,7 @@ def small_buttons():
 
     ids = Ids()
     comp = {"type": "FeedBackButton"}
-    cap, _ = label(ids, "Text", "联系客服", 46, box=(300, 100))
+    cap, _ = label(ids, "Text", "联系客服", 46, box=(300, 100), localize=True)
     root = node(ids, "FeedBackButton", rect(size=(340, 130)),
                 [image("btn_wide_blue"), comp, {"type": "Button", "transition": "ColorTintAndScale"}], [cap])
     root["components"][-1]["onClick"] = [{"target": ref(comp["id"]), "method": "TouchButton"}]
@@ -183,8 +186,9 @@ def small_buttons():
     comp = {"type": "QRCodePopUp"}
     raw = {"type": "RawImage", "color": WHITE}
     code = node(ids, "QRCode", rect(pos=(0, 60), size=(420, 420)), [raw])
-    title, _ = label(ids, "Title", "扫码关注我们", 48, pos=(0, 320), box=(700, 90), color=GOLD)
-    close_b, _ = button(ids, "CloseButton", "btn_wide_gray", "关闭", comp, "ToHide", pos=(0, -250), size=(360, 120))
+    title, _ = label(ids, "Title", "扫码关注我们", 48, pos=(0, 320), box=(700, 90), color=GOLD, localize=True)
+    close_b, _ = button(ids, "CloseButton", "btn_wide_gray", "关闭", comp, "ToHide", pos=(0, -250), size=(360, 120),
+                      localize=True)
     show = node(ids, "ShowPane", rect(stretch=True), [], [shade(ids), pane(ids, (800, 820), [title, code, close_b])],
                 active=False)
     root = canvas_root(ids, "QRCodePopUp", 60, [comp], [show])

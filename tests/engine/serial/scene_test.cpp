@@ -237,6 +237,16 @@ TEST_F(SerialScene, ResourcesCacheAssetsAndTemplatesPerApp) {
         EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("../../etc/passwd"), nullptr);
         EXPECT_TRUE(log.Contains("refused resource path"));
     }
+    // Text resources of any extension, by name alone or with the extension written out.
+    auto table = engine::Resources::Load<engine::TextAsset>("Tests/Table");
+    ASSERT_NE(table, nullptr) << "content/Tests/Table.csv";
+    EXPECT_EQ(table->text, "Key,Chinese,English\n");
+    auto byName = engine::Resources::Load<engine::TextAsset>("Tests/Table.csv");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->text, table->text);
+    EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Tests/Note")->text.rfind("a note", 0), 0u)
+        << ".txt first";
+
     auto made = std::make_shared<engine::TextAsset>(engine::TextAsset{"made in code"});
     engine::Resources::Add<engine::TextAsset>("Gen/Made", made);
     EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("Gen/Made"), made);

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
 #include "engine/localization/LocalizationTable.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "engine/ui/Utf8.h"
@@ -24,6 +27,9 @@
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelUnit.h"
+#include "game/ui/ExitAppPanel.h"
+#include "game/ui/ExitGameButton.h"
+#include "game/ui/LanguageButton.h"
 #include "game/vehicle/CarInfo.h"
 #include "tests/support/AppFixture.h"
 
@@ -107,7 +113,8 @@ TEST_F(ShippedTexts, EveryShippedTextHasAChineseAndAnEnglishEntry) {
             if (!unit->levelMission.empty()) keys.insert(unit->levelMission);
         }
         for (CarInfo* car : root->GetComponentsInChildren<CarInfo>(true))
-            if (!car->showName.empty()) keys.insert(car->showName);
+            for (const std::string* text : {&car->showName, &car->carAttribute.specialTitle})
+                if (!text->empty()) keys.insert(*text);
         for (auto* count : root->GetComponentsInChildren<CheckPointManagerDestroyCount>(true))
             if (!count->scoreString.empty()) keys.insert(count->scoreString);
     }
@@ -139,12 +146,26 @@ TEST_F(ShippedTexts, EveryShippedTextHasAChineseAndAnEnglishEntry) {
 }
 
 TEST_F(ShippedTexts, InEnglishEveryShippedScreenIsEnglish) {
+    // An English system: the boot screen's own choice keeps English too.
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Localization::SetLanguage("English");
     for (const std::string& scene : ShippedScenes()) {
         if (scene == "cece") continue;  // below, with its panels
         ASSERT_TRUE(LoadScene(scene)) << scene;
         RunSeconds(1);
         ExpectEnglish(scene, scene == "MenuScene" ? "Challenge" : scene == "ShowRoom" ? "Hot Hatch" : "");
+        if (scene != "MenuScene") continue;
+        // The menu's other pages, each on its own.
+        for (const char* page :
+             {"CareerPanel", "StoryModelPanel", "TimeModelPanel", "TransportationModelPanel", "SetPanel"}) {
+            engine::GameObject* p = engine::ui::FindByPath(std::string("MenuCanvas/") + page);
+            ASSERT_NE(p, nullptr) << page;
+            engine::ui::FindByPath("MenuCanvas/ModelPanel")->SetActive(false);
+            p->SetActive(true);
+            RunFrames(3);
+            ExpectEnglish(page);
+            p->SetActive(false);
+        }
     }
     // The game scene: title card, driving panel, pause panel, then a failure and a win.
     for (bool win : {false, true}) {
@@ -171,6 +192,62 @@ TEST_F(ShippedTexts, InEnglishEveryShippedScreenIsEnglish) {
         RunSeconds(6);
         ExpectEnglish(win ? "results, won" : "results, failed", win ? "Success" : "Car wrecked");
     }
+}
+
+TEST_F(ShippedTexts, TheMenuShowsItsLogoInTheLanguageAndTheHealthAdviceOnlyInChinese) {
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        ASSERT_TRUE(LoadScene("MenuScene"));
+        RunFrames(2);
+        engine::GameObject* logo = engine::ui::FindByPath("MenuCanvas/ModelPanel/Logo");
+        engine::GameObject* advice = engine::ui::FindByPath("MenuCanvas/ModelPanel/HealthAdvice");
+        ASSERT_TRUE(logo && advice);
+        bool chinese = std::string(language) == "Chinese";
+        EXPECT_EQ(logo->GetComponent<engine::ui::Image>()->sprite.path,
+                  chinese ? "Sprites/logo_cn" : "Sprites/logo_en");
+        EXPECT_EQ(advice->ActiveSelf(), chinese);
+    }
+    // The settings page's quit button (hidden on iOS only) asks with the quit panel, once.
+    engine::GameObject* quit = engine::ui::FindByPath("MenuCanvas/SetPanel/QuitButton");
+    ASSERT_NE(quit, nullptr);
+    quit->GetTransform()->Parent()->GetGameObject()->SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(quit->ActiveInHierarchy());
+    auto* button = quit->GetComponent<ExitGameButton>();
+    button->ShowExitPanel();
+    button->ShowExitPanel();
+    RunFrames(1);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<ExitAppPanel>().size(), 1u);
+
+    // The language switch beside it turns the page's labels over at once.
+    engine::Localization::SetLanguage("Chinese");
+    engine::GameObject* shadow = engine::ui::FindByPath("MenuCanvas/SetPanel/阴影/Label");
+    engine::GameObject* language = engine::ui::FindByPath("MenuCanvas/SetPanel/语言/LanguageButton");
+    ASSERT_TRUE(shadow && language);
+    language->GetComponent<LanguageButton>()->SwitchLanguage();
+    EXPECT_EQ(engine::Localization::Language(), "English");
+    EXPECT_EQ(shadow->GetComponent<engine::ui::Text>()->text, engine::Localization::Get("阴影"));
+    EXPECT_FALSE(HasCjk(shadow->GetComponent<engine::ui::Text>()->text));
+}
+
+TEST_F(ShippedTexts, InEnglishNoShippedTemplateShowsChinese) {
+    engine::Localization::SetLanguage("English");
+    int shown = 0;
+    for (const std::string& path : TemplatePaths()) {
+        if (path.rfind("Protos/UI/", 0) != 0 && path.rfind("Protos/SDK/", 0) != 0) continue;  // the screens
+        NewScene();
+        engine::GameObject* go = nullptr;
+        {
+            engine::Log::Capture quiet;  // a panel alone misses its scene's managers
+            go = Spawn(path);
+            RunFrames(3);
+        }
+        if (!go) continue;
+        ++shown;
+        ExpectEnglish(path);
+    }
+    EXPECT_GT(shown, 5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/level/OverScorePane.h"
 #include "game/progress/MenuCanvas.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/services/InterfaceManager.h"
 #include "tests/game/hud/HudStage.h"
 
 using namespace Crashline;
@@ -142,6 +143,10 @@ TEST_F(Results, FailingTheSameLevelTwiceOffersTheUnlockExceptOnTheModesLastLevel
         {"another level in between restarts the count", {{1, false}, {2, false}, {1, false}, {1, true}}},
         {"the mode's last level never offers", {{3, false}, {3, false}}},
     };
+    // The offer is a video offer: it shows only with an approved switch record.
+    TamselInterface approved;
+    approved.market_reviwed_status = 1;
+    InterfaceManager::SetAdRecordSource([&] { return &approved; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerDataManager::levelModel = 0;
@@ -152,6 +157,15 @@ TEST_F(Results, FailingTheSameLevelTwiceOffersTheUnlockExceptOnTheModesLastLevel
             EXPECT_EQ(Score().unlockPane->ActiveSelf(), s.offer) << "level " << s.levelID;
         }
     }
+    InterfaceManager::SetAdRecordSource(nullptr);
+}
+
+TEST_F(Results, InReviewModeTheUnlockOfferStaysHidden) {
+    ASSERT_TRUE(InterfaceManager::IsFakeGame()) << "no approved record";
+    for (int i = 0; i < 2; ++i) Finish(2, 30, false);
+    RunFrames(2);
+    EXPECT_EQ(PlayerDataManager::defeatCount, 2);
+    EXPECT_FALSE(Score().unlockPane->ActiveSelf());
 }
 
 TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/serial/Resources.h"
@@ -16,6 +17,7 @@
 #include "game/ui/AutoLocalizationImage.h"
 #include "game/ui/EnglishHide.h"
 #include "game/ui/FakeHide.h"
+#include "game/ui/LanguageButton.h"
 #include "game/ui/SystemHide.h"
 #include "tests/support/AppFixture.h"
 
@@ -133,6 +135,27 @@ TEST_F(LocalizedUi, HidersAndImagesDecideByLanguagePlatformAndReviewMode) {
     EXPECT_FALSE(androidOnly->ActiveSelf());
     EXPECT_TRUE(iosOnly->ActiveSelf());
     EXPECT_FALSE(review->ActiveSelf());
+}
+
+TEST_F(LocalizedUi, TheLanguageButtonSwapsTheLanguageForEveryLabelAndKeepsIt) {
+    AutoLocalization* label = Label("开始");
+    GameObject* go = GameObject::Create("LanguageButton");
+    go->SetActive(false);
+    go->AddComponent<ui::RectTransform>();
+    auto* value = go->AddComponent<ui::Text>();
+    auto* button = go->AddComponent<LanguageButton>();
+    button->valueText = value;
+    go->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(value->text, "中文");
+
+    button->SwitchLanguage();
+    EXPECT_EQ(Shown(label), "Start");
+    EXPECT_EQ(value->text, "English");
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "English");
+    button->SwitchLanguage();
+    EXPECT_EQ(Shown(label), "开始");
+    EXPECT_EQ(value->text, "中文");
 }
 
 }  // namespace
