@@ -80,8 +80,23 @@ std::vector<DetachablePart*> VehicleDamage::Parts() const {
     return out;
 }
 
+bool VehicleDamage::IsOwnPiece(const Collider* other) const {
+    if (!other) return false;
+    const VehicleParent* vp = vehicle_.Get();
+    for (const Transform* t = other->GetTransform(); t; t = t->Parent()) {
+        const GameObject* go = t->GetGameObject();
+        for (auto& r : partRefs_)
+            if (const DetachablePart* p = r.Get(); p && p->detached && p->GetGameObject() == go) return true;
+        if (vp)
+            for (auto& w : vp->wheels)
+                if (const Wheel* wheel = w.Get(); wheel && wheel->looseWheel.Get() == go) return true;
+    }
+    return false;
+}
+
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
     if (collision.contacts.empty()) return;
+    if (IsOwnPiece(collision.collider)) return;
     // The hit sits in the middle of its contacts (a face against a wall touches at its
     // corners); the deepest contact gives the normal and the part that was struck.
     const ContactPoint* best = &collision.contacts.front();

@@ -70,6 +70,9 @@ public:
     void ApplyHit(VehicleHit hit, const Collider* thisCollider = nullptr);
     /// The detachable parts of the car, in hierarchy order (gathered when it wakes).
     std::vector<DetachablePart*> Parts() const;
+    /// Whether `other` belongs to a piece that came off this car (a loose or hanging part, a
+    /// torn-off wheel): such a piece bumping into its car is neither damage nor a hit.
+    bool IsOwnPiece(const Collider* other) const;
 
     void OnCollisionEnter(const Collision& collision) override;
 

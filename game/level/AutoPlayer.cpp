@@ -16,6 +16,7 @@
 #include "game/level/GameCanvas.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
+#include "game/level/OverScorePane.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
@@ -91,17 +92,6 @@ std::string AutoPlayer::ResultJson(const AutoPlayResult& r) {
     j["levelTime"] = r.levelTime;
     j["diamonds"] = r.diamonds;
     return j.dump();
-}
-
-int AutoPlayer::CupsFor(const LevelUnit& unit, float score) {
-    bool time = unit.levelType == LT::CheckPoint || unit.levelType == LT::CheckPointTimeLimit;
-    int cups = 0;
-    for (const CupInfo& cup : unit.cupInfos) {
-        bool reached = time ? score <= cup.score : score >= cup.score;
-        if (!reached) break;
-        ++cups;
-    }
-    return cups;
 }
 
 void AutoPlayer::Start() {
@@ -239,6 +229,12 @@ void AutoPlayer::Update() {
         engine::Application::Quit();
     }
     if (!active_ || g_last.done) return;
+    // Start is pressed as a player would, as soon as the button works (the panel ignores
+    // presses before that and after the first).
+    if (GameCanvas* canvas = GameCanvas::Instance())
+        if (GameStartPanel* start = canvas->gameStartPanel.Get();
+            start && start->IsActiveAndEnabled() && start->canStart)
+            start->StartButton();
     double now = engine::Time::UnscaledNow();
     double elapsed = now - startAt_;
     LevelManager* lm = LevelManager::Instance();
@@ -284,12 +280,21 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     r.type = unit ? engine::EnumToString(unit->levelType) : "";
     r.outcome = win ? "win" : "fail";
     r.failText = win ? "" : failText;
-    r.score = lm ? lm->LevelScore() : 0.0f;
+    // What the results judged and stored, when they came up; else the same rule on the score now.
+    OverPanel* over = GameCanvas::Over();
+    if (over && over->shown) {
+        r.score = over->resultScore;
+        r.cups = win ? over->resultCups : 0;
+    } else {
+        r.score = lm ? lm->LevelScore() : 0.0f;
+        r.cups = win && unit ? CupJudge::ForLevel(*unit, r.score).cupLevel : 0;
+    }
     r.scoreText = unit ? unit->GetScoreString(r.score) : "";
-    r.cups = win && unit ? CupsFor(*unit, r.score) : 0;
     r.levelTime = lm ? lm->gameTime : 0.0f;
     r.diamonds = PlayerDataManager::Diamonds() - diamondsAtStart_;
     g_last = r;
+    // The run is left as a player leaves the results: the ghost keeps what a button would keep.
+    if (over && over->shown) over->SaveHistoy();
     std::printf("%s\n", ResultJson(r).c_str());
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);

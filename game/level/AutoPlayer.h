@@ -50,10 +50,6 @@ class AutoPlayer : public engine::Behaviour {
     /// The last result of this process (cleared with the process state).
     static const AutoPlayResult& LastResult();
     static std::string ResultJson(const AutoPlayResult& r);
-    /// Cups a score earns: a time (the two time types) must be at most the cup's score,
-    /// any other score at least the cup's score. Cups count in order and stop at the first
-    /// one missed.
-    static int CupsFor(const LevelUnit& unit, float score);
 
     /// Before the car's input relay copies its values into the vehicle in the same step.
     int UpdateOrder() const override { return -200; }

@@ -1,5 +1,6 @@
 #include "game/level/CheckPointManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
@@ -92,21 +93,51 @@ void CheckPointManager::SetNextPoint() {
 }
 
 void CheckPointManager::Update() {
-    if (specialType != SpecialType::JumpDistence || !waitJump) return;
+    if (specialType != SpecialType::JumpDistence) return;
+    if (isJump && jumpCarDamage_) {
+        // A flight past the end of the level never hits anything: it would wait for ever.
+        CarController* flying = CarController::Instance();
+        if (flying && flying->GetTransform()->Position().y < jumpStartPos.y - kFallOutDepth) {
+            if (auto* damage = dynamic_cast<engine::vehicle::VehicleDamage*>(jumpCarDamage_.Get()))
+                damage->collisionEvent.Remove(jumpHandler_);
+            jumpCarDamage_ = nullptr;
+            if (LevelManager* lm = LevelManager::Instance()) lm->GameFail(kFellOutText);
+        }
+        return;
+    }
+    if (!waitJump) return;
     CarController* car = CarController::Instance();
-    if (!car || !car->vehicleParent || car->vehicleParent->groundedWheels != 0) return;
+    if (!car || !car->vehicleParent) return;
+    if (car->vehicleParent->groundedWheels != 0) {
+        // A car that stops short of the ramp or rolls back down it would wait for ever.
+        const float dt = engine::Time::DeltaTime();
+        waitTime_ += dt;
+        stallTime_ = car->RigidSpeed() < kStallSpeed ? stallTime_ + dt : 0.0f;
+        if (stallTime_ >= kStallTime || waitTime_ >= kTakeOffWait) {
+            waitJump = false;
+            if (LevelManager* lm = LevelManager::Instance()) lm->GameFail(kNoTakeOffText);
+        }
+        return;
+    }
     isJump = true;
     waitJump = false;
     jumpStartPos = car->GetTransform()->Position();
-    if (engine::vehicle::VehicleDamage* damage = car->vehicleDamage.Get()) {
-        jumpCarDamage_ = damage;
-        engine::Ref<CheckPointManager> self(this);
-        jumpHandler_ = damage->collisionEvent.Add(
-            [self](const engine::vehicle::VehicleHit&) {
-                if (CheckPointManager* m = self.Get()) m->JumpFinish();
-            },
-            this);
-    }
+    WatchCar(*car);
+}
+
+void CheckPointManager::WatchCar(CarController& car) {
+    if (!isJump) return;
+    engine::vehicle::VehicleDamage* damage = car.vehicleDamage.Get();
+    if (!damage || jumpCarDamage_.Get() == damage) return;
+    if (auto* old = dynamic_cast<engine::vehicle::VehicleDamage*>(jumpCarDamage_.Get()))
+        old->collisionEvent.Remove(jumpHandler_);
+    jumpCarDamage_ = damage;
+    engine::Ref<CheckPointManager> self(this);
+    jumpHandler_ = damage->collisionEvent.Add(
+        [self](const engine::vehicle::VehicleHit&) {
+            if (CheckPointManager* m = self.Get()) m->JumpFinish();
+        },
+        this);
 }
 
 void CheckPointManager::JumpFinish() {

@@ -15,10 +15,11 @@ struct VehicleHit;
 namespace Crashline {
 
 class CheckPointManager;
+class CarController;
 
 /// One gate (its object carries a trigger volume).
 class CheckPoint : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> effectProto;
     engine::Ref<engine::GameObject> effectBreakProto;
     int pointID = 0;
@@ -29,12 +30,12 @@ public:
     void CreateBreakEffect();
     void OnTriggerEnter(engine::Collider* other) override;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class CheckPointManager : public engine::Behaviour {
-public:
+  public:
     enum class SpecialType { None = 0, JumpDistence = 1 };
 
     engine::Ref<engine::GameObject> navProto;
@@ -52,16 +53,31 @@ public:
     float JumpDistence() const;
     /// The first hit of the car after take-off ends the jump with a win.
     void JumpFinish();
+    /// A car that replaced a wreck in the air takes over the watch for the first hit.
+    void WatchCar(CarController& car);
+
+    /// A car waiting for the take-off that stays below kStallSpeed m/s for kStallTime s, or
+    /// has not left the ground kTakeOffWait s after the last gate, fails with kNoTakeOffText.
+    static constexpr float kStallSpeed = 0.5f;
+    static constexpr float kStallTime = 3.0f;
+    static constexpr float kTakeOffWait = 20.0f;
+    static constexpr const char* kNoTakeOffText = "未能起飞";
+    /// A car that falls this many metres below its take-off without hitting anything has left
+    /// the level: it fails with kFellOutText.
+    static constexpr float kFallOutDepth = 50.0f;
+    static constexpr const char* kFellOutText = "冲出场地";
     int GateCount() const { return static_cast<int>(checkPointList.size()); }
     /// The gate the car must pass now, or nullptr.
     CheckPoint* ActiveGate() const;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
+    float stallTime_ = 0;
+    float waitTime_ = 0;
     uint64_t jumpHandler_ = 0;
     engine::Ref<engine::Behaviour> jumpCarDamage_;
 };

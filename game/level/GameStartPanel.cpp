@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavigationMarkerLayer.h"
 #include "engine/serial/Reflect.h"
@@ -114,8 +113,6 @@ void GameStartPanel::StartButton() {
 }
 
 void GameStartPanel::Update() {
-    // The automatic driver presses start as a player would, as soon as the button works.
-    if (canStart && !pressed_ && !inert_ && engine::CommandLine::Has("autoplay")) StartButton();
     StartCamera* cam = startCamera.Get();
     if (cam && cam->backCarFinish) {
         startCamera = {};

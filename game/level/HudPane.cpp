@@ -129,6 +129,9 @@ void HudPane::OnDisable() {
     if (CarInput* in = Relay()) {
         in->steerValue = 0;
         in->accelValue = 0;
+        // A brake held as the controls go (the jump takes them away) would stop the car at
+        // the ramp's foot.
+        in->brakeValue = 0;
     }
 }
 

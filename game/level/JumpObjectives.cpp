@@ -124,7 +124,7 @@ void CheckPointManagerJump::BeginJump() {
         cm->CreateJumpCamera(cameraPoint ? cameraPoint->Forward() : GetTransform()->Forward());
     HideGameUI();
     if (CarController* car = CarController::Instance())
-        if (car->vehicleDamage) car->vehicleDamage->collisionIgnoreHeight = -100;
+        if (car->vehicleDamage) car->vehicleDamage->collisionIgnoreHeight = kJumpIgnoreHeight;
     StopClock();
     engine::Time::SetTimeScale(0.5f);
 }

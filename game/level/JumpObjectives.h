@@ -53,6 +53,8 @@ public:
     bool isJump = false;
     bool isFinish = false;
     float jumpTime = 0;
+    /// The car's collision-ignore height from the gate on: every hit counts, even from below.
+    static constexpr float kJumpIgnoreHeight = -100.0f;
     void BeginJump();
     void Finish();
 

@@ -47,6 +47,10 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::CreateLevel() {
     if (LevelUnit* chosen = LevelConfig::currentLevelUnit.Get()) levelUnit = chosen->GetGameObject();
+    // The scene's own level, played without a choice, is numbered as the catalogue numbers
+    // it, so its records go under its real key.
+    else if (LevelConfig* config = LevelConfig::Instance())
+        config->NumberLevels();
     engine::GameObject* proto = levelUnit.Get();
     if (!proto) {
         engine::Log::Warning("level", "no level template: the scene stays empty of a level");
@@ -122,6 +126,16 @@ void LevelManager::RepairCar() {
         follow->target = fresh->GetTransform();
         follow->Initialize();
     }
+    HandOverToRepairedCar(*u, *fresh);
+}
+
+void LevelManager::HandOverToRepairedCar(LevelUnit& unit, CarController& fresh) {
+    // What the level set on the old car at its start or at the gate goes on with the new one.
+    engine::vehicle::VehicleDamage* damage = fresh.vehicleDamage.Get();
+    if (damage && unit.damageFactor > 0) damage->damageFactor = unit.damageFactor;
+    if (CheckPointManagerJump* jump = unit.checkPointManagerJump.Get(); jump && jump->isJump && damage)
+        damage->collisionIgnoreHeight = CheckPointManagerJump::kJumpIgnoreHeight;
+    if (CheckPointManager* course = unit.checkPointManager.Get()) course->WatchCar(fresh);
 }
 
 float LevelManager::LevelScore() const {

@@ -10,8 +10,10 @@
 
 namespace Crashline {
 
+class CarController;
+
 class LevelManager : public Orvo::Template::SingletonComponent<LevelManager> {
-public:
+  public:
     engine::Ref<engine::GameObject> levelUnit;  ///< template of the level to build
     engine::Ref<engine::GameObject> testCar;    ///< car template when the catalogue gives none
     engine::Ref<LevelUnit> currentUnit;
@@ -38,7 +40,10 @@ public:
     /// After the objective managers and cars have moved this frame.
     int UpdateOrder() const override { return 100; }
 
-protected:
+  protected:
+    /// The level's damage factor, the jump level's ignore height and the final jump's watch
+    /// move to a car that replaced a wreck.
+    void HandOverToRepairedCar(LevelUnit& unit, CarController& fresh);
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -47,7 +52,7 @@ protected:
 
 /// The three scene switches.
 class SceneDataManager {
-public:
+  public:
     /// With GoMenu the menu opens on its first page.
     static void MenuScene(bool GoMenu);
     static void GameScene();

@@ -21,13 +21,21 @@ namespace Crashline {
 
 using LM = LevelUnit::LevelModel;
 using LT = LevelUnit::LevelType;
-ENGINE_ENUM(LevelModel, LM, {{LM::Story, "Story"}, {LM::Time, "Time"}, {LM::Transportation, "Transportation"}, {LM::Free, "Free"}});
+ENGINE_ENUM(
+    LevelModel, LM,
+    {{LM::Story, "Story"}, {LM::Time, "Time"}, {LM::Transportation, "Transportation"}, {LM::Free, "Free"}});
 ENGINE_ENUM(LevelType, LT,
-            {{LT::CheckPoint, "CheckPoint"}, {LT::CheckPointTimeLimit, "CheckPointTimeLimit"},
-             {LT::CheckPointJumpDistence, "CheckPointJumpDistence"}, {LT::JumpDamage, "JumpDamage"},
-             {LT::OtherDamage, "OtherDamage"}, {LT::OtherDestroyCount, "OtherDestroyCount"}, {LT::Other, "Other"}});
+            {{LT::CheckPoint, "CheckPoint"},
+             {LT::CheckPointTimeLimit, "CheckPointTimeLimit"},
+             {LT::CheckPointJumpDistence, "CheckPointJumpDistence"},
+             {LT::JumpDamage, "JumpDamage"},
+             {LT::OtherDamage, "OtherDamage"},
+             {LT::OtherDestroyCount, "OtherDestroyCount"},
+             {LT::Other, "Other"}});
 
-ENGINE_RECORD(CupInfo) { t.Field("score", &CupInfo::score).Field("coins", &CupInfo::coins); }
+ENGINE_RECORD(CupInfo) {
+    t.Field("score", &CupInfo::score).Field("coins", &CupInfo::coins);
+}
 
 ENGINE_COMPONENT(LevelUnit) {
     t.Field("startPoint", &LevelUnit::startPoint)
@@ -45,15 +53,21 @@ ENGINE_COMPONENT(LevelUnit) {
 
 const char* LevelModelName(LevelUnit::LevelModel model) {
     switch (model) {
-        case LM::Story: return "Story";
-        case LM::Time: return "Time";
-        case LM::Transportation: return "Transportation";
-        case LM::Free: return "Free";
+        case LM::Story:
+            return "Story";
+        case LM::Time:
+            return "Time";
+        case LM::Transportation:
+            return "Transportation";
+        case LM::Free:
+            return "Free";
     }
     return "Story";
 }
 
-void LevelUnit::Awake() { Init(); }
+void LevelUnit::Awake() {
+    Init();
+}
 
 void LevelUnit::Init() {
     if (haveInit) return;
@@ -76,7 +90,8 @@ CarController* LevelUnit::CreateCar() {
     CarController* controller = car->GetComponent<CarController>();
     engine::Transform* anchor = startPoint ? startPoint.Get() : GetTransform();
     float lift = controller ? controller->WheelDistence() : 0.0f;
-    car->GetTransform()->SetPositionAndRotation(anchor->Position() + engine::Vector3::Up() * lift, anchor->Rotation());
+    car->GetTransform()->SetPositionAndRotation(anchor->Position() + engine::Vector3::Up() * lift,
+                                                anchor->Rotation());
     return controller;
 }
 
@@ -111,48 +126,81 @@ void LevelUnit::Start() {
 std::string LevelUnit::GetScoreString(float value) const {
     switch (levelType) {
         case LT::CheckPoint:
-        case LT::CheckPointTimeLimit: return GameTool::TimeToString(value);
-        case LT::CheckPointJumpDistence: return std::to_string(static_cast<int>(value)) + "m";
+        case LT::CheckPointTimeLimit:
+            return GameTool::TimeToString(value);
+        case LT::CheckPointJumpDistence:
+            return std::to_string(static_cast<int>(value)) + "m";
         case LT::OtherDestroyCount:
-            if (checkPointManagerDestroyCount) return checkPointManagerDestroyCount->FormatScore(static_cast<int>(value));
+            if (checkPointManagerDestroyCount)
+                return checkPointManagerDestroyCount->FormatScore(static_cast<int>(value));
             return std::to_string(static_cast<int>(value));
-        default: return GameText::Format(GameText::Points, static_cast<int>(value));
+        default:
+            return GameText::Format(GameText::Points, static_cast<int>(value));
     }
 }
 
 std::string LevelUnit::GetScoreUIString(float value) const {
     switch (levelType) {
         case LT::CheckPoint:
-        case LT::CheckPointTimeLimit: return GameText::Format(GameText::FinishWithin, GameTool::TimeToString(value));
-        case LT::CheckPointJumpDistence: return GameText::Format(GameText::JumpOver, static_cast<int>(value));
-        case LT::OtherDestroyCount: return GetScoreString(value);
-        default: return GameText::Format(GameText::ScorePoints, static_cast<int>(value));
+        case LT::CheckPointTimeLimit:
+            return GameText::Format(GameText::FinishWithin, GameTool::TimeToString(value));
+        case LT::CheckPointJumpDistence:
+            return GameText::Format(GameText::JumpOver, static_cast<int>(value));
+        case LT::OtherDestroyCount:
+            return GetScoreString(value);
+        default:
+            return GameText::Format(GameText::ScorePoints, static_cast<int>(value));
     }
 }
 
-std::string LevelUnit::LevelKey() const { return std::string(LevelModelName(levelModel)) + std::to_string(levelID); }
+std::string LevelUnit::LevelKey() const {
+    return std::string(LevelModelName(levelModel)) + std::to_string(levelID);
+}
 
 namespace {
 using engine::PlayerPrefs;
 }
 
-float LevelUnit::BestScore() const { return PlayerPrefs::GetFloat("BestScore" + LevelKey(), 0.0f); }
+bool LevelUnit::HasRecords() const {
+    if (levelID >= 1) return true;
+    // A level that no list numbered (a scene's own level played without a choice) has no key
+    // of its own: writing under "Story0" would only leave stray records behind.
+    if (!warnedNoKey_) {
+        warnedNoKey_ = true;
+        engine::Log::Warning("level", "{}: not a listed level; its records are not stored", levelName);
+    }
+    return false;
+}
+
+float LevelUnit::BestScore() const {
+    return PlayerPrefs::GetFloat("BestScore" + LevelKey(), 0.0f);
+}
 void LevelUnit::SetBestScore(float v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetFloat("BestScore" + LevelKey(), v);
     PlayerPrefs::Save();
 }
-float LevelUnit::BestTime() const { return PlayerPrefs::GetFloat("BestTime" + LevelKey(), FLT_MAX); }
+float LevelUnit::BestTime() const {
+    return PlayerPrefs::GetFloat("BestTime" + LevelKey(), FLT_MAX);
+}
 void LevelUnit::SetBestTime(float v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetFloat("BestTime" + LevelKey(), v);
     PlayerPrefs::Save();
 }
-int LevelUnit::BestCupLevel() const { return PlayerPrefs::GetInt("BestCupLevel" + LevelKey(), 0); }
+int LevelUnit::BestCupLevel() const {
+    return PlayerPrefs::GetInt("BestCupLevel" + LevelKey(), 0);
+}
 void LevelUnit::SetBestCupLevel(int v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetInt("BestCupLevel" + LevelKey(), v);
     PlayerPrefs::Save();
 }
-std::string LevelUnit::HistoryBestPath() const { return PlayerPrefs::GetString("HistoryBestPath" + LevelKey(), ""); }
+std::string LevelUnit::HistoryBestPath() const {
+    return PlayerPrefs::GetString("HistoryBestPath" + LevelKey(), "");
+}
 void LevelUnit::SetHistoryBestPath(const std::string& v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetString("HistoryBestPath" + LevelKey(), v);
     PlayerPrefs::Save();
 }
@@ -160,14 +208,28 @@ std::string LevelUnit::HistoryBestCarKey() const {
     return PlayerPrefs::GetString("HistoryBestCarKey" + LevelKey(), "");
 }
 void LevelUnit::SetHistoryBestCarKey(const std::string& v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetString("HistoryBestCarKey" + LevelKey(), v);
     PlayerPrefs::Save();
 }
-bool LevelUnit::PlayLevel() const { return PlayerPrefs::GetInt("PlayLevel" + LevelKey(), 0) != 0; }
+std::string LevelUnit::HistoryBestDamage() const {
+    return PlayerPrefs::GetString("HistoryBestDamage" + LevelKey(), "");
+}
+void LevelUnit::SetHistoryBestDamage(const std::string& v) const {
+    if (!HasRecords()) return;
+    PlayerPrefs::SetString("HistoryBestDamage" + LevelKey(), v);
+    PlayerPrefs::Save();
+}
+bool LevelUnit::PlayLevel() const {
+    return PlayerPrefs::GetInt("PlayLevel" + LevelKey(), 0) != 0;
+}
 void LevelUnit::SetPlayLevel(bool v) const {
+    if (!HasRecords()) return;
     PlayerPrefs::SetInt("PlayLevel" + LevelKey(), v ? 1 : 0);
     PlayerPrefs::Save();
 }
-bool LevelUnit::BestIsTime() const { return levelType == LT::CheckPoint || levelType == LT::CheckPointTimeLimit; }
+bool LevelUnit::BestIsTime() const {
+    return levelType == LT::CheckPoint || levelType == LT::CheckPointTimeLimit;
+}
 
 }  // namespace Crashline

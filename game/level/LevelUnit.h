@@ -74,15 +74,24 @@ public:
     void SetHistoryBestPath(const std::string& v) const;
     std::string HistoryBestCarKey() const;
     void SetHistoryBestCarKey(const std::string& v) const;
+    /// "HistoryBestDamage" + key: when the best run's car lost its parts (the ghost's damage).
+    std::string HistoryBestDamage() const;
+    void SetHistoryBestDamage(const std::string& v) const;
     /// The first-play flag "PlayLevel" + key.
     bool PlayLevel() const;
     void SetPlayLevel(bool v) const;
     /// The score is a time (lower is better).
     bool BestIsTime() const;
+    /// Whether the level has a key of its own (a listed level, levelID 1 or more); the record
+    /// writers do nothing without one.
+    bool HasRecords() const;
 
 protected:
     void Awake() override;
     void Start() override;
+
+  private:
+    mutable bool warnedNoKey_ = false;
 };
 
 const char* LevelModelName(LevelUnit::LevelModel model);

@@ -91,6 +91,8 @@ void OverPanel::ShowResult() {
         if (canvas->gamePanel) canvas->gamePanel->GetGameObject()->SetActive(false);
     if (OverScorePane* score = overScorePane.Get()) score->Show();
     shown = true;
+    // A failure has no bar and no coins to wait for: its buttons come with the reason.
+    if (!gameWin) ShowButton();
 }
 
 void OverPanel::ShowButton() {
@@ -131,18 +133,9 @@ void OverPanel::NextButton() {
         LevelConfig* config = LevelConfig::Instance();
         std::vector<LevelUnit*> list = config ? config->ListOf(unit->levelModel) : std::vector<LevelUnit*>{};
         if (unit->levelID < 1 || unit->levelID >= static_cast<int>(list.size()) || !list[unit->levelID]) {
-            // The mode's last level: leave exactly as the in-level home button does.
-            GameCanvas* canvas = GameCanvas::Instance();
-            if (canvas && canvas->gamePanel) {
-                canvas->gamePanel->HomeButton();
-            } else {
-                engine::Time::SetTimeScale(1);
-                SceneDataManager::MenuScene(true);
-                TMAnalyst::FailLevel(unit->LevelKey());
-                LevelHooks::SaveReplay();
-                SoundManager::ButtonSound();
-                LevelHooks::ShowOverAD();
-            }
+            // The mode's last level: home, keeping what the results made of the run (a won
+            // run is reported as won and its best run stored).
+            HomeButton();
             return;
         }
         LevelConfig::currentLevelUnit = list[unit->levelID];

@@ -42,12 +42,18 @@ public:
     bool isNewScore = false;
     /// The score view has opened: the score is read, records and coins are written.
     bool shown = false;
+    /// The score and cups the score view judged (valid once shown).
+    float resultScore = 0;
+    int resultCups = 0;
 
     void Show(bool win);
     void ShowButton();
     void NextButton();
     void ReplayButton();
     void HomeButton();
+    /// What every results button does with the ghost: the best run stored when this run set a
+    /// new best, else the replay of a level without a best time.
+    void SaveHistoy();
 
     /// Seconds after Show at which the buttons come regardless of the animations.
     static constexpr float kButtonsAtLatest = 10.0f;
@@ -57,7 +63,6 @@ protected:
 
 private:
     void ShowResult();
-    void SaveHistoy();
     bool opened_ = false;
 };
 

@@ -54,15 +54,21 @@ ENGINE_COMPONENT(OverScorePane) {
         .Field("coinAudioSource", &OverScorePane::coinAudioSource)
         .Method("PlayVideoCoin", &OverScorePane::PlayVideoCoin);
 }
-ENGINE_COMPONENT(LevelCupInfoPane) { t.Field("cupText", &LevelCupInfoPane::cupText); }
+ENGINE_COMPONENT(LevelCupInfoPane) {
+    t.Field("cupText", &LevelCupInfoPane::cupText);
+}
 
 namespace {
-LevelManager* Manager() { return LevelManager::Instance(); }
+LevelManager* Manager() {
+    return LevelManager::Instance();
+}
 LevelUnit* CurrentUnit() {
     LevelManager* lm = Manager();
     return lm ? lm->currentUnit.Get() : nullptr;
 }
-bool IsScored(const LevelUnit& u) { return static_cast<int>(u.levelType) >= 2; }
+bool IsScored(const LevelUnit& u) {
+    return static_cast<int>(u.levelType) >= 2;
+}
 
 void Pop(engine::Transform* t, float to) {
     engine::DOScale(t, to, 0.2f).SetEase(engine::Ease::InOutSine).SetLoops(2, engine::LoopType::Yoyo);
@@ -89,9 +95,12 @@ CupJudge CupJudge::Judge(bool scored, float L, const std::array<CupInfo, 3>& cup
         bool passed = scored ? L >= s[i - 1] : L <= s[i - 1];
         if (!passed) continue;
         r.cupLevel = i;
-        if (i == 3) r.barTargetValue = p[2];
-        else if (scored) r.barTargetValue = between(i, L - s[i - 1], s[i] - s[i - 1]);
-        else r.barTargetValue = between(i, s[i - 1] - L, s[i - 1] - s[i]);
+        if (i == 3)
+            r.barTargetValue = p[2];
+        else if (scored)
+            r.barTargetValue = between(i, L - s[i - 1], s[i] - s[i - 1]);
+        else
+            r.barTargetValue = between(i, s[i - 1] - L, s[i - 1] - s[i]);
     }
     if (r.cupLevel == 0) {
         float span = scored ? s[0] : timeLimit - s[0];
@@ -99,6 +108,10 @@ CupJudge CupJudge::Judge(bool scored, float L, const std::array<CupInfo, 3>& cup
         r.barTargetValue = span != 0 ? std::max(0.0f, progress / span * p[0]) : 0.0f;
     }
     return r;
+}
+
+CupJudge CupJudge::ForLevel(const LevelUnit& unit, float score, const std::array<float, 3>& posPers) {
+    return Judge(static_cast<int>(unit.levelType) >= 2, score, unit.cupInfos, posPers, unit.timeLimit);
 }
 
 std::array<int, 3> CupCoins(const std::array<CupInfo, 3>& cups, int bestCupLevel) {
@@ -110,7 +123,7 @@ std::array<int, 3> CupCoins(const std::array<CupInfo, 3>& cups, int bestCupLevel
 
 // ---- the bar ----------------------------------------------------------------------------
 
-void OverScoreCupBar::Init(bool win) {
+void OverScoreCupBar::Init(bool win, float score) {
     LevelUnit* unit = CurrentUnit();
     float width = rect ? rect->Size().x : 0.0f;
     for (size_t i = 0; i < cups.size() && i < 3; ++i) {
@@ -122,8 +135,7 @@ void OverScoreCupBar::Init(bool win) {
     cupLevel = 0;
     barTargetValue = 0;
     if (win && unit) {
-        LevelManager* lm = Manager();
-        CupJudge j = CupJudge::Judge(IsScored(*unit), lm->LevelScore(), unit->cupInfos, posPers, unit->timeLimit);
+        CupJudge j = CupJudge::ForLevel(*unit, score, posPers);
         cupLevel = j.cupLevel;
         barTargetValue = j.barTargetValue;
     }
@@ -159,7 +171,8 @@ void OverScoreCupPane::Init(const std::vector<engine::Asset<engine::Sprite>>& cu
     for (size_t i = 0; i < coinTexts.size() && i < 3; ++i)
         if (coinTexts[i]) coinTexts[i]->text = std::to_string(coinGetCounts[i]);
     if (engine::ui::Image* img = cupImage.Get()) {
-        if (cupLevel >= 0 && cupLevel < static_cast<int>(cupSprites.size())) img->sprite = cupSprites[cupLevel];
+        if (cupLevel >= 0 && cupLevel < static_cast<int>(cupSprites.size()))
+            img->sprite = cupSprites[cupLevel];
         img->color = engine::Color{1, 1, 1, 0};
     }
 }
@@ -200,13 +213,21 @@ void OverScorePane::Show() {
 
     LevelManager* lm = Manager();
     LevelUnit* unit = CurrentUnit();
-    if (OverScoreCupBar* b = cupBar.Get()) b->Init(win);
+    // The score is read once: a jump's distance follows the car, and the bar, the records and
+    // what the run reports must all see the same number.
+    const float score = lm ? lm->LevelScore() : 0.0f;
+    const int cups = win && unit ? CupJudge::ForLevel(*unit, score).cupLevel : 0;
+    if (panel) {
+        panel->resultScore = score;
+        panel->resultCups = cups;
+    }
+    if (OverScoreCupBar* b = cupBar.Get()) b->Init(win, score);
     if (OverScoreCupPane* c = cupPane.Get()) {
-        c->cupLevel = cupBar ? cupBar->cupLevel : 0;
+        c->cupLevel = cupBar ? cupBar->cupLevel : cups;
         c->Init(cupSprites);
     }
     if (!unit) return;
-    ShowScore(*unit, lm->LevelScore(), win);
+    ShowScore(*unit, score, win);
 
     const std::string key = unit->LevelKey();
     if (win) {
@@ -215,16 +236,19 @@ void OverScorePane::Show() {
         using LM = LevelUnit::LevelModel;
         switch (unit->levelModel) {
             case LM::Story:
-                if (PlayerDataManager::StoryLevelPassed() < unit->levelID) PlayerDataManager::SetStoryLevelPassed(unit->levelID);
+                if (PlayerDataManager::StoryLevelPassed() < unit->levelID)
+                    PlayerDataManager::SetStoryLevelPassed(unit->levelID);
                 break;
             case LM::Time:
-                if (PlayerDataManager::TimeLevelPassed() < unit->levelID) PlayerDataManager::SetTimeLevelPassed(unit->levelID);
+                if (PlayerDataManager::TimeLevelPassed() < unit->levelID)
+                    PlayerDataManager::SetTimeLevelPassed(unit->levelID);
                 break;
             case LM::Transportation:
                 if (PlayerDataManager::TransportationLevelPassed() < unit->levelID)
                     PlayerDataManager::SetTransportationLevelPassed(unit->levelID);
                 break;
-            case LM::Free: break;
+            case LM::Free:
+                break;
         }
         TMAnalyst::FinishLevel(key);
     } else {
@@ -254,7 +278,7 @@ void OverScorePane::ShowScore(LevelUnit& unit, float score, bool win) {
         }
     }
     if (bestText) bestText->text = unit.GetScoreString(IsScored(unit) ? unit.BestScore() : unit.BestTime());
-    const int cupLevel = cupBar ? cupBar->cupLevel : 0;
+    const int cupLevel = cupBar ? cupBar->cupLevel : (panel ? panel->resultCups : 0);
     if (cupLevel > 0 && cupPane) {
         getCoin = cupPane->currentCoinGet();
         PlayerDataManager::SetCoins(PlayerDataManager::Coins() + getCoin);
@@ -308,8 +332,10 @@ void OverScorePane::SetCoinText(int coins) {
 void OverScorePane::CoinSound(bool on) {
     engine::AudioSource* src = coinAudioSource.Get();
     if (!src) return;
-    if (on && SoundManager::SoundOpen()) src->Play();
-    else if (!on) src->Stop();
+    if (on && SoundManager::SoundOpen())
+        src->Play();
+    else if (!on)
+        src->Stop();
 }
 
 engine::Routine OverScorePane::AddCoinText() {
@@ -358,17 +384,21 @@ void OverScorePane::ShowVideoButton() {
     button->GetTransform()->SetLocalScale({0, 0, 0});
     engine::Ref<OverPanel> panelRef(panel);
     engine::Ref<engine::GameObject> buttonRef(button);
-    engine::DOScale(button->GetTransform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack).OnComplete([this, panelRef, buttonRef] {
-        Invoke("ShowButton", 1.0f, [panelRef] {
-            if (OverPanel* p = panelRef.Get()) p->ShowButton();
+    engine::DOScale(button->GetTransform(), 1.0f, 0.5f)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete([this, panelRef, buttonRef] {
+            Invoke("ShowButton", 1.0f, [panelRef] {
+                if (OverPanel* p = panelRef.Get()) p->ShowButton();
+            });
+            if (engine::GameObject* b = buttonRef.Get())
+                if (MotionScaleUnit* pulse = b->GetComponent<MotionScaleUnit>()) pulse->SetEnabled(true);
         });
-        if (engine::GameObject* b = buttonRef.Get())
-            if (MotionScaleUnit* pulse = b->GetComponent<MotionScaleUnit>()) pulse->SetEnabled(true);
-    });
     if (LevelHooks::doubleCoinShown) LevelHooks::doubleCoinShown();
 }
 
-void OverScorePane::PlayVideoCoin() { StartCoroutine(AddCoinVideo()); }
+void OverScorePane::PlayVideoCoin() {
+    StartCoroutine(AddCoinVideo());
+}
 
 engine::Routine OverScorePane::AddCoinVideo() {
     const int reward = cupPane ? cupPane->currentCoinGet() : 0;

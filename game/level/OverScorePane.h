@@ -31,6 +31,9 @@ struct CupJudge {
     float barTargetValue = 0;
     static CupJudge Judge(bool scored, float score, const std::array<CupInfo, 3>& cups,
                           const std::array<float, 3>& posPers, float timeLimit);
+    /// The same for a run of `unit` (its type, cups and time limit).
+    static CupJudge ForLevel(const LevelUnit& unit, float score,
+                             const std::array<float, 3>& posPers = {0.3f, 0.7f, 1.0f});
 };
 
 /// Coins each cup pays this run: in full, or a tenth for a cup won in an earlier run.
@@ -49,8 +52,8 @@ public:
     bool barFinish = false;
     std::array<bool, 3> cupScaleFinish{};
 
-    /// Places the marks and their labels; on a win, judges the run.
-    void Init(bool win);
+    /// Places the marks and their labels; on a win, judges the run's `score`.
+    void Init(bool win, float score);
     /// Bar fill per second of scaled time (a full bar takes about 3.3 s).
     static constexpr float kFillRate = 0.3f;
 

@@ -85,7 +85,7 @@ class Level:
                 self.road(prev, (x, z))
             prev = (x, z)
             self.points.append((x, z))
-        manager = {"type": "CheckPointManager", "winDelayTime": 1}
+        manager = {"type": "CheckPointManager", "winDelayTime": 1, "navProto": asset("Protos/Vocab/GateMarker")}
         self.course_obj = self.add(obj(self.ids, "Course", comps=[manager], children=kids))
         self.manager = manager
         return prev
@@ -193,8 +193,8 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
     w, h, l = vocab.RAMPS[ramp]
     rx, rz = last[0] + ux * (6 + l / 2), last[1] + uz * (6 + l / 2)
     lv.piece(ramp, rx, rz, yaw=yaw_of(ux, uz), name="FinalRamp", clear=l)
-    # The landing strip, clear of scenery, far enough for the longest flight.
-    for k in range(1, 10):
+    # The landing strip, clear of scenery, far enough for the longest flight of the fastest car.
+    for k in range(1, 14):
         px, pz = rx + ux * 15 * k, rz + uz * 15 * k
         lv.points.append((px, pz))
         lv.clear.append((px, pz, 14))
@@ -449,6 +449,8 @@ def write_scenes(story, time, cargo, free):
                                          "testCar": asset("Protos/Vocab/LevelCar")}]),
         obj(ids, "CameraManager", comps=[camera_manager, tps], children=[follow, start]),
         sun(ids),
+        obj(ids, "HistoryBestManager", comps=[{"type": "HistoryBestManager",
+                                               "hudMarkProto": asset("Protos/Vocab/GhostMarker")}]),
         inst(ids, "Protos/UI/GameCanvas", name="GameCanvas"),
         obj(ids, "AutoPlayer", comps=[{"type": "AutoPlayer"}]),
     ]

@@ -269,6 +269,14 @@ def target_car(ids_offset=0):
     root["name"] = "TargetCar"
     root["tag"] = "Untagged"
     paint_car(root, "TargetPaint")
+    # A target is there to be hit by every car of the catalogue: the low ones strike under the
+    # test car's sills or slide beneath it, so every hit on its body counts, however low (while
+    # it stands on its wheels the ground never touches the body). A low car that slides under it
+    # and throws it up closes on it slowly along the contact normal: targets feel hits from 1 m/s.
+    for c in root["components"]:
+        if c["type"] == "VehicleDamage":
+            c["collisionIgnoreHeight"] = -1.0
+            c["damageThreshold"] = 1.0
     nid = max_id(root) + 1
     root["components"].append({"type": "DestroyBodyController", "id": nid})
     if ids_offset:
@@ -336,10 +344,11 @@ def write_roads():
         obj(ids, "Down", pos=[0, 0, 14], rot=[0, 180, 0], scale=[8, 2, 16],
             comps=mesh("Wedge", "Asphalt") + [dict(wedge)]),
     ]))
-    # A speed bump: 25 cm high, across an 8 m road.
+    # A speed bump across an 8 m road, 15 cm above it: under the floor of the lowest car of the
+    # catalogue, so every car rolls over it on its wheels instead of striking it with its body.
     ids = Ids()
     template("Protos/Vocab/Bump", obj(ids, "Bump", children=[
-        obj(ids, "Hump", pos=[0, 0, 0], scale=[8, 0.5, 1.6], comps=mesh("Cube", "RoadLine") + [box()])]))
+        obj(ids, "Hump", pos=[0, 0, 0], scale=[8, 0.3, 1.6], comps=mesh("Cube", "RoadLine") + [box()])]))
 
 
 RAMPS = {
@@ -393,6 +402,17 @@ def gate(name, component, glow_name, extra=None):
     ]))
 
 
+def write_markers():
+    """On-screen pointers: the next gate (placed on every gate of a course and on the jump and
+    destruction gates) and the best-run ghost."""
+    for name, color, offset, size in (("GateMarker", [0.2, 0.9, 1.0, 1], [0, 7.5, 0], [56, 56]),
+                                      ("GhostMarker", [1, 1, 1, 0.8], [0, 1.2, 0], [44, 44])):
+        ids = Ids()
+        template("Protos/Vocab/" + name, obj(ids, name, comps=[
+            {"type": "NavigationMarker", "icon": "Sprites/marker_arrow", "color": color, "offset": offset,
+             "size": size}]))
+
+
 def write_gates():
     glow("GateGlow", "GateGlow")
     glow("JumpGlow", "JumpGlow")
@@ -404,8 +424,9 @@ def write_gates():
             {"type": "ParticleSystem", "preset": "Confetti", "playOnAwake": True, "looping": False,
              "burstCount": 60}])]))
     gate("Gate", "CheckPoint", "GateGlow")
-    gate("JumpGate", "CheckPointJump", "JumpGlow")
-    gate("DestroyGate", "CheckPointDestroy", "DestroyGlow")
+    marker = {"navProto": asset("Protos/Vocab/GateMarker")}
+    gate("JumpGate", "CheckPointJump", "JumpGlow", marker)
+    gate("DestroyGate", "CheckPointDestroy", "DestroyGlow", marker)
 
 
 # ---- destruction sets --------------------------------------------------------------------------
@@ -632,6 +653,7 @@ def write_all():
     write_terrain(heights)
     write_roads()
     write_ramps()
+    write_markers()
     write_gates()
     write_brick_sets()
     write_target_sets()

@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -459,4 +461,39 @@ TEST_F(CarTest, AutoDriverFollowsPointsAndBacksOffAWall) {
     EXPECT_GE(driver->Brain().Retries(), 1);
     EXPECT_LT(furthestBack, -0.5f);  // really drove backwards
     EXPECT_EQ(driver->Brain().State(), AutoDriverState::GaveUp);
+}
+
+TEST_F(CarTest, ItsOwnLoosePartsAndWheelsNeverHurtIt) {
+    Build(kOpenLane);
+    DetachablePart* front = Part("Front");
+    ASSERT_NE(front, nullptr);
+    front->TearOff();
+    Wheel* lf = vp->wheels[VehicleParent::LeftFront].Get();
+    lf->Detach();
+    ASSERT_NE(lf->looseWheel.Get(), nullptr);
+    Collider* stranger = ground->GetComponentInChildren<Collider>();
+    struct Case {
+        const char* what;
+        Collider* other;
+        bool hurts;
+    } cases[] = {{"its torn-off front", front->GetComponentInChildren<Collider>(), false},
+                 {"its loose wheel", lf->looseWheel->GetComponent<Collider>(), false},
+                 {"anything else", stranger, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.other, nullptr);
+        const float health = vp->engine->health;
+        const int hits = damage->hitCount;
+        Collision hit;
+        hit.collider = c.other;
+        hit.relativeVelocity = {0, 0, -30};
+        hit.contacts.push_back(ContactPoint{car->GetTransform()->TransformPoint({0, 0.9f, 1.8f}),
+                                            {0, 0, -1},
+                                            -0.01f,
+                                            car->GetComponentInChildren<Collider>(),
+                                            c.other});
+        damage->OnCollisionEnter(hit);
+        EXPECT_EQ(vp->engine->health < health, c.hurts);
+        EXPECT_EQ(damage->hitCount > hits, c.hurts) << "not even a hit for the game";
+    }
 }

@@ -115,7 +115,7 @@ TEST_F(Controls, ALevelThatHidesAccelerateAndBrakeIgnoresTheirPresses) {
     EXPECT_EQ(Relay().brakeValue, 0);
 }
 
-TEST_F(Controls, SwitchingTheControlsOffLetsGoOfSteeringAndThrottleButNotTheBrake) {
+TEST_F(Controls, SwitchingTheControlsOffLetsGoOfSteeringThrottleAndBrake) {
     ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
     StartRunning();
     HudPane* hud = GameCanvas::Hud();
@@ -126,7 +126,7 @@ TEST_F(Controls, SwitchingTheControlsOffLetsGoOfSteeringAndThrottleButNotTheBrak
     GameCanvas::Instance()->gamePanel->HideUI();
     EXPECT_EQ(Relay().accelValue, 0);
     EXPECT_EQ(Relay().steerValue, 0);
-    EXPECT_EQ(Relay().brakeValue, 1);
+    EXPECT_EQ(Relay().brakeValue, 0) << "a held brake would stop the car at the ramp's foot";
 }
 
 TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/sdk/AnalyticsSdk.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/level/LevelConfig.h"
@@ -128,6 +129,7 @@ TEST_F(Results, AFailureShowsTheReasonAndChangesNothing) {
     EXPECT_TRUE(Score().failPane->ActiveSelf());
     EXPECT_EQ(Score().failText->text, "车辆损毁");
     EXPECT_FALSE(GameCanvas::Over()->nextButton->ActiveSelf());
+    EXPECT_TRUE(GameCanvas::Over()->buttonPane->ActiveSelf()) << "the buttons come with the reason";
 }
 
 TEST_F(Results, FailingTheSameLevelTwiceOffersTheUnlockExceptOnTheModesLastLevel) {
@@ -177,14 +179,27 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
     EXPECT_EQ(MenuCanvas::LastPageName, "Story") << "the menu keeps its page";
     RunFrames(1);  // the menu loads
 
+    // After the last level: home, and the won run is kept as the results keep it.
     Finish(3, 45);
-    int homeCalls = 0;  // the results' own request at level end is not the button's
+    int homeCalls = 0, bestSaves = 0, replaySaves = 0;  // the results' own request at level end is not the button's
     LevelHooks::showOverAD = [&] { ++homeCalls; };
+    LevelHooks::ghostExists = [] { return true; };
+    LevelHooks::saveBestHistroy = [&] { ++bestSaves; };
+    LevelHooks::saveReplay = [&] { ++replaySaves; };
+    auto failures = [] {
+        int n = 0;
+        for (auto& c : engine::AnalyticsSdk::Recorded()) n += c.kind == engine::AnalyticsCall::Kind::LevelFail;
+        return n;
+    };
+    const int failuresBefore = failures();
     LevelConfig::currentLevelUnit = nullptr;
     GameCanvas::Over()->NextButton();
     EXPECT_EQ(LevelConfig::currentLevelUnit.Get(), nullptr) << "no level after the last";
     EXPECT_EQ(MenuCanvas::LastPageName, "") << "home: the menu's first page";
     EXPECT_EQ(homeCalls, 1);
+    EXPECT_EQ(bestSaves, 1) << "a new best time stores the best run";
+    EXPECT_EQ(replaySaves, 0);
+    EXPECT_EQ(failures(), failuresBefore) << "a win is not reported as a failure";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/vehicle/Wheel.h"
 #include "game/level/AutoPlayer.h"
 #include "game/level/DiamondCreater.h"
+#include "game/level/GameCanvas.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelLauncher.h"
 #include "game/level/LevelManager.h"
@@ -76,10 +77,50 @@ TEST_P(Autoplay, WinsAndReachesTheFirstCup) {
     EXPECT_EQ(r.level, GetParam());
     EXPECT_EQ(r.outcome, "win") << GetParam() << " failed: " << r.failText;
     EXPECT_GE(r.cups, 1) << GetParam() << " scored " << r.scoreText;
+    // The line reports what the results judged and stored for this first win (the free level
+    // is ended by the driver itself, with no results).
+    LevelUnit* unit = LevelManager::Instance()->currentUnit.Get();
+    ASSERT_NE(unit, nullptr);
+    if (!GameCanvas::Over() || !GameCanvas::Over()->shown) return;
+    EXPECT_EQ(r.score, unit->BestIsTime() ? unit->BestTime() : std::max(0.0f, unit->BestScore()));
+    EXPECT_EQ(r.cups, unit->BestCupLevel());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::ValuesIn(kLevels),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Every car of the catalogue on every level it can be driven on (the cargo car also on the
+// cargo levels); the first car is the one EveryLevel drives. One test per car, so ctest runs
+// the cars side by side.
+class AutoplayCar : public CleanLaunch, public testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_LT(GetParam(), static_cast<int>(CarConfig::Instance()->carInfoList.size()))
+        << "the catalogue shrank";
+    const bool cargoCar = CarConfig::Instance()->carInfoList[GetParam()]->useTransportation;
+    for (const std::string& level : kLevels) {
+        if (level.rfind("Transportation", 0) == 0 && !cargoCar) continue;
+        SCOPED_TRACE(level);
+        Restart();
+        engine::CommandLine::Clear();
+        engine::CommandLine::Set("level", level);
+        engine::CommandLine::Set("car", std::to_string(GetParam()));
+        engine::CommandLine::Set("autoplay", "1");
+        ASSERT_TRUE(LoadScene("cece"));
+        RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
+        const AutoPlayResult& r = AutoPlayer::LastResult();
+        ASSERT_TRUE(r.done) << "no result";
+        EXPECT_EQ(PlayerDataManager::SelectCarID(), GetParam());
+        EXPECT_EQ(r.outcome, "win") << "car " << GetParam() << " failed: " << r.failText << " ("
+                                    << r.scoreText << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCar, AutoplayCar, testing::Range(1, 9),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Car" + std::to_string(info.param);
+                         });
 
 using AutoplayCatalogue = CleanLaunch;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/Resources.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/vehicle/VehicleDamage.h"
 #include "game/common/GameTool.h"
 #include "game/level/AutoPlayer.h"
 #include "game/level/CheckPointManager.h"
@@ -23,6 +29,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelLauncher.h"
 #include "game/level/LevelManager.h"
+#include "game/level/OverScorePane.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
@@ -353,12 +360,23 @@ TEST_F(LevelRules, LevelKeysAndScoreStrings) {
         EXPECT_EQ(unit->GetScoreString(c.value), c.score) << c.key;
         EXPECT_EQ(unit->GetScoreUIString(c.value), c.ui) << c.key;
     }
-    for (auto [t, text] : std::vector<std::pair<float, const char*>>{
-             {0, "00:00.000"}, {75.5f, "01:15.500"}, {125.25f, "02:05.250"}, {3725, "62:05.000"}})
+    for (auto [t, text] :
+         std::vector<std::pair<float, const char*>>{{0, "00:00.000"},
+                                                    {75.5f, "01:15.500"},
+                                                    {125.25f, "02:05.250"},
+                                                    {3725, "62:05.000"},
+                                                    // The carry out of the seconds goes to the minutes; no
+                                                    // time yet and broken numbers read as dashes.
+                                                    {59.9996f, "01:00.000"},
+                                                    {59.9994f, "00:59.999"},
+                                                    {-1.0f, "00:00.000"},
+                                                    {3.4028235e38f, "--:--.---"},
+                                                    {std::numeric_limits<float>::quiet_NaN(), "--:--.---"},
+                                                    {std::numeric_limits<float>::infinity(), "--:--.---"}})
         EXPECT_EQ(GameTool::TimeToString(t), text);
 }
 
-TEST_F(LevelRules, CupsCountInOrderWithTimesLowerAndScoresHigher) {
+TEST_F(LevelRules, ALevelsCupsCountWithTimesLowerAndScoresHigher) {
     Stage("");
     engine::Log::SetLevel(engine::LogLevel::Error);
     auto* unit = GameObject::Create("Unit")->AddComponent<LevelUnit>();
@@ -366,11 +384,11 @@ TEST_F(LevelRules, CupsCountInOrderWithTimesLowerAndScoresHigher) {
     unit->levelType = LevelUnit::LevelType::CheckPointTimeLimit;
     unit->cupInfos = {CupInfo{30, 50}, CupInfo{25, 50}, CupInfo{20, 80}};
     for (auto [score, cups] : std::vector<std::pair<float, int>>{{31, 0}, {30, 1}, {22, 2}, {19.5f, 3}})
-        EXPECT_EQ(AutoPlayer::CupsFor(*unit, score), cups) << "time " << score;
+        EXPECT_EQ(CupJudge::ForLevel(*unit, score).cupLevel, cups) << "time " << score;
     unit->levelType = LevelUnit::LevelType::CheckPointJumpDistence;
     unit->cupInfos = {CupInfo{10, 50}, CupInfo{20, 50}, CupInfo{30, 80}};
     for (auto [score, cups] : std::vector<std::pair<float, int>>{{9.9f, 0}, {10, 1}, {29, 2}, {31, 3}})
-        EXPECT_EQ(AutoPlayer::CupsFor(*unit, score), cups) << "distance " << score;
+        EXPECT_EQ(CupJudge::ForLevel(*unit, score).cupLevel, cups) << "distance " << score;
 }
 
 TEST_F(LevelRules, LauncherPicksTheLevelAndCarFromTheLaunchOptions) {
@@ -402,6 +420,208 @@ TEST_F(LevelRules, LauncherRejectsAnUnknownLevelListingTheValidKeys) {
     EXPECT_NE(errors[0].find("Story99"), std::string::npos);
     EXPECT_NE(errors[0].find("Story1, Story2"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("Free1"), std::string::npos) << errors[0];
+}
+
+// ---- the jump and destruction objectives -----------------------------------------------------
+
+const char* kJumpLevel = R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit"}], "children": [
+  {"name": "Jump", "id": 101, "components": [{"type": "CheckPointManagerJump"}], "children": [
+    {"name": "JumpGate", "id": 102, "position": [0, 0, 40], "components": [
+      {"type": "CheckPointJump"}, {"type": "BoxCollider", "isTrigger": true}]}]}]})";
+
+TEST_F(LevelRules, AJumpIsWonWhenTheCarRestsOrAfterTwentyGameSecondsThatIsFortyReal) {
+    struct Case {
+        const char* what;
+        float speed;      // m/s the car keeps after the gate
+        float notBefore;  // real s
+        float by;         // real s
+    } cases[] = {{"the car stops at the gate", 0, 0, 0.05f}, {"the car never rests", 5, 39.5f, 40.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelUnit* unit = Stage(kJumpLevel);
+        ASSERT_TRUE(unit && lm);
+        ASSERT_EQ(unit->levelType, LevelUnit::LevelType::JumpDamage);
+        CheckPointManagerJump& m = *unit->checkPointManagerJump;
+        engine::Rigidbody* body = CarController::Instance()->rig.Get();
+        if (c.speed > 0) {
+            body->SetIsKinematic(false);
+            body->SetUseGravity(false);
+            body->SetVelocity({c.speed, 0, 0});
+        }
+        auto* gate = GameObject::Find("JumpGate")->GetComponent<CheckPointJump>();
+        gate->OnTriggerEnter(CrateCollider());
+        EXPECT_FALSE(m.isJump) << "only the car passes a gate";
+        gate->OnTriggerEnter(CarCollider());
+        EXPECT_TRUE(m.isJump);
+        EXPECT_FALSE(gate->GetGameObject()->ActiveSelf()) << "a gate is passed once";
+        EXPECT_TRUE(lm->stopTime);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+        if (c.notBefore > 0) {
+            RunSeconds(c.notBefore);
+            EXPECT_FALSE(m.isFinish);
+        }
+        RunSeconds(c.by - c.notBefore);
+        EXPECT_TRUE(m.isFinish);
+        EXPECT_TRUE(lm->isOver && lm->isWin) << "once through the gate a jump level is won";
+    }
+}
+
+TEST_F(LevelRules, OnlyBricksDownAtTheVerdictCountAndABrickRightedAgainStillCounts) {
+    const char* level = R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit"}], "children": [
+      {"name": "Bricks", "id": 101, "components": [{"type": "CheckPointManagerDestroyCount", "id": 102, "winDestroyCount": 3,
+        "destroyList": [{"ref": 111}, {"ref": 113}, {"ref": 115}]}], "children": [
+        {"name": "Tipped", "id": 110, "position": [0, 0, 40], "rotation": [0, 30, 0], "components": [{"type": "DestroyObjectController", "id": 111}]},
+        {"name": "Pushed", "id": 112, "position": [3, 0, 40], "components": [
+          {"type": "DestroyObjectController", "id": 113, "destroyType": "Move", "destroyValue": 1}]},
+        {"name": "Late", "id": 114, "position": [6, 0, 40], "rotation": [0, 30, 0], "components": [{"type": "DestroyObjectController", "id": 115}]}]}]})";
+    for (bool late : {true, false}) {
+        SCOPED_TRACE(late ? "the third falls after the window" : "all three fall in time");
+        LevelUnit* unit = Stage(level);
+        ASSERT_TRUE(unit && lm);
+        CheckPointManagerDestroyCount& m = *unit->checkPointManagerDestroyCount;
+        m.BeginJump();
+        engine::Transform* tipped = GameObject::Find("Tipped")->GetTransform();
+        tipped->SetRotation(engine::Quaternion::Euler(60, 20, 10));
+        RunFrames(2);
+        tipped->SetRotation(engine::Quaternion::Euler(0, 30, 0));  // righted again
+        GameObject::Find("Pushed")->GetTransform()->SetPosition({3, 0, 41.5f});
+        RunSeconds(late ? 10.5f : 1.0f);
+        GameObject::Find("Late")->GetTransform()->SetRotation(engine::Quaternion::Euler(70, 30, 0));
+        RunSeconds(late ? 0.5f : 10.0f);
+        EXPECT_TRUE(m.isFinish);
+        EXPECT_EQ(lm->isWin, !late);
+        EXPECT_EQ(lm->failText, late ? "未完成任务目标" : "挑战超时");
+    }
+}
+
+TEST_F(LevelRules, AnUndamagedTargetFailsTheLevelAfterItsWindow) {
+    LevelUnit* unit = Stage(
+        R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit"}], "children": [
+          {"name": "Targets", "id": 101, "components": [{"type": "CheckPointManagerOtherDestroy"}]}]})");
+    ASSERT_TRUE(unit && lm);
+    GameObject* target = Spawn("Protos/Vocab/TargetCar");
+    ASSERT_NE(target, nullptr);
+    target->GetTransform()->SetPosition({30, 5, 30});  // nothing to land on: it falls untouched
+    CheckPointManagerOtherDestroy& m = *unit->checkPointManagerOtherDestroy;
+    m.destroyList = {target->GetComponent<DestroyBodyController>()};
+    m.BeginJump();
+    RunSeconds(10.3f);
+    EXPECT_TRUE(m.isFinish);
+    EXPECT_FALSE(lm->isWin);
+    EXPECT_EQ(lm->failText, "未损坏目标");
+    EXPECT_FLOAT_EQ(m.TotalCurrentScore(), 0);
+}
+
+TEST_F(LevelRules, FrozenBodiesWaitHiddenUntilTheCarComesNear) {
+    Stage(R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit"}], "children": [
+      {"name": "Tower", "id": 101, "components": [{"type": "RigidBodyTiggerController", "startHide": true}], "children": [
+        {"name": "Crate1", "id": 102, "position": [0, 3, 60], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+        {"name": "Near", "id": 103, "position": [0, 0, 50], "components": [
+          {"type": "RigidBodyTigger"}, {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "isTrigger": true}]}]}]})");
+    engine::Transform* crateT = GameObject::Find("Level/Tower")->GetTransform()->Find("Crate1");
+    GameObject* crate = crateT ? crateT->GetGameObject() : nullptr;
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FALSE(crate->ActiveSelf());
+    EXPECT_TRUE(crate->GetComponent<engine::Rigidbody>()->isKinematic);
+    auto* near = GameObject::Find("Level/Tower/Near")->GetComponent<RigidBodyTigger>();
+    near->OnTriggerEnter(CrateCollider());
+    EXPECT_FALSE(crate->ActiveSelf()) << "only the car releases them";
+    near->OnTriggerEnter(CarCollider());
+    EXPECT_TRUE(crate->ActiveSelf());
+    EXPECT_FALSE(crate->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(GameObject::Find("Level/Tower/Near")->GetComponent<engine::Rigidbody>()->isKinematic)
+        << "the trigger itself stays put";
+}
+
+// ---- a real car on a floor: the final jump's waiting and a repair in the air --------------------
+
+class RealCar : public LevelRules {
+  protected:
+    /// The stage's car is replaced by the catalogue's first car, standing on a floor (or in the air).
+    CarController* Drive(const std::string& level, bool floor) {
+        Stage(level);
+        if (floor) {
+            GameObject* g = GameObject::Create("Floor");
+            g->GetTransform()->SetPosition({0, -0.5f, 0});
+            g->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+        }
+        lm->testCar = engine::Resources::LoadTemplate("Protos/Car/Hatchback");
+        CarController* car = lm->currentUnit->CreateCar();
+        CarController::SetNew(car);
+        car->GetTransform()->SetPosition({0, floor ? 0.6f : 30.0f, 0});
+        RunSeconds(1);
+        return car;
+    }
+    engine::Collider* Body(CarController* car) { return car->GetComponentInChildren<engine::Collider>(); }
+};
+
+TEST_F(RealCar, AJumpCourseWhoseCarNeverTakesOffOrNeverLandsFailsWithAReason) {
+    CarController* car = Drive(ThreeGateCourse("JumpDistence"), true);
+    CheckPointManager& course = *lm->currentUnit->checkPointManager;
+    for (auto& g : course.checkPointList) g->OnTriggerEnter(Body(car));
+    ASSERT_TRUE(course.waitJump);
+    RunSeconds(CheckPointManager::kStallTime - 0.5f);
+    EXPECT_FALSE(lm->isOver) << "a moment's stop is not the end";
+    RunSeconds(1);
+    EXPECT_TRUE(lm->isOver);
+    EXPECT_FALSE(lm->isWin);
+    EXPECT_EQ(lm->failText, CheckPointManager::kNoTakeOffText);
+    EXPECT_FALSE(course.isJump);
+
+    // Nor can a flight past the end of the level, which never hits anything.
+    car = Drive(ThreeGateCourse("JumpDistence"), false);
+    CheckPointManager& over = *lm->currentUnit->checkPointManager;
+    for (auto& g : over.checkPointList) g->OnTriggerEnter(Body(car));
+    RunFrames(2);
+    ASSERT_TRUE(over.isJump);
+    EXPECT_TRUE(RunUntil([&] { return lm->isOver; }, 6));
+    EXPECT_FALSE(lm->isWin);
+    EXPECT_EQ(lm->failText, CheckPointManager::kFellOutText);
+}
+
+TEST_F(RealCar, ARepairInTheAirHandsTheJumpToTheNewCar) {
+    // The jump-distance course: the first hit of the new car ends the jump.
+    CarController* car = Drive(ThreeGateCourse("JumpDistence"), false);
+    CheckPointManager& course = *lm->currentUnit->checkPointManager;
+    for (auto& g : course.checkPointList) g->OnTriggerEnter(Body(car));
+    RunFrames(2);
+    ASSERT_TRUE(course.isJump);
+    lm->RepairCar();
+    CarController* fresh = CarController::Instance();
+    ASSERT_NE(fresh, car);
+    EXPECT_FALSE(lm->isOver);
+    fresh->vehicleDamage->collisionEvent.Invoke(engine::vehicle::VehicleHit{});
+    EXPECT_TRUE(lm->isOver && lm->isWin);
+
+    // The wreck-it jump and the level's damage factor: both stay with the new car.
+    car = Drive(kJumpLevel, false);
+    lm->currentUnit->damageFactor = 2.5f;
+    GameObject::Find("JumpGate")->GetComponent<CheckPointJump>()->OnTriggerEnter(Body(car));
+    lm->RepairCar();
+    fresh = CarController::Instance();
+    ASSERT_NE(fresh, car);
+    EXPECT_FLOAT_EQ(fresh->vehicleDamage->collisionIgnoreHeight, CheckPointManagerJump::kJumpIgnoreHeight);
+    EXPECT_FLOAT_EQ(fresh->vehicleDamage->damageFactor, 2.5f);
+}
+
+TEST_F(LevelRules, ALevelNoListNumberedStoresNoRecords) {
+    LevelUnit* unit = Stage(ThreeGateCourse("None"));
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->levelID, 0);
+    engine::Log::Capture quiet;
+    unit->SetBestTime(12);
+    unit->SetBestCupLevel(2);
+    unit->SetHistoryBestPath("1.000;0,0,0;0,0,0,1");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("BestTimeStory0"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("BestCupLevelStory0"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("HistoryBestPathStory0"));
+
+    // The game scene started without a choice plays its own level under that level's real key.
+    engine::CommandLine::Clear();
+    LevelConfig::currentLevelUnit = nullptr;
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_NE(LevelManager::Instance()->currentUnit.Get(), nullptr);
+    EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story1");
 }
 
 }  // namespace

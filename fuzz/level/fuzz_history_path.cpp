@@ -1,0 +1,13 @@
+// libFuzzer target: the best-run path text (read, written, read again).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz/level/FuzzHistoryPath.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!fuzzing::HistoryPathRoundTrips(std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
+    return 0;
+}
