@@ -15,6 +15,7 @@
 #include "game/progress/CarShowPanel.h"
 #include "game/progress/LevelSelectPanels.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/progress/ScreenHelpers.h"
 #include "game/services/InterfaceManager.h"
 #include "game/ui/PopUpPanel.h"
 
@@ -59,9 +60,7 @@ engine::ProcessStateHook resetWaits([] {
     CarRoomVideoButton::videoWait = false;
 });
 
-void OkPopup(const std::string& text) {
-    PopUpPanel::Show(text, nullptr, engine::Localization::Get("确定"));
-}
+using screen::OkPopup;
 
 /// Raises a stored watch counter by one and returns the new count.
 int CountWatch(const std::string& key) {
@@ -203,9 +202,7 @@ bool FreeVideoButton::IsReady() const {
 }
 
 void FreeVideoButton::VideoSuccess() {
-    std::string text = engine::Localization::Get("恭喜获得{0}个钥匙");
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(getCount));
-    OkPopup(text);
+    OkPopup(screen::Fill("恭喜获得{0}个钥匙", getCount));
     const int count = CountWatch("WatchVideoFreeKey");
     TMAnalyst::Event("WatchVideo", "FreeKey:" + std::to_string(count));
 }

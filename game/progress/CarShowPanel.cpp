@@ -13,6 +13,7 @@
 #include "game/level/LevelManager.h"
 #include "game/progress/DateManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/progress/ScreenHelpers.h"
 #include "game/progress/UnlockShowConfig.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
@@ -62,23 +63,16 @@ ENGINE_COMPONENT(CarShowPanel) {
 namespace {
 using BT = CarInfo::BuyType;
 
-void Show(engine::GameObject* go, bool on) {
-    if (go && go->ActiveSelf() != on) go->SetActive(on);
-}
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    Show(go.Get(), on);
+    screen::SetShown(go.Get(), on);
 }
 template <class C>
 void ShowOf(const engine::Ref<C>& c, bool on) {
-    if (c) Show(c->GetGameObject(), on);
+    screen::SetShown(screen::ObjectOf(c), on);
 }
-std::string Fill(const char* key, int value) {
-    std::string text = engine::Localization::Get(key);
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
-    return text;
-}
+using screen::Fill;
 void Popup(const std::string& text) {
-    PopUpPanel::Show(text, nullptr, engine::Localization::Get("确定"));
+    screen::OkPopup(text);
 }
 CarInfo* CarAt(int index) {
     CarConfig* cars = CarConfig::Instance();

@@ -6,6 +6,7 @@
 #include "game/progress/LevelSelectPanels.h"
 #include "game/progress/MenuCanvas.h"
 #include "game/progress/MenuPanels.h"
+#include "game/progress/ScreenHelpers.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -22,28 +23,20 @@ ENGINE_COMPONENT(MenuCanvas) {
         .Field("cupSprites", &MenuCanvas::cupSprites);
 }
 
-namespace {
-template <class C>
-engine::GameObject* PageOf(const engine::Ref<C>& page) {
-    C* c = page.Get();
-    return c ? c->GetGameObject() : nullptr;
-}
-bool Active(engine::GameObject* go) {
-    return go && go->ActiveSelf();
-}
-}  // namespace
+using screen::IsShown;
+using screen::ObjectOf;
 
 void MenuCanvas::HideAll() {
     for (engine::GameObject* page :
-         {PageOf(modelPanel), PageOf(careerPanel), PageOf(storyModelPanel), PageOf(timeModelPanel),
-          PageOf(transportationModelPanel), PageOf(setPanel)})
+         {ObjectOf(modelPanel), ObjectOf(careerPanel), ObjectOf(storyModelPanel), ObjectOf(timeModelPanel),
+          ObjectOf(transportationModelPanel), ObjectOf(setPanel)})
         if (page) page->SetActive(false);
 }
 
 void MenuCanvas::CheckLastPage() {
     for (engine::GameObject* page :
-         {PageOf(storyModelPanel), PageOf(timeModelPanel), PageOf(transportationModelPanel)}) {
-        if (Active(page)) {
+         {ObjectOf(storyModelPanel), ObjectOf(timeModelPanel), ObjectOf(transportationModelPanel)}) {
+        if (IsShown(page)) {
             LastPageName = page->Name();
             return;
         }
@@ -53,7 +46,7 @@ void MenuCanvas::CheckLastPage() {
 void MenuCanvas::EnterGameScene() {
     CheckLastPage();
     HideAll();
-    if (engine::GameObject* top = PageOf(topPanel)) top->SetActive(false);
+    if (engine::GameObject* top = ObjectOf(topPanel)) top->SetActive(false);
     SceneDataManager::CarRoom();
 }
 
@@ -70,7 +63,7 @@ void MenuCanvas::OnEnable() {
     if (PopupManager::Instance()) PopupManager::Instance()->ShowPrivacy();
     if (LastPageName.empty()) return;
     for (engine::GameObject* page :
-         {PageOf(storyModelPanel), PageOf(timeModelPanel), PageOf(transportationModelPanel)}) {
+         {ObjectOf(storyModelPanel), ObjectOf(timeModelPanel), ObjectOf(transportationModelPanel)}) {
         if (page && page->Name() == LastPageName) {
             HideAll();
             page->SetActive(true);

@@ -6,6 +6,7 @@
 #include "game/progress/LevelSelectPanels.h"
 #include "game/progress/MenuCanvas.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/progress/ScreenHelpers.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
 
@@ -62,26 +63,16 @@ ENGINE_COMPONENT(SetUnit) {
         .Method("SetButton", &SetUnit::SetButton);
 }
 
+using screen::IsShown;
+using screen::ObjectOf;
+using screen::SetShown;
+
 namespace {
-template <class C>
-engine::GameObject* PageOf(const engine::Ref<C>& page) {
-    C* c = page.Get();
-    return c ? c->GetGameObject() : nullptr;
-}
-bool Active(engine::GameObject* go) {
-    return go && go->ActiveSelf();
-}
-void Show(engine::GameObject* go, bool on) {
-    if (go && go->ActiveSelf() != on) go->SetActive(on);
-}
-/// A popup with one OK button; the text is a table key with {0} filled in.
 void LockPopup(const char* key, int value) {
-    std::string text = engine::Localization::Get(key);
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
-    PopUpPanel::Show(text, nullptr, engine::Localization::Get("确定"));
+    screen::OkPopup(screen::Fill(key, value));
 }
 void LockPopup(const char* key) {
-    PopUpPanel::Show(engine::Localization::Get(key), nullptr, engine::Localization::Get("确定"));
+    screen::OkPopup(engine::Localization::Get(key));
 }
 void ShowOnly(engine::GameObject* page) {
     MenuCanvas* menu = MenuCanvas::Instance();
@@ -94,7 +85,7 @@ void ShowOnly(engine::GameObject* page) {
 // ---- first page ---------------------------------------------------------------------------
 
 void ModelPanel::StoryModelButton() {
-    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->storyModelPanel));
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(ObjectOf(menu->storyModelPanel));
     SoundManager::ButtonSound();
 }
 
@@ -114,7 +105,7 @@ void ModelPanel::FreeModelButton() {
 }
 
 void ModelPanel::CareerModelButton() {
-    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->careerPanel));
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(ObjectOf(menu->careerPanel));
     SoundManager::ButtonSound();
 }
 
@@ -125,9 +116,9 @@ void ModelPanel::GoShowRoom() {
 }
 
 void ModelPanel::Update() {
-    Show(careerNewMark.Get(),
-         UnlockShowConfig::IsModelNew(UT::TimeModelNeedCarCount) ||
-             UnlockShowConfig::IsModelNew(UT::TransportationModelNeedTransportationCarCount));
+    SetShown(careerNewMark.Get(),
+             UnlockShowConfig::IsModelNew(UT::TimeModelNeedCarCount) ||
+                 UnlockShowConfig::IsModelNew(UT::TransportationModelNeedTransportationCarCount));
 }
 
 // ---- career page --------------------------------------------------------------------------
@@ -138,7 +129,7 @@ void CareerPanel::SelectMode(int modeID) {
     switch (modeID) {
         case 0:
             if (UnlockShowConfig::GetIsUnlock(UT::TimeModelNeedCarCount)) {
-                if (menu) ShowOnly(PageOf(menu->timeModelPanel));
+                if (menu) ShowOnly(ObjectOf(menu->timeModelPanel));
                 UnlockShowConfig::SetUnlockHasPlay(UT::TimeModelNeedCarCount, true);
             } else {
                 LockPopup("你需要拥有{0}辆车", UnlockShowConfig::UnlockNeedValue(UT::TimeModelNeedCarCount));
@@ -146,7 +137,7 @@ void CareerPanel::SelectMode(int modeID) {
             break;
         case 1:
             if (UnlockShowConfig::GetIsUnlock(UT::TransportationModelNeedTransportationCarCount)) {
-                if (menu) ShowOnly(PageOf(menu->transportationModelPanel));
+                if (menu) ShowOnly(ObjectOf(menu->transportationModelPanel));
                 UnlockShowConfig::SetUnlockHasPlay(UT::TransportationModelNeedTransportationCarCount, true);
             } else {
                 LockPopup("你需要拥有{0}辆皮卡", UnlockShowConfig::UnlockNeedValue(
@@ -165,8 +156,8 @@ void CareerPanel::SelectMode(int modeID) {
 }
 
 void ModelLockPane::Update() {
-    if (lockMark) Show(lockMark->GetGameObject(), !UnlockShowConfig::GetIsUnlock(unlockType));
-    if (newMark) Show(newMark->GetGameObject(), UnlockShowConfig::IsModelNew(unlockType));
+    if (lockMark) SetShown(lockMark->GetGameObject(), !UnlockShowConfig::GetIsUnlock(unlockType));
+    if (newMark) SetShown(newMark->GetGameObject(), UnlockShowConfig::IsModelNew(unlockType));
 }
 
 // ---- top bar ------------------------------------------------------------------------------
@@ -174,11 +165,11 @@ void ModelLockPane::Update() {
 void TopPanel::BackButton() {
     MenuCanvas* menu = MenuCanvas::Instance();
     if (!menu) return;
-    if (Active(PageOf(menu->timeModelPanel)) || Active(PageOf(menu->transportationModelPanel))) {
-        ShowOnly(PageOf(menu->careerPanel));
+    if (IsShown(ObjectOf(menu->timeModelPanel)) || IsShown(ObjectOf(menu->transportationModelPanel))) {
+        ShowOnly(ObjectOf(menu->careerPanel));
         return;
     }
-    ShowOnly(PageOf(menu->modelPanel));
+    ShowOnly(ObjectOf(menu->modelPanel));
     SoundManager::ButtonSound();
 }
 
@@ -188,27 +179,27 @@ void TopPanel::CarRoomButton() {
 }
 
 void TopPanel::SetButton() {
-    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(PageOf(menu->setPanel));
+    if (MenuCanvas* menu = MenuCanvas::Instance()) ShowOnly(ObjectOf(menu->setPanel));
     SoundManager::ButtonSound();
 }
 
 void TopPanel::Update() {
     MenuCanvas* menu = MenuCanvas::Instance();
     if (!menu) return;
-    const bool first = Active(PageOf(menu->modelPanel));
-    Show(backButton.Get(), !first);
-    Show(carRoomButton.Get(), first);
-    Show(setButton.Get(), !Active(PageOf(menu->setPanel)));
+    const bool first = IsShown(ObjectOf(menu->modelPanel));
+    SetShown(backButton.Get(), !first);
+    SetShown(carRoomButton.Get(), first);
+    SetShown(setButton.Get(), !IsShown(ObjectOf(menu->setPanel)));
     if (!topText) return;
     const std::pair<engine::GameObject*, const char*> titles[] = {
-        {PageOf(menu->storyModelPanel), "挑战模式"},
-        {PageOf(menu->careerPanel), "生涯模式"},
-        {PageOf(menu->timeModelPanel), "赛车手生涯"},
-        {PageOf(menu->transportationModelPanel), "拉货生涯"},
-        {PageOf(menu->setPanel), "设置"}};
+        {ObjectOf(menu->storyModelPanel), "挑战模式"},
+        {ObjectOf(menu->careerPanel), "生涯模式"},
+        {ObjectOf(menu->timeModelPanel), "赛车手生涯"},
+        {ObjectOf(menu->transportationModelPanel), "拉货生涯"},
+        {ObjectOf(menu->setPanel), "设置"}};
     std::string title;
     for (auto [page, key] : titles) {
-        if (Active(page)) {
+        if (IsShown(page)) {
             title = engine::Localization::Get(key);
             break;
         }
@@ -274,8 +265,8 @@ void SetUnit::Reflash() {
     const bool on = IsOn();
     if (mark && markSprites.size() == 2) mark->sprite = markSprites[on ? 1 : 0];
     if (openTexts.size() == 2) {
-        if (openTexts[0]) Show(openTexts[0]->GetGameObject(), !on);
-        if (openTexts[1]) Show(openTexts[1]->GetGameObject(), on);
+        if (openTexts[0]) SetShown(openTexts[0]->GetGameObject(), !on);
+        if (openTexts[1]) SetShown(openTexts[1]->GetGameObject(), on);
     }
 }
 
