@@ -14,19 +14,28 @@ namespace engine::vehicle {
 
 const char* AutoDriverStateName(AutoDriverState s) {
     switch (s) {
-        case AutoDriverState::Idle: return "Idle";
-        case AutoDriverState::Driving: return "Driving";
-        case AutoDriverState::Reversing: return "Reversing";
-        case AutoDriverState::Airborne: return "Airborne";
-        case AutoDriverState::Arrived: return "Arrived";
-        case AutoDriverState::Landed: return "Landed";
-        case AutoDriverState::GaveUp: return "GaveUp";
+        case AutoDriverState::Idle:
+            return "Idle";
+        case AutoDriverState::Driving:
+            return "Driving";
+        case AutoDriverState::Reversing:
+            return "Reversing";
+        case AutoDriverState::Airborne:
+            return "Airborne";
+        case AutoDriverState::Arrived:
+            return "Arrived";
+        case AutoDriverState::Landed:
+            return "Landed";
+        case AutoDriverState::GaveUp:
+            return "GaveUp";
     }
     return "";
 }
 
 namespace {
-Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 }  // namespace
 
 void AutoDriverBrain::Begin(Goal goal) {
@@ -41,7 +50,9 @@ void AutoDriverBrain::Begin(Goal goal) {
     takeoff_ = landing_ = Vector3{};
 }
 
-void AutoDriverBrain::DriveTo(Vector3 point) { Follow({point}); }
+void AutoDriverBrain::DriveTo(Vector3 point) {
+    Follow({point});
+}
 
 void AutoDriverBrain::Follow(std::vector<Vector3> points) {
     points_ = std::move(points);
@@ -159,8 +170,19 @@ DriveCommand AutoDriverBrain::Step(const DriverSense& sense, float dt) {
             dist = Flat(target - sense.position).Magnitude();
         }
         float desired = settings.cruiseSpeed;
-        if (index_ == static_cast<int>(points_.size()) - 1)
-            desired = std::min(desired, std::sqrt(2.0f * settings.brakeDecel * std::max(dist - settings.arriveRadius * 0.5f, 0.0f)));
+        if (index_ == static_cast<int>(points_.size()) - 1) {
+            desired = std::min(desired, std::sqrt(2.0f * settings.brakeDecel *
+                                                  std::max(dist - settings.arriveRadius * 0.5f, 0.0f)));
+        } else {
+            // Slow down in time for the turn onto the next leg: a quick car would otherwise
+            // reach the point flat out and run wide of the one after it.
+            Vector3 next = points_[static_cast<size_t>(index_) + 1];
+            float turn = Vector3::Angle(Flat(target - sense.position), Flat(next - target));
+            float corner =
+                Mathf::Lerp(settings.cruiseSpeed, settings.cornerSpeed, std::min(turn, 90.0f) / 90.0f);
+            float room = std::max(dist - settings.arriveRadius, 0.0f);
+            desired = std::min(desired, std::sqrt(corner * corner + 2.0f * settings.brakeDecel * room));
+        }
         cmd = Toward(sense, target, desired);
     }
     wasGrounded_ = grounded;

@@ -5,8 +5,8 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/serial/Reflect.h"
-#include "engine/vehicle/GearboxTransmission.h"
 #include "engine/vehicle/Effects.h"
+#include "engine/vehicle/GearboxTransmission.h"
 
 namespace engine::vehicle {
 
@@ -41,20 +41,31 @@ float GasMotor::AvailableTorque(float rpmNow) const {
 void GasMotor::Drive(float throttleInput, bool wantReverse, bool boost, float dt) {
     throttle = Mathf::Clamp01(throttleInput);
     GearboxTransmission* box = transmission.Get();
-    if (box) box->UpdateGear(rpm / std::max(maxRPM, 1.0f), wantReverse, dt);
-
-    float feedback = 0.0f;
     int n = 0;
-    for (auto& out : outputDrives) {
-        if (DriveComponent* d = out.Get()) {
-            d->PropagateFeedback();
-            feedback = std::max(feedback, std::fabs(d->drive.feedbackRPM));
-            ++n;
+    auto wheelRpm = [&] {
+        float most = 0.0f;
+        n = 0;
+        for (auto& out : outputDrives) {
+            if (DriveComponent* d = out.Get()) {
+                d->PropagateFeedback();
+                most = std::max(most, std::fabs(d->drive.feedbackRPM));
+                ++n;
+            }
         }
+        return most;
+    };
+    auto isCoupled = [&] { return box ? (box->Ratio() != 0.0f && !box->Shifting()) : n > 0; };
+    float feedback = wheelRpm();
+    if (box) {
+        // Shift on the rpm the wheels ask for in the engaged gear, not on the motor's eased
+        // rpm: that lags a shift behind and would shift again and again (third to sixth at once).
+        float ask = box->Ratio() != 0.0f ? std::max(idleRPM, feedback) : rpm;
+        box->UpdateGear(ask / std::max(maxRPM, 1.0f), wantReverse, dt);
+        feedback = wheelRpm();
     }
     // Free-revving when nothing holds it back (neutral, shifting, wheels in the air) rises
     // with the throttle; otherwise the rpm is tied to the wheels.
-    bool coupled = box ? (box->Ratio() != 0.0f && !box->Shifting()) : n > 0;
+    bool coupled = isCoupled();
     float target = coupled ? std::max(idleRPM, feedback) : Mathf::Lerp(idleRPM, maxRPM * 0.9f, throttle);
     rpm = Mathf::Lerp(rpm, std::min(target, maxRPM * 1.05f), rpmResponse * dt);
 
@@ -78,8 +89,10 @@ void GasMotor::Drive(float throttleInput, bool wantReverse, bool boost, float dt
     bool shouldSmoke = health < smokeHealth;
     if (shouldSmoke != smoking_) {
         smoking_ = shouldSmoke;
-        if (shouldSmoke) PlayEffect(smoke.Get());
-        else StopEffect(smoke.Get());
+        if (shouldSmoke)
+            PlayEffect(smoke.Get());
+        else
+            StopEffect(smoke.Get());
     }
 }
 

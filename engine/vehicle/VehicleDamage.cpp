@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serial/Reflect.h"
@@ -107,10 +109,40 @@ void VehicleDamage::OnCollisionEnter(const Collision& collision) {
     }
     VehicleHit hit;
     hit.point = sum / static_cast<float>(collision.contacts.size());
-    hit.normal = best->normal;
-    hit.strength = std::fabs(Vector3::Dot(collision.relativeVelocity, best->normal));
+    // A touch of the static world (a kerb, a bump under the nose) keeps the solver's normal; a
+    // ram of another body, or a hit so fast that the car is already deep in a wall, needs the
+    // face that was struck.
+    bool deep = best->separation < -0.1f;
+    hit.normal = collision.rigidbody || deep ? StruckFace(*best, collision.relativeVelocity) : best->normal;
+    hit.strength =
+        std::fabs(Vector3::Dot(collision.relativeVelocity, hit.normal)) * MassShare(collision.rigidbody);
     hit.other = collision.collider;
     ApplyHit(hit, best->thisCollider);
+}
+
+Vector3 VehicleDamage::StruckFace(const ContactPoint& contact, Vector3 relativeVelocity) const {
+    // At speed two bodies already overlap deeply in the first step they touch, and the contact
+    // normal follows the shallowest overlap: a bumper that slides in under another car's body
+    // reads as touching it from below, and a 70 km/h ram as a brush. Where the contact point
+    // was two steps earlier, seen from the other collider, shows the face it came through.
+    const Collider* other = contact.otherCollider;
+    if (!other) return contact.normal;
+    Vector3 before = contact.point - relativeVelocity * (2.0f * Time::FixedDeltaTime());
+    Vector3 away = before - other->ClosestPoint(before);
+    float length = away.Magnitude();
+    if (length < 1e-3f) return contact.normal;  // it was inside already: keep the solver's
+    return away / length;
+}
+
+float VehicleDamage::MassShare(const Rigidbody* other) const {
+    // A crash is as hard on a car as the speed it loses. Against the ground, a wall or anything
+    // as heavy as itself that is the closing speed; a lighter thing that gives way (a brick, a
+    // crate, a small car) takes less out of it: 2 m_other / (m_own + m_other), at most 1.
+    if (!other || other->isKinematic) return 1.0f;
+    const Rigidbody* own = GetComponent<Rigidbody>();
+    float mine = own ? own->mass : 0.0f, theirs = other->mass;
+    if (!(mine > 0.0f) || !(theirs > 0.0f)) return 1.0f;
+    return std::min(1.0f, 2.0f * theirs / (mine + theirs));
 }
 
 void VehicleDamage::ApplyHit(VehicleHit hit, const Collider* thisCollider) {

@@ -4,7 +4,8 @@
 // landing on raycast wheels touches nothing with the body). A hit damages the car when its
 // contact lies at or above `collisionIgnoreHeight` in the car's frame (the ground under the
 // car does no harm; set it to -100 to count every hit) and its strength — the closing
-// speed along the contact normal times `damageFactor` — passes `damageThreshold`. Then:
+// speed along the contact normal, less against a lighter body that gives way (MassShare),
+// times `damageFactor` — passes `damageThreshold`. Then:
 //   - the motor loses health, fully near the damage parts (motor, gearbox), less elsewhere;
 //   - deformable meshes are dented and displaceable parts pushed in around the contact;
 //   - detachable parts near the contact hang loose or tear off (DetachablePart);
@@ -20,8 +21,10 @@
 
 namespace engine {
 class Collider;
+struct ContactPoint;
 class Mesh;
 class MeshFilter;
+class Rigidbody;
 }  // namespace engine
 
 namespace engine::vehicle {
@@ -41,14 +44,14 @@ struct VehicleHit {
 };
 
 class VehicleDamage final : public Behaviour {
-public:
+  public:
     float damageFactor = 1.0f;
     float collisionIgnoreHeight = 0.0f;  ///< m in the car's frame
     float damageThreshold = 2.5f;        ///< m/s of effective strength that starts to hurt
     float motorDamage = 0.02f;           ///< motor health per m/s above the threshold
     /// Share of the motor damage dealt by hits away from every damage part.
     float remoteMotorDamage = 0.35f;
-    float damagePartRadius = 1.6f;       ///< m around a damage part that counts as "near"
+    float damagePartRadius = 1.6f;  ///< m around a damage part that counts as "near"
     std::vector<Ref<Transform>> damageParts;
     std::vector<Ref<MeshFilter>> deformMeshes;
     float deformRadius = 1.0f;   ///< m around the contact that dents
@@ -68,6 +71,12 @@ public:
 
     /// Applies one hit by the rules above (the contact callback calls it; tests may too).
     void ApplyHit(VehicleHit hit, const Collider* thisCollider = nullptr);
+    /// Fraction of the closing speed a hit on `other` counts with: 1 against static or kinematic
+    /// things and anything at least as heavy as this car, less against lighter bodies.
+    float MassShare(const Rigidbody* other) const;
+    /// The normal of the face a contact came in through: the solver's normal, unless the
+    /// point's path over the last steps shows it entered through another face (fast hits).
+    Vector3 StruckFace(const ContactPoint& contact, Vector3 relativeVelocity) const;
     /// The detachable parts of the car, in hierarchy order (gathered when it wakes).
     std::vector<DetachablePart*> Parts() const;
     /// Whether `other` belongs to a piece that came off this car (a loose or hanging part, a
@@ -76,11 +85,11 @@ public:
 
     void OnCollisionEnter(const Collision& collision) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Deform(const VehicleHit& hit, float excess);
     void Displace(const VehicleHit& hit, float excess);
     Ref<VehicleParent> vehicle_;

@@ -30,11 +30,15 @@ struct PointCar {
         return s;
     }
     void Apply(const DriveCommand& c, float dt) {
-        if (c.brake > 0.0f && speed > 0.5f) speed = std::max(0.0f, speed - 8.0f * c.brake * dt);
-        else if (c.brake > 0.0f) speed = std::max(-4.0f, speed - 3.0f * c.brake * dt);  // reverse
-        else speed += 5.0f * c.accel * dt;
+        if (c.brake > 0.0f && speed > 0.5f)
+            speed = std::max(0.0f, speed - 8.0f * c.brake * dt);
+        else if (c.brake > 0.0f)
+            speed = std::max(-4.0f, speed - 3.0f * c.brake * dt);  // reverse
+        else
+            speed += 5.0f * c.accel * dt;
         if (blocked && speed > 0.0f) speed = 0.0f;
-        heading += c.steer * 40.0f * dt * std::min(std::fabs(speed), 5.0f) / 5.0f * (speed >= 0 ? 1.0f : -1.0f);
+        heading +=
+            c.steer * 40.0f * dt * std::min(std::fabs(speed), 5.0f) / 5.0f * (speed >= 0 ? 1.0f : -1.0f);
         float r = heading * 3.14159265f / 180.0f;
         position += Vector3{std::sin(r), 0.0f, std::cos(r)} * (speed * dt);
     }
@@ -54,8 +58,10 @@ TEST(AutoDriverBrain, SteersTowardsTheGoalOnEitherSide) {
         brain.DriveTo(c.goal);
         PointCar car;
         DriveCommand cmd = brain.Step(car.Sense(), kDt);
-        if (c.sign == 0.0f) EXPECT_NEAR(cmd.steer, 0.0f, 1e-4f);
-        else EXPECT_GT(cmd.steer * c.sign, 0.3f) << "goal x " << c.goal.x;
+        if (c.sign == 0.0f)
+            EXPECT_NEAR(cmd.steer, 0.0f, 1e-4f);
+        else
+            EXPECT_GT(cmd.steer * c.sign, 0.3f) << "goal x " << c.goal.x;
         EXPECT_GT(cmd.accel, 0.0f);
     }
 }
@@ -75,6 +81,35 @@ TEST(AutoDriverBrain, FollowsWaypointsAndStopsAtTheLast) {
     // Once there it holds the car: braking while rolling, no throttle.
     DriveCommand hold = brain.Step(car.Sense(), kDt);
     EXPECT_EQ(hold.accel, 0.0f);
+}
+
+TEST(AutoDriverBrain, SlowsForTheTurnAtAWaypointBeforeReachingIt) {
+    // A long straight into a right angle: the driver must arrive at the corner near corner
+    // speed, not at cruise speed, or it runs wide of the next leg.
+    AutoDriverBrain brain;
+    brain.settings.cruiseSpeed = 30.0f;
+    brain.settings.cornerSpeed = 8.0f;
+    brain.Follow({{0, 0, 150}, {60, 0, 150}});
+    PointCar car;
+    car.speed = 30.0f;
+    float atCorner = -1.0f;
+    for (int i = 0; i < 60 * 50 && brain.CurrentWaypoint() == 0; ++i) {
+        car.Apply(brain.Step(car.Sense(), kDt), kDt);
+        atCorner = car.speed;
+    }
+    ASSERT_EQ(brain.CurrentWaypoint(), 1);
+    EXPECT_LT(atCorner, 14.0f) << "reached the corner at " << atCorner << " m/s";
+    EXPECT_GT(atCorner, 4.0f) << "and did not crawl to it";
+
+    // On a straight line through the same point it keeps its speed.
+    AutoDriverBrain straight;
+    straight.settings = brain.settings;
+    straight.Follow({{0, 0, 150}, {0, 0, 400}});
+    PointCar fast;
+    fast.speed = 30.0f;
+    for (int i = 0; i < 60 * 50 && straight.CurrentWaypoint() == 0; ++i)
+        fast.Apply(straight.Step(fast.Sense(), kDt), kDt);
+    EXPECT_GT(fast.speed, 28.0f);
 }
 
 TEST(AutoDriverBrain, BacksUpWhenStuckThenTriesAgain) {

@@ -23,6 +23,7 @@
 #include "engine/vehicle/CameraControl.h"
 #include "engine/vehicle/DetachablePart.h"
 #include "engine/vehicle/GasMotor.h"
+#include "engine/vehicle/GearboxTransmission.h"
 #include "engine/vehicle/RampDemo.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/VehicleDamage.h"
@@ -106,6 +107,27 @@ TEST_F(CarTest, PassesTwentyMetresPerSecondOnFlatGround) {
     EXPECT_EQ(vp->groundedWheels, 4);
     EXPECT_GT(Upright(), 0.95f);
     EXPECT_NEAR(Heading(), 0.0f, 3.0f);  // straight on without steering
+}
+
+TEST_F(CarTest, GearboxShiftsUpOneGearAtATimeFlatOut) {
+    // The motor's rpm eases towards the wheels' after a shift; shifting on it would go from
+    // second straight to top, and the car would bog down at every change.
+    Build(kOpenLane);
+    GearboxTransmission* box = vp->engine->transmission.Get();
+    ASSERT_NE(box, nullptr);
+    Pedals(1, 0, 0);
+    int gear = box->currentGear, changes = 0;
+    RunUntil(
+        [&] {
+            if (box->currentGear != gear) {
+                EXPECT_EQ(box->currentGear, gear + 1) << "from gear " << gear;
+                gear = box->currentGear;
+                ++changes;
+            }
+            return false;
+        },
+        12.0f);
+    EXPECT_GE(changes, 2);
 }
 
 TEST_F(CarTest, TurnsBothWays) {
@@ -246,6 +268,52 @@ TEST_F(CarTest, WallHitRaisesTheCollisionEventAndWearsTheMotor) {
     EXPECT_TRUE(crash->IsPlaying());
     // The ground under the car never hurt it on the way.
     for (size_t i = 0; i + 1 < hits.size(); ++i) EXPECT_FALSE(hits[i].damaging);
+}
+
+TEST_F(CarTest, WhatHitsTheCarCountsWithItsMassAndTheFaceItStruck) {
+    // A crate thrown at the car's side hurts it far less than something heavier at the
+    // same speed: the crash costs the car the speed it loses.
+    struct Throw {
+        float mass;
+        bool hurts;
+    };
+    for (Throw t : {Throw{40, false}, Throw{4000, true}}) {
+        Build(kOpenLane);
+        GameObject* crate = GameObject::Create("Crate");
+        crate->GetTransform()->SetPosition(car->GetTransform()->Position() + Vector3{-4, 0.9f, 0});
+        crate->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+        auto* body = crate->AddComponent<Rigidbody>();
+        body->mass = t.mass;
+        body->useGravity = false;
+        body->SetVelocity({15, 0, 0});
+        int before = damage->hitCount;
+        ASSERT_TRUE(RunUntil([&] { return damage->hitCount > before; }, 2.0f)) << t.mass;
+        RunSeconds(0.5f);
+        if (t.hurts)
+            EXPECT_LT(vp->engine->health, 1.0f) << t.mass << " kg";
+        else
+            EXPECT_EQ(vp->engine->health, 1.0f) << t.mass << " kg";
+    }
+    EXPECT_EQ(damage->MassShare(nullptr), 1.0f) << "the static world counts in full";
+
+    // A fast ram is already deep in the other body when the contact is seen, and the solver
+    // may push out along the shallow side (here: down, out of the bottom face). The face the
+    // point came in through is the one struck.
+    GameObject* target = GameObject::Create("Target");
+    target->GetTransform()->SetPosition({0, 1, 10});
+    auto* box = target->AddComponent<BoxCollider>();
+    box->size = {2, 1, 4};  // near face at z = 8, bottom at y = 0.5
+    ContactPoint deep;
+    deep.point = {0, 0.55f, 8.4f};
+    deep.normal = {0, -1, 0};
+    deep.separation = -0.4f;
+    deep.otherCollider = box;
+    Vector3 face = damage->StruckFace(deep, {0, 0, 25});
+    EXPECT_NEAR(face.z, -1.0f, 1e-4f);
+    EXPECT_NEAR(face.y, 0.0f, 1e-4f);
+    // Pushed in slowly, the point was inside two steps ago too: the solver's normal stands.
+    Vector3 slow = damage->StruckFace(deep, {0, 0, 0.5f});
+    EXPECT_NEAR(slow.y, -1.0f, 1e-4f);
 }
 
 TEST_F(CarTest, HitsBelowTheIgnoreHeightDoNoDamageUntilItIsLowered) {
