@@ -128,8 +128,12 @@ void AutoPlayer::Plan(LevelUnit& unit) {
         planned_ = true;
         if (unit.levelModel == LevelUnit::LevelModel::Transportation)
             SetSettings(5.5f, 4.0f, 2.5f);
-        else if (unit.levelType == LT::CheckPointJumpDistence || unit.levelType == LT::JumpDamage)
+        else if (unit.levelType == LT::CheckPointJumpDistence)
             SetSettings(32.0f, 8.0f, 5.0f);
+        else if (unit.levelType == LT::JumpDamage)
+            // The wall or tower past the ramp is built for a jump at about 90 km/h: a quick car
+            // going flat out would sail over it.
+            SetSettings(25.0f, 8.0f, 5.0f);
         else if (unit.levelType == LT::OtherDamage || unit.levelType == LT::OtherDestroyCount)
             SetSettings(24.0f, 8.0f, 5.0f);
         else if (unit.levelType == LT::Other)

@@ -22,61 +22,103 @@ CONTENT = os.path.join(ROOT, "content")
 MODELS = os.path.join(ROOT, "tools", "carcreater", "models")
 G = 9.81
 
+# How each car drives comes from a few numbers per row; the wheels, brakes and crash strength
+# are worked out from them here, so the table reads as the car's character:
+#   grip        (forward, sideways) friction of the front tyres; rear_grip the rear's if different
+#   stop        metres the car needs to stop from 100 km/h on full brakes (heavy ones 40-48, light 33-40)
+#   drive       "rear" or "all" wheels driven
+#   tough       how well the car takes a crash (1 ordinary, more is tougher)
+# `tools/dynamics` (the cardynamics program) measures the result; docs/car-dynamics.md holds its table.
+FRONT_BRAKE_SHARE = 0.62   # of the braking force, on the front axle: it carries the load when braking
+DAMAGE_THRESHOLD = 4.0     # m/s of impact below which a car takes no damage
+# Motor health lost per m/s of impact above the threshold, for a car of REFERENCE_MASS; heavier
+# cars are built stronger and lose less. A 60 km/h wall must never wreck a car (motor <= 0.2).
+MOTOR_DAMAGE = 0.040
+REFERENCE_MASS = 1200.0
+MOTOR_DAMAGE_MAX = 0.045
+
+
+def brake_forces(car):
+    """Per-wheel brake force (front, rear) in N that stops the car from 100 km/h in `stop` metres."""
+    v = 100 / 3.6
+    decel = v * v / (2 * car["stop"])
+    total = car["mass"] * decel
+    return round(total * FRONT_BRAKE_SHARE / 2), round(total * (1 - FRONT_BRAKE_SHARE) / 2)
+
+
+def motor_damage(car):
+    """Motor wear per m/s above the threshold: weighed by the car's mass and its toughness."""
+    md = MOTOR_DAMAGE * (REFERENCE_MASS / car["mass"]) ** 0.35 / car.get("tough", 1.0)
+    return round(min(md, MOTOR_DAMAGE_MAX), 4)
+
+
+def axle_grip(car, front):
+    return car["grip"] if front else car.get("rear_grip", car["grip"])
+
 # One row per car, in garage order. Sizes in metres, mass in kg, torque in Nm.
 # Bars (speed, power, controllability, mass) are out of 5 and follow the tuning below.
 CARS = [
     dict(file="Hatchback", rake=(0.35, 0.0), key="hatchback", name="小钢炮", buy=("Coins", 0), videos=0,
          title="新手友好 灵活好开", bars=(2, 2, 5, 1), color=(0.95, 0.55, 0.10),
          body=(1.70, 0.55, 3.60), clearance=0.30, cabin=(1.55, 0.55, 1.90, -0.35), front=0.35,
-         wheel=(0.32, 0.22), track=0.74, axles=(1.20, -1.15), mass=950, torque=210, rpm=6800,
-         final=3.9, grip=(1.15, 1.10), spring=30000, damper=3000, travel=0.28, steer=36),
+         wheel=(0.32, 0.22), track=0.74, axles=(1.20, -1.15), mass=950, torque=135, rpm=6800,
+         final=3.9, grip=(1.55, 1.55), spring=30000, damper=3000, travel=0.28, steer=36,
+         stop=37),
     dict(file="Sedan", rake=(0.5, 0.45), key="sedan", name="都市轿车", buy=("Coins", 3000), videos=3,
          title="平稳舒适 四平八稳", bars=(3, 2, 4, 2), color=(0.20, 0.45, 0.85),
          body=(1.80, 0.55, 4.40), clearance=0.30, cabin=(1.62, 0.50, 2.20, -0.25), front=0.40,
-         wheel=(0.34, 0.22), track=0.80, axles=(1.45, -1.40), mass=1250, torque=320, rpm=6500,
-         final=3.6, grip=(1.10, 1.05), spring=32000, damper=3300, travel=0.30, steer=34),
+         wheel=(0.34, 0.22), track=0.80, axles=(1.45, -1.40), mass=1250, torque=210, rpm=6500,
+         final=3.6, grip=(1.35, 1.35), spring=32000, damper=3300, travel=0.30, steer=34,
+         stop=38),
     dict(file="Sports", rake=(0.9, 0.7), key="sports", name="疾风跑车", buy=("Coins", 8000), videos=5,
          title="极速之王", bars=(5, 4, 4, 2), color=(0.90, 0.08, 0.10),
          body=(1.95, 0.42, 4.30), clearance=0.18, cabin=(1.50, 0.38, 1.70, -0.30), front=0.50,
-         wheel=(0.34, 0.28), track=0.86, axles=(1.40, -1.30), mass=1100, torque=560, rpm=8000,
-         final=3.4, grip=(1.45, 1.35), spring=42000, damper=4200, travel=0.18, steer=32,
-         spoiler=True),
+         wheel=(0.34, 0.28), track=0.86, axles=(1.40, -1.30), mass=1100, torque=420, rpm=8000,
+         final=3.4, grip=(1.40, 1.40), spring=42000, damper=4200, travel=0.18, steer=32,
+         spoiler=True,
+         stop=34, rear_grip=(1.45, 1.50)),
     dict(file="Muscle", rake=(0.55, 0.3), key="muscle", name="美式肌肉", buy=("Coins", 15000), videos=6,
          title="暴力推背 后轮甩尾", bars=(4, 5, 2, 4), color=(0.10, 0.10, 0.12), stripe=(0.95, 0.80, 0.10),
          body=(1.95, 0.58, 4.90), clearance=0.26, cabin=(1.66, 0.46, 1.90, -0.55), front=0.65,
-         wheel=(0.36, 0.30), track=0.86, axles=(1.60, -1.45), mass=1600, torque=680, rpm=6200,
-         final=3.3, grip=(1.30, 0.95), spring=36000, damper=3600, travel=0.26, steer=30, motorDamage=0.045,
-         spoiler=True),
+         wheel=(0.36, 0.30), track=0.86, axles=(1.60, -1.45), mass=1600, torque=760, rpm=6200,
+         final=3.9, grip=(1.15, 1.00), spring=36000, damper=3600, travel=0.26, steer=30,
+         spoiler=True,
+         stop=44, rear_grip=(1.60, 1.00)),
     dict(file="Suv", rake=(0.25, 0.0), key="suv", name="山地越野", buy=("Coins", 25000), videos=8,
          title="高底盘 撞不坏", bars=(3, 4, 3, 5), color=(0.18, 0.50, 0.22),
          body=(2.00, 0.80, 4.60), clearance=0.50, cabin=(1.86, 0.70, 2.60, -0.40), front=0.45,
          wheel=(0.44, 0.30), track=0.90, axles=(1.50, -1.45), mass=2000, torque=520, rpm=6000,
-         final=4.1, grip=(1.20, 1.10), spring=48000, damper=5200, travel=0.36, steer=32, motorDamage=0.04,
-         assemble="Hatchback"),
+         final=5.5, grip=(1.20, 1.15), spring=48000, damper=5200, travel=0.36, steer=32,
+         assemble="Hatchback",
+         stop=45, rear_grip=(1.40, 1.15), tough=1.5),
     dict(file="Rally", rake=(0.45, 0.0), key="rally", name="拉力赛车", buy=("Diamond", 30), videos=0,
          title="抓地力超强 越野飞跃", bars=(4, 4, 5, 2), color=(0.98, 0.98, 0.98), stripe=(0.10, 0.35, 0.95),
          body=(1.80, 0.55, 4.00), clearance=0.34, cabin=(1.60, 0.52, 1.90, -0.30), front=0.40,
-         wheel=(0.35, 0.26), track=0.80, axles=(1.30, -1.25), mass=1200, torque=400, rpm=7800,
-         final=3.8, grip=(1.45, 1.45), spring=38000, damper=4000, travel=0.34, steer=36,
-         spoiler=True, scoop=True),
+         wheel=(0.35, 0.26), track=0.80, axles=(1.30, -1.25), mass=1200, torque=260, rpm=7800,
+         final=3.8, grip=(1.60, 1.60), spring=38000, damper=4000, travel=0.34, steer=36,
+         spoiler=True, scoop=True,
+         stop=35, drive="all"),
     dict(file="Pickup", rake=(0.3, 0.0), key="pickup", name="猛禽皮卡", buy=("ChallengeLevel", 10), videos=0,
          title="运输专用 装得多跑得稳", bars=(3, 5, 3, 5), color=(0.55, 0.35, 0.20),
          body=(2.05, 0.75, 5.30), clearance=0.45, cabin=(1.90, 0.75, 1.80, 0.55), front=0.45,
-         wheel=(0.42, 0.30), track=0.92, axles=(1.75, -1.65), mass=2300, torque=600, rpm=5600,
-         final=4.3, grip=(1.20, 1.15), spring=52000, damper=5600, travel=0.34, steer=30, motorDamage=0.04,
-         transport=True),
+         wheel=(0.42, 0.30), track=0.92, axles=(1.75, -1.65), mass=2300, torque=850, rpm=5600,
+         final=4.9, grip=(1.25, 1.15), spring=52000, damper=5600, travel=0.34, steer=30,
+         transport=True,
+         stop=46, drive="all", tough=1.2),
     dict(file="Buggy", key="buggy", name="沙滩车", buy=("PlayDay", 3), videos=0,
          title="签到好礼 轻巧弹跳", bars=(3, 2, 4, 1), color=(0.98, 0.85, 0.15),
          body=(1.60, 0.40, 3.10), clearance=0.42, cabin=(1.30, 0.55, 1.30, -0.35), front=0.35,
-         wheel=(0.40, 0.32), track=0.80, axles=(1.05, -1.05), mass=700, torque=190, rpm=7000,
-         final=4.2, grip=(1.25, 1.20), spring=22000, damper=2000, travel=0.40, steer=38,
-         open_top=True),
+         wheel=(0.40, 0.32), track=0.80, axles=(1.05, -1.05), mass=700, torque=120, rpm=7000,
+         final=4.2, grip=(1.35, 1.35), spring=22000, damper=2000, travel=0.40, steer=38,
+         open_top=True,
+         stop=35),
     dict(file="Concept", rake=(1.1, 0.9), key="concept", name="未来概念车", buy=("Lock", 0), videos=0,
          title="敬请期待", bars=(5, 5, 4, 3), color=(0.55, 0.20, 0.85),
          body=(2.00, 0.40, 4.70), clearance=0.16, cabin=(1.40, 0.36, 2.30, -0.10), front=0.55,
          wheel=(0.36, 0.30), track=0.90, axles=(1.55, -1.50), mass=1300, torque=620, rpm=9000,
-         final=3.5, grip=(1.30, 1.30), spring=44000, damper=4400, travel=0.18, steer=32,
-         spoiler=True),
+         final=3.5, grip=(1.35, 1.35), spring=44000, damper=4400, travel=0.18, steer=32,
+         spoiler=True,
+         stop=34, drive="all"),
 ]
 
 
@@ -155,8 +197,10 @@ class Builder:
         return ([p / s for p, s in zip(pos, parent_size)], [c / s for c, s in zip(size, parent_size)])
 
     def part(self, mass, loose, brk, hinge=None, mark=None, radius=1.0):
-        comps = [{"type": "DetachablePart", "id": self.id(), "mass": mass, "looseStrength": loose,
-                  "breakStrength": brk, "damageRadius": radius}]
+        # A tougher car's panels hold on through harder hits.
+        hold = self.car.get("tough", 1.0) ** 1.5
+        comps = [{"type": "DetachablePart", "id": self.id(), "mass": mass, "looseStrength": round(loose * hold, 2),
+                  "breakStrength": round(brk * hold, 2), "damageRadius": radius}]
         if hinge:
             comps[0].update({"hasHinge": True, "hingeAnchor": hinge, "hingeAxis": [0, 1, 0], "hingeMin": -75,
                              "hingeMax": 75, "hingeBreakForce": 6000})
@@ -309,8 +353,12 @@ class Builder:
         c = self.car
         fz, rz = c["axles"]
         x = c["track"]
-        return [("WheelLF", -x, fz, True, False), ("WheelRF", x, fz, True, False),
+        awd = c.get("drive", "rear") == "all"
+        return [("WheelLF", -x, fz, True, awd), ("WheelRF", x, fz, True, awd),
                 ("WheelLR", -x, rz, False, True), ("WheelRR", x, rz, False, True)]
+
+    def driven_wheels(self):
+        return (0, 1, 2, 3) if self.car.get("drive", "rear") == "all" else (2, 3)
 
     def wheels(self):
         c = self.car
@@ -319,14 +367,17 @@ class Builder:
         mount_y = r + drop
         suspensions, wheels = [], []
         objs = []
+        brakes = brake_forces(c)
         for name, x, z, steered, driven in self.corners():
             sid, wid = self.id(), self.id()
             suspensions.append(sid)
             wheels.append(wid)
             rim, tire = self.rim_and_tire()
+            grip = axle_grip(c, steered)
             wheel_obj = {"name": "Wheel", "id": self.id(), "position": [0, round(-drop, 3), 0],
                          "components": [{"type": "Wheel", "id": wid, "radius": r, "width": w,
-                                         "forwardGrip": c["grip"][0], "sidewaysGrip": c["grip"][1],
+                                         "forwardGrip": grip[0], "sidewaysGrip": grip[1],
+                                         "brakeForce": brakes[0] if steered else brakes[1],
                                          "rim": {"ref": rim["id"]}, "tire": {"ref": tire["id"]}}],
                          "children": [rim]}
             objs.append({"name": name, "id": self.id(), "layer": "Vehicles",
@@ -381,7 +432,7 @@ class Builder:
              "crashSparks": {"ref": sparks}},
             # Hits below the bumpers' lower edge are the road; a flat-out wall hit wrecks the motor.
             {"type": "VehicleDamage", "id": self.id(), "collisionIgnoreHeight": round(c["clearance"] + 0.05, 3),
-             "motorDamage": c.get("motorDamage", 0.05),
+             "damageThreshold": DAMAGE_THRESHOLD, "motorDamage": motor_damage(c),
              "damageParts": [{"ref": p} for p in damage_parts], "deformMeshes": [{"ref": m} for m in deform],
              "displaceParts": [{"ref": p} for p in displace]},
             {"type": "CarController", "id": self.id()},
@@ -404,7 +455,7 @@ class Builder:
                                   "motor": {"ref": motor_id}}])
         gearbox = {"name": "GearboxTransmission", "id": self.id(), "position": [0, round(y - 0.1, 3), 0.4],
                    "components": [{"type": "GearboxTransmission", "id": gear_id, "finalDrive": c["final"],
-                                   "outputDrives": [{"ref": suspensions[2]}, {"ref": suspensions[3]}]}]}
+                                   "outputDrives": [{"ref": suspensions[i]} for i in self.driven_wheels()]}]}
         cw, ch, cl, cz = c["cabin"]
         top = c["clearance"] + H
         steering = {"name": "steeringwheel", "id": self.id(),
@@ -478,12 +529,20 @@ class Builder:
         """Tuning the assembled car takes from this table instead of the reference car."""
         c = self.car
         r, w = c["wheel"]
-        return [f"Engine:GasMotor.maxTorque={c['torque']}", f"Engine:GasMotor.maxRPM={c['rpm']}",
-                f"GearboxTransmission:GearboxTransmission.finalDrive={c['final']}",
-                f"*:Wheel.radius={r}", f"*:Wheel.width={w}", f"*:Wheel.forwardGrip={c['grip'][0]}",
-                f"*:Wheel.sidewaysGrip={c['grip'][1]}", f"*:Suspension.spring={c['spring']}",
-                f"*:Suspension.damper={c['damper']}", f"*:Suspension.travel={c['travel']}",
-                f"steeringwheel:SteeringControl.maxSteerAngle={c['steer']}"]
+        out = [f"Engine:GasMotor.maxTorque={c['torque']}", f"Engine:GasMotor.maxRPM={c['rpm']}",
+               f"GearboxTransmission:GearboxTransmission.finalDrive={c['final']}",
+               f"*:Wheel.radius={r}", f"*:Wheel.width={w}", f"*:Suspension.spring={c['spring']}",
+               f"*:Suspension.damper={c['damper']}", f"*:Suspension.travel={c['travel']}",
+               f"steeringwheel:SteeringControl.maxSteerAngle={c['steer']}",
+               f":VehicleDamage.damageThreshold={DAMAGE_THRESHOLD}",
+               f":VehicleDamage.motorDamage={motor_damage(c)}"]
+        brakes = brake_forces(c)
+        for name, x, z, steered, driven in self.corners():
+            grip = axle_grip(c, steered)
+            wheel = f"Wheels/{name}/Wheel:Wheel"
+            out += [f"{wheel}.forwardGrip={grip[0]}", f"{wheel}.sidewaysGrip={grip[1]}",
+                    f"{wheel}.brakeForce={brakes[0] if steered else brakes[1]}"]
+        return out
 
 
 def strip_colliders(obj):

@@ -13,8 +13,8 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "engine/vehicle/GasMotor.h"
-#include "engine/vehicle/Wheel.h"
 #include "engine/vehicle/VehicleParent.h"
+#include "engine/vehicle/Wheel.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarDamageController.h"
@@ -100,7 +100,9 @@ Drive Place(const ProbeCar& c, Vector3 slabCentre, Vector3 slabSize, float wallZ
     return d;
 }
 
-void Clear() { engine::SceneManager::CreateEmptyScene("DynamicsProbeDone"); }
+void Clear() {
+    engine::SceneManager::CreateEmptyScene("DynamicsProbeDone");
+}
 
 /// Flat out from a standstill: the times to 50 and 100 km/h and the speed after 25 s.
 void Acceleration(const ProbeCar& c, CarDynamics& out) {
@@ -249,11 +251,13 @@ std::string DynamicsTable(const std::vector<CarDynamics>& cars) {
         return std::string(b);
     };
     for (const CarDynamics& c : cars) {
-        std::snprintf(line, sizeof line, "| %s | %d %d %d %d | %.0f | %s | %s | %.0f | %.1f | %.2f | %.2f%s | %.0f | %s | %s | %.2f |\n",
-                      c.name.c_str(), c.bars.speed, c.bars.power, c.bars.controllability, c.bars.mass, c.mass,
-                      time(c.to50).c_str(), time(c.to100).c_str(), c.topSpeed, c.stop100, c.lateral40, c.lateral70,
-                      c.rolled ? " rolled" : "", c.powerSlide, wall(c.wall60).c_str(), wall(c.wall80).c_str(),
-                      c.health80);
+        std::snprintf(
+            line, sizeof line,
+            "| %s | %d %d %d %d | %.0f | %s | %s | %.0f | %.1f | %.2f | %.2f%s | %.0f | %s | %s | %.2f |\n",
+            c.name.c_str(), c.bars.speed, c.bars.power, c.bars.controllability, c.bars.mass, c.mass,
+            time(c.to50).c_str(), time(c.to100).c_str(), c.topSpeed, c.stop100, c.lateral40, c.lateral70,
+            c.rolled ? " rolled" : "", c.powerSlide, wall(c.wall60).c_str(), wall(c.wall80).c_str(),
+            c.health80);
         s += line;
     }
     return s;

@@ -24,18 +24,18 @@ struct ProbeCar {
 struct CarDynamics {
     std::string name;
     CarAttribute bars;
-    float mass = 0;          ///< kg
-    float to50 = -1;         ///< s from standstill to 50 km/h flat out, -1 when never reached
-    float to100 = -1;        ///< s to 100 km/h, -1 when never reached
-    float topSpeed = 0;      ///< km/h after 25 s flat out
-    float stop100 = -1;      ///< m from 100 km/h to standstill on full brakes
-    float lateral40 = 0;     ///< g, steady full lock at 40 km/h
-    float lateral70 = 0;     ///< g, steady full lock at 70 km/h
-    bool rolled = false;     ///< it went onto its side or roof at full lock
-    float powerSlide = 0;    ///< degrees of tail-out slip, full throttle at half lock from 40 km/h
-    float wall60 = 0;        ///< motor health after a wall at 60 km/h
-    float wall80 = 0;        ///< motor health after a wall at 80 km/h
-    float health80 = 0;      ///< total health (the game's weighted value) after the 80 km/h wall
+    float mass = 0;        ///< kg
+    float to50 = -1;       ///< s from standstill to 50 km/h flat out, -1 when never reached
+    float to100 = -1;      ///< s to 100 km/h, -1 when never reached
+    float topSpeed = 0;    ///< km/h after 25 s flat out
+    float stop100 = -1;    ///< m from 100 km/h to standstill on full brakes
+    float lateral40 = 0;   ///< g, steady full lock at 40 km/h
+    float lateral70 = 0;   ///< g, steady full lock at 70 km/h
+    bool rolled = false;   ///< it went onto its side or roof at full lock
+    float powerSlide = 0;  ///< degrees of tail-out slip, full throttle at half lock from 40 km/h
+    float wall60 = 0;      ///< motor health after a wall at 60 km/h
+    float wall80 = 0;      ///< motor health after a wall at 80 km/h
+    float health80 = 0;    ///< total health (the game's weighted value) after the 80 km/h wall
 };
 
 /// The catalogue's cars in garage order (from the "Protos/CarCatalogue" template).
