@@ -42,6 +42,16 @@ int main(int argc, char** argv) {
         }
         rows.push_back(Crashline::MeasureCar(car));
     }
+    std::fputs(
+        "# How the catalogue's cars drive\n\n"
+        "Measured by `cardynamics` (tools/dynamics): each car alone on flat ground with the game's physics "
+        "(0.02 s steps). Flat out from a standstill for the times and the speed after 25 s; full brakes from "
+        "100 km/h; full lock at a held 40 and 70 km/h for the sideways grip (mean over the steady part); "
+        "half lock at 40 km/h, then full throttle, for how far the tail steps out; straight into a wall at a "
+        "held 60 and 80 km/h for the motor's health afterwards (at or below 0.2 the car is wrecked) and the "
+        "game's total health. Regenerate with `build/<preset>/bin/cardynamics > docs/car-dynamics.md`; the "
+        "tests check that the garage bars and titles agree with these figures.\n\n",
+        stdout);
     std::fputs(Crashline::DynamicsTable(rows).c_str(), stdout);
     return 0;
 }
