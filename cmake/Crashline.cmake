@@ -46,7 +46,10 @@ function(crashline_library target)
   add_library(${target} ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Sanitized libraries in a clang build leave the sanitizer runtime to the program (fuzz preset).
+  if(NOT CRASHLINE_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   crashline_warnings(${target})
 endfunction()
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -148,6 +149,21 @@ void PrefsStore::Open() {
     helper_ = std::make_unique<PrefsHousekeeper>(path_);
 }
 
+int PrefsStore::BusyWait(void*, int tries) {
+    // The only other writer is the helper starting the log over, which holds the lock for about
+    // one sync: look again every 50 us at first instead of SQLite's 1, 2, 5 ms steps, and give
+    // up after about two seconds as a plain busy timeout would.
+    if (tries < 200) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        return 1;
+    }
+    if (tries < 400) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return 1;
+    }
+    return 0;
+}
+
 int PrefsStore::WalHook(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<PrefsStore*>(self);
     // One request per kCheckpointPages new pages: while the game keeps writing, the log cannot
@@ -286,7 +302,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     };
     if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_handler(db_, &PrefsStore::BusyWait, nullptr);
 
     // Nothing is written before the file has passed its checks, so a damaged file is moved
     // aside exactly as it was found. The quick check is also where a file that is not a

@@ -79,6 +79,7 @@ class PrefsStore : public Service {
     bool CreateFresh();
     bool MoveAside(std::string* target);
     void Heal(const std::string& damagedCopy, const std::string& reason);
+    static int BusyWait(void*, int tries);
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
     void OpenMemory();
     bool Prepare();

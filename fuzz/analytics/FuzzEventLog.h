@@ -1,27 +1,51 @@
 #pragma once
-// The parse step the event log fuzzer drives, shared with the test that replays its corpus.
+// The checks the event log fuzzer drives, shared with the test that replays its corpus.
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/analytics/AnalysisManager.h"
+#include "game/analytics/EventItem.h"
 
 namespace fuzzing {
 
-/// Reads `text` as an event log file, writes the records back and reads that again.
-/// Damaged records are expected (logged, kept off stderr). False when a parsed value still
-/// holds a separator or an "=", which the file form cannot carry.
+/// Reads `text` as an event log file. Whatever the reader accepts must survive a round trip:
+/// written and read again it gives the same records, and writing those gives the same text.
+/// Then `text` split at NUL bytes gives the values of one record, which must read back whole
+/// on its own and beside a copy of itself. Damaged records are expected (logged, kept off
+/// stderr). False when a round trip changed something.
 inline bool ParseEventLogOnce(std::string_view text) {
+    using Tamsel::Analysis::AnalysisManager;
+    using Tamsel::Analysis::EventItem;
     engine::Log::Capture quiet;
-    auto items = Tamsel::Analysis::AnalysisManager::Deserialize(std::string(text));
-    bool clean = true;
-    for (const auto& item : items)
-        for (const std::string* v : std::as_const(*item).Fields())
-            if (v->find('=') != std::string::npos || v->find("|*|") != std::string::npos) clean = false;
-    std::string again = Tamsel::Analysis::AnalysisManager::Serialize(items);
-    (void)Tamsel::Analysis::AnalysisManager::Deserialize(again);
-    return clean;
+    auto same = [](const std::vector<std::shared_ptr<EventItem>>& a,
+                   const std::vector<std::shared_ptr<EventItem>>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(*a[i] == *b[i])) return false;
+        return true;
+    };
+
+    auto items = AnalysisManager::Deserialize(std::string(text));
+    std::string written = AnalysisManager::Serialize(items);
+    auto again = AnalysisManager::Deserialize(written);
+    if (!same(items, again) || AnalysisManager::Serialize(again) != written) return false;
+
+    auto record = std::make_shared<EventItem>();
+    auto fields = record->Fields();
+    size_t field = 0;
+    for (char c : text) {
+        if (c == '\0' && field + 1 < fields.size())
+            ++field;
+        else
+            *fields[field] += c;
+    }
+    auto alone = EventItem::Create(record->ToString());
+    if (!alone || !(*alone == *record)) return false;
+    std::vector<std::shared_ptr<EventItem>> pair{record, record};
+    return same(AnalysisManager::Deserialize(AnalysisManager::Serialize(pair)), pair);
 }
 
 }  // namespace fuzzing

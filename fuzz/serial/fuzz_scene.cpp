@@ -1,4 +1,4 @@
-// libFuzzer target: scene and template texts.
+// libFuzzer target: scene and template texts, and their round trip.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         config.fixedFrameDelta = 1.0f / 60.0f;
         return std::make_unique<engine::App>(config);
     }();
-    fuzzing::ReadSceneOnce(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!fuzzing::ReadSceneOnce(std::string_view(reinterpret_cast<const char*>(data), size)))
+        __builtin_trap();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/WallClock.h"
@@ -26,19 +27,30 @@ std::string OsDescription() {
 
 std::string ConnectionType() {
     switch (engine::Application::InternetReachability()) {
-        case engine::NetworkReachability::NotReachable: return "NotReachable";
-        case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return "Wifi";
-        case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return "Carrier";
+        case engine::NetworkReachability::NotReachable:
+            return "NotReachable";
+        case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "Wifi";
+        case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "Carrier";
     }
     return "NotReachable";
 }
 }  // namespace
 
 const std::array<const char*, EventItem::kFieldCount>& EventItem::FileKeys() {
-    static const std::array<const char*, kFieldCount> keys = {
-        "device_type",  "device_name",  "device_uniqueIdentifier", "os_platform",
-        "language_code", "connection_type", "carrier_name",         "app_id",
-        "app_name",      "app_version",  "access_event_code",      "access_datetime"};
+    static const std::array<const char*, kFieldCount> keys = {"device_type",
+                                                              "device_name",
+                                                              "device_uniqueIdentifier",
+                                                              "os_platform",
+                                                              "language_code",
+                                                              "connection_type",
+                                                              "carrier_name",
+                                                              "app_id",
+                                                              "app_name",
+                                                              "app_version",
+                                                              "access_event_code",
+                                                              "access_datetime"};
     return keys;
 }
 
@@ -69,21 +81,80 @@ EventItem::EventItem(const std::string& eventID) {
 }
 
 std::array<std::string*, EventItem::kFieldCount> EventItem::Fields() {
-    return {&device_type, &device_name,  &device_uniqueIdentifier, &os_platform, &language_code, &connection_type,
-            &carrier_name, &app_id,      &app_name,                &app_version, &access_event_code, &access_datetime};
+    return {&device_type,
+            &device_name,
+            &device_uniqueIdentifier,
+            &os_platform,
+            &language_code,
+            &connection_type,
+            &carrier_name,
+            &app_id,
+            &app_name,
+            &app_version,
+            &access_event_code,
+            &access_datetime};
 }
 
 std::array<const std::string*, EventItem::kFieldCount> EventItem::Fields() const {
-    return {&device_type, &device_name,  &device_uniqueIdentifier, &os_platform, &language_code, &connection_type,
-            &carrier_name, &app_id,      &app_name,                &app_version, &access_event_code, &access_datetime};
+    return {&device_type,
+            &device_name,
+            &device_uniqueIdentifier,
+            &os_platform,
+            &language_code,
+            &connection_type,
+            &carrier_name,
+            &app_id,
+            &app_name,
+            &app_version,
+            &access_event_code,
+            &access_datetime};
 }
+
+namespace {
+// A value is written with "=" as "=3D" and "|" as "=7C", so it can hold the field separator
+// "|*|", the record separator "^|^" and "=" and still read back whole. Files written before
+// the escape never hold "=3D" or "=7C" in a value that reads back: their reader ended a value
+// at its second "=", and so does this one at any other "=".
+void AppendEscaped(std::string& out, const std::string& value) {
+    for (char c : value) {
+        if (c == '=')
+            out += "=3D";
+        else if (c == '|')
+            out += "=7C";
+        else
+            out += c;
+    }
+}
+
+std::string Unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '=') {
+            out += c;
+            continue;
+        }
+        std::string_view code = text.substr(i + 1, 2);
+        if (code == "3D")
+            out += '=';
+        else if (code == "7C")
+            out += '|';
+        else
+            break;  // a bare "=" ends the value
+        i += 2;
+    }
+    return out;
+}
+}  // namespace
 
 std::string EventItem::ToString() const {
     auto sb = Utils::StringBuilderPool::GetPooled();
     auto fields = Fields();
     for (int i = 0; i < kFieldCount; ++i) {
         if (i > 0) sb->append("|*|");
-        sb->append(FileKeys()[static_cast<size_t>(i)]).append("=").append(*fields[static_cast<size_t>(i)]);
+        sb->append(FileKeys()[static_cast<size_t>(i)]).append("=");
+        AppendEscaped(*sb, *fields[static_cast<size_t>(i)]);
     }
     std::string out = *sb;
     Utils::StringBuilderPool::Discard(std::move(sb));
@@ -97,17 +168,16 @@ std::optional<EventItem> EventItem::Create(const std::string& text) {
     int index = 0;
     while (index < kFieldCount) {
         size_t end = text.find("|*|", pos);
-        std::string piece = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::string_view piece =
+            std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         size_t eq = piece.find('=');
         if (eq == std::string::npos) {
-            // A stray separator inside a value leaves a field without a key; it still takes
-            // its place, so the later fields shift.
-            *fields[static_cast<size_t>(index)] = piece;
+            // A stray separator inside a value (in a file written before values were escaped)
+            // leaves a field without a key; it still takes its place, so the later fields shift.
+            *fields[static_cast<size_t>(index)] = std::string(piece);
         } else {
-            // The value runs from the first "=" to the next one (or the end).
-            size_t next = piece.find('=', eq + 1);
-            *fields[static_cast<size_t>(index)] =
-                piece.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+            // The value runs from the first "=" to the next bare one (or the end).
+            *fields[static_cast<size_t>(index)] = Unescape(piece.substr(eq + 1));
         }
         ++index;
         if (end == std::string::npos) break;

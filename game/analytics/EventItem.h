@@ -1,6 +1,8 @@
 #pragma once
 // One record of the publisher's own event log: twelve text fields about the device, the
 // app and the event, with its file form "key=value|*|key=value..." and its upload query.
+// In the file form a value's "=" is written "=3D" and its "|" "=7C", so any value reads back
+// whole; files written before that read as they always did.
 #include <array>
 #include <memory>
 #include <optional>
@@ -17,7 +19,7 @@ struct iOSSystemManager {
 };
 
 class EventItem {
-public:
+  public:
     static constexpr int kFieldCount = 12;
     /// Keys of the file form, in field order.
     static const std::array<const char*, kFieldCount>& FileKeys();
@@ -30,6 +32,7 @@ public:
     static std::optional<EventItem> Create(const std::string& text);
     /// The file form.
     std::string ToString() const;
+    bool operator==(const EventItem&) const = default;
 
     std::string device_type;
     std::string device_name;

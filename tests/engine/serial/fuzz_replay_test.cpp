@@ -25,7 +25,8 @@ TEST_F(SerialFuzzCorpus, EverySeedReadsOrFailsCleanly) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        fuzzing::ReadSceneOnce(ss.str());
+        std::string broken;
+        EXPECT_TRUE(fuzzing::ReadSceneOnce(ss.str(), &broken)) << entry.path() << "\n" << broken;
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->RootCount(), 0) << entry.path();
         EXPECT_EQ(serialtest::FieldZoo::alive, zoos) << entry.path();
         ++seeds;

@@ -61,16 +61,28 @@ TEST_F(EventLog, FileFormAndParsingEdgeCases) {
 
     ASSERT_EQ(AnalysisManager::Deserialize(list[0]->ToString()).size(), 1u) << "one record, no separator";
 
-    EventItem eq = Sample("x=y");
-    auto reloaded = AnalysisManager::Deserialize(eq.ToString());
-    ASSERT_EQ(reloaded.size(), 1u);
-    EXPECT_EQ(reloaded[0]->access_event_code, "x") << "a value keeps only what stands before its own '='";
+    // Separators and "=" inside values are escaped, so every value reads back whole.
+    for (const char* value : {"x=y", "x|*|y", "x^|^y", "|", "=3D", "a^", "^|", "=", "|*"}) {
+        EventItem odd = Sample(value);
+        odd.device_name = value;
+        auto reloaded = AnalysisManager::Deserialize(AnalysisManager::Serialize(
+            {std::make_shared<EventItem>(odd), std::make_shared<EventItem>(Sample("next"))}));
+        ASSERT_EQ(reloaded.size(), 2u) << value;
+        EXPECT_EQ(*reloaded[0], odd) << value;
+        EXPECT_EQ(reloaded[1]->access_event_code, "next") << value;
+    }
+    EXPECT_NE(Sample("x=y|z").ToString().find("access_event_code=x=3Dy=7Cz|*|"), std::string::npos);
 
-    EventItem split = Sample("x|*|y");
-    reloaded = AnalysisManager::Deserialize(split.ToString());
+    // Files written before the escape read as they always did.
+    std::string old = Sample("c").ToString();
+    auto at = old.find("access_event_code=c");
+    auto reloaded = AnalysisManager::Deserialize(std::string(old).replace(at, 19, "access_event_code=x=y"));
+    ASSERT_EQ(reloaded.size(), 1u);
+    EXPECT_EQ(reloaded[0]->access_event_code, "x") << "a bare '=' still ends the value";
+    reloaded = AnalysisManager::Deserialize(std::string(old).replace(at, 19, "access_event_code=x|*|y"));
     ASSERT_EQ(reloaded.size(), 1u);
     EXPECT_EQ(reloaded[0]->access_event_code, "x");
-    EXPECT_EQ(reloaded[0]->access_datetime, "y") << "the extra separator shifts the fields";
+    EXPECT_EQ(reloaded[0]->access_datetime, "y") << "a stray separator in an old file shifts the fields";
 
     engine::Log::Capture quiet;
     reloaded = AnalysisManager::Deserialize(list[0]->ToString() + "^|^garbage without fields");
