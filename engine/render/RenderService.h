@@ -51,6 +51,9 @@ struct RenderSettings {
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
     float shadowDistance = 60.0f;
+    /// Benchmarks: wait for the GPU after each pass and report the passes' times in the stats
+    /// (slows the frame down; never on in play).
+    bool timePasses = false;
 };
 
 /// Scene-wide lighting: ambient light, fog and the colours of the procedural sky.
@@ -72,7 +75,11 @@ struct RenderStats {
     int shadowCasters = 0;
     int particles = 0;
     int overlayCommands = 0;
+    /// Triangles submitted by the cameras and by the shadow pass.
+    int64_t triangles = 0, shadowTriangles = 0;
     int64_t framesDrawn = 0;
+    /// Milliseconds per pass, only with RenderSettings::timePasses (else 0).
+    double shadowMs = 0, sceneMs = 0, postMs = 0, overlayMs = 0;
 };
 
 class RenderService final : public Service {

@@ -56,7 +56,6 @@ uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec2 uShadowTexel;
 uniform int uReceiveShadows;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform int uPremultiply;
 uniform int uFog;
@@ -74,18 +73,35 @@ float SunShadow(float ndl) {
         lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     } else {
         // 3 x 3 taps of the hardware's bilinear 2 x 2 comparison: a smooth 4 x 4 texel edge.
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-        lit /= 9.0;
+        // The four corner taps alone settle most pixels: when they agree the pixel lies
+        // wholly in light or wholly in shadow and the other five taps would agree too (on a
+        // software rasteriser a block of pixels that agrees skips them).
+        float z = p.z - bias;
+        vec2 t = uShadowTexel;
+        float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), z));
+        if (corners <= 0.0 || corners >= 4.0) {
+            lit = corners * 0.25;
+        } else {
+            lit = corners;
+            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), z));
+            lit += texture(uShadowMap, vec3(p.xy, z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), z));
+            lit /= 9.0;
+        }
     }
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
     vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
-    if (uAlphaTest == 1 && albedo.a < uCutoff) discard;
+#ifdef ALPHA_TEST
+    if (albedo.a < uCutoff) discard;
+#endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorldPos);
@@ -132,13 +148,14 @@ in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
-    if (uAlphaTest == 1 && c.a < uCutoff) discard;
+#ifdef ALPHA_TEST
+    if (c.a < uCutoff) discard;
+#endif
     if (uPremultiply == 1) c.rgb *= c.a;
     fragColor = c;
 }
@@ -160,11 +177,12 @@ void main() {
 const char* const kShadowFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uMainTex;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform float uAlpha;
 void main() {
-    if (uAlphaTest == 1 && texture(uMainTex, vUV).a * uAlpha < uCutoff) discard;
+#ifdef ALPHA_TEST
+    if (texture(uMainTex, vUV).a * uAlpha < uCutoff) discard;
+#endif
 }
 )";
 
@@ -216,9 +234,16 @@ in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec4 uSourceRect;  // uv offset and scale of the camera's viewport in the source
 uniform float uThreshold;
+uniform vec2 uSourceTexel;  // one source pixel in uv
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, uSourceRect.xy + vUV * uSourceRect.zw).rgb;
+    // The bloom buffer is a quarter of the picture's size: four bilinear taps average the
+    // 4 x 4 source pixels each of its texels covers, so small highlights do not flicker.
+    vec2 uv = uSourceRect.xy + vUV * uSourceRect.zw;
+    vec3 c = 0.25 * (texture(uSource, uv + vec2(-uSourceTexel.x, -uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(uSourceTexel.x, -uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(-uSourceTexel.x, uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(uSourceTexel.x, uSourceTexel.y)).rgb);
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + 0.1, 0.0, 0.2);
     soft = soft * soft * 2.5;
