@@ -26,6 +26,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/WindowPlacement.h"
 
 namespace engine {
 
@@ -46,6 +47,12 @@ struct RenderSettings {
     bool offscreen = false;
     bool vsync = true;
     bool fullscreen = false;
+    /// Window: open at the largest 16:9 size that fits the display (WindowPlacement.h);
+    /// width and height are then ignored. Otherwise width x height, shrunk to fit the display.
+    bool fitToDisplay = false;
+    /// Window: where its client area opened last time (kept when it still lies on a display).
+    bool hasWindowPosition = false;
+    int windowX = 0, windowY = 0;
     std::string title = "Crashline";
     /// Shadow map size in texels (square).
     int shadowMapSize = 2048;
@@ -113,6 +120,10 @@ class RenderService final : public Service {
     /// Pumps the window's events now (at most once per frame; the Input step calls it too), so
     /// an input service whose Input step runs first can still see this frame's events.
     void PumpEvents();
+
+    /// The window's place and size while windowed (the last ones before it went full
+    /// screen) and whether it is full screen now; false without a window.
+    bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const;
 
     /// The backend in use; None until the first frame is drawn.
     RenderBackendKind Backend() const { return kind_; }
