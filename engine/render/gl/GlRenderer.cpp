@@ -638,6 +638,20 @@ struct GlRenderer::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
+    // The final target starts black; cameras that cover only part of it leave the rest so.
+    // It is cleared just before it is first drawn into, so that the clear travels with that
+    // pass: a software rasteriser runs a pass of its own for a lone clear.
+    bool finalCleared = false;
+    void ClearFinalOnce(int w, int h) {
+        if (finalCleared) return;
+        finalCleared = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     void Composite(const CameraView& v, int width, int height, RenderStats& stats) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -661,18 +675,18 @@ struct GlRenderer::Impl {
             Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
             glUseProgram(blur.id);
             blur.Set("uSource", 0);
-            for (int i = 0; i < 2; ++i) {
-                // Half a texel and one texel of the quarter-size buffer: the reach of one and
-                // two texels of a half-size one.
-                float spread = 0.5f * (1.0f + static_cast<float>(i));
-                blur.Set("uStep", Vector2{spread / static_cast<float>(bloomA.width), 0});
-                glBindTexture(GL_TEXTURE_2D, bloomA.color);
-                Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
-                blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
-                glBindTexture(GL_TEXTURE_2D, bloomB.color);
-                Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
-            }
-            stats.drawCalls += 5;
+            // One horizontal and one vertical pass. Two blurs in a row spread as one whose
+            // squared width is the sum of theirs: the half and whole texel steps of two rounds
+            // at a quarter of the size make one round at sqrt(0.25 + 1) texels. Every pass
+            // costs the software rasteriser a wait for all its threads, so fewer is faster.
+            const float spread = 1.118f;
+            blur.Set("uStep", Vector2{spread / static_cast<float>(bloomA.width), 0});
+            glBindTexture(GL_TEXTURE_2D, bloomA.color);
+            Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
+            blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
+            glBindTexture(GL_TEXTURE_2D, bloomB.color);
+            Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
+            stats.drawCalls += 3;
         }
         glUseProgram(composite.id);
         composite.Set("uSource", 0);
@@ -689,6 +703,7 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloomA.color);
         glActiveTexture(GL_TEXTURE0);
+        ClearFinalOnce(width, height);
         Fullscreen(final, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
                    static_cast<int>(v.pixelRect.width), static_cast<int>(v.pixelRect.height));
         ++stats.drawCalls;
@@ -778,13 +793,6 @@ struct GlRenderer::Impl {
         glFrontFace(GL_CW);
         glDepthFunc(GL_LEQUAL);
 
-        // The final target starts black; cameras that cover only part of it leave the rest so.
-        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-
         UnbindTextures();
         clock.Charge(stats.sceneMs);
         if (f.shadow.active) {
@@ -800,6 +808,8 @@ struct GlRenderer::Impl {
         bool anyPost =
             std::any_of(f.views.begin(), f.views.end(), [](const CameraView& v) { return v.postProcess; });
         Target& scene = anyPost ? hdr : final;
+        finalCleared = false;
+        if (!anyPost) ClearFinalOnce(w, h);
         for (const CameraView& v : f.views) {
             ++stats.cameras;
             glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
@@ -844,6 +854,7 @@ struct GlRenderer::Impl {
             if (anyPost) Composite(v, w, h, stats);
             clock.Charge(stats.postMs);
         }
+        ClearFinalOnce(w, h);
         DrawOverlay(*f.overlay, w, h, stats);
         clock.Charge(stats.overlayMs);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
