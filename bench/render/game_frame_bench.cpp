@@ -6,6 +6,8 @@
 // milliseconds per frame, the ratio to the baseline and where the GPU time went per pass.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +91,16 @@ std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
     return s;
 }
 
-std::map<std::string, double> g_ms;
+std::map<std::string, double> g_ms, g_cpuMs;
+
+// CPU seconds of every thread of the process: the software rasteriser's work wherever it ran,
+// which a busy machine stretches in wall time but not in sum.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 std::map<std::string, RenderStats> g_stats;
 
 void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, bool shadows, bool post) {
@@ -105,6 +116,7 @@ void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, boo
     scene->app->RunFrame();
     rs.Finish();
     RenderStats sum;
+    double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
         scene->app->RunFrame();
         rs.Finish();
@@ -116,6 +128,7 @@ void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, boo
     }
     RenderStats last = rs.Stats();
     double n = static_cast<double>(state.iterations());
+    g_cpuMs[std::string("BM_GameFrame/") + name] = (ProcessCpuSeconds() - cpu0) / n * 1e3;
     last.shadowMs = sum.shadowMs / n;
     last.sceneMs = sum.sceneMs / n;
     last.postMs = sum.postMs / n;
@@ -165,12 +178,14 @@ int main(int argc, char** argv) {
         if (name.find("Null_") != std::string::npos) base = ms;
     std::printf("\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend, %.3f ms)\n", kLevel,
                 kMoment, base);
-    std::printf("%-36s %9s %7s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "draws", "shadow", "scene",
-                "post", "overlay");
+    std::printf("%-24s %9s %7s %11s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "draws", "shadow",
+                "scene", "post", "overlay");
     for (auto& [name, ms] : g_ms) {
         if (name.find("Null_") != std::string::npos) continue;
-        const RenderStats& s = g_stats[name.substr(0, name.find("/min_time"))];
-        std::printf("%-36s %9.3f %7.1f %6d", name.c_str(), ms, base > 0 ? ms / base : 0.0, s.drawCalls);
+        std::string key = name.substr(0, name.find("/min_time"));
+        const RenderStats& s = g_stats[key];
+        std::printf("%-24s %9.3f %7.1f %11.3f %6d", key.substr(key.find('/') + 1).c_str(), ms,
+                    base > 0 ? ms / base : 0.0, g_cpuMs[key], s.drawCalls);
         if (s.shadowMs + s.sceneMs + s.postMs + s.overlayMs > 0)
             std::printf(" %8.3f %8.3f %8.3f %8.3f", s.shadowMs, s.sceneMs, s.postMs, s.overlayMs);
         std::printf("\n");
