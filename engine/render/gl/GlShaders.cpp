@@ -112,7 +112,8 @@ void main() {
     if (uHasSun == 1) {
         vec3 L = -uSunDir;
         float ndl = max(dot(N, L), 0.0);
-        float sh = SunShadow(ndl);
+        // A surface turned away from the sun gets none of its light, shadowed or not.
+        float sh = ndl > 0.0 ? SunShadow(ndl) : 1.0;
         diffuse += uSunColor * ndl * sh;
         vec3 H = normalize(L + V);
         specular += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
