@@ -26,6 +26,7 @@
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderService.h"
 #include "game/level/AutoPlayer.h"
+#include "game/progress/PlayerDataManager.h"
 
 namespace {
 
@@ -44,16 +45,14 @@ struct Scene {
     }
 };
 
-// Shadows and post-processing the way the graphics switches set them: the scene's lights keep
-// their own shadow type or cast none, the cameras' post-processing layer is on or off.
+// Shadows and post-processing through the settings page's switches, which the scene's lights
+// and cameras follow every frame; a camera without a post-processing layer gets one.
 void ApplySwitches(bool shadows, bool post) {
-    for (Light* l : GameObject::FindObjectsOfType<Light>())
-        l->shadows = shadows ? LightShadows::Soft : LightShadows::None;
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>()) {
-        auto* layer = c->GetComponent<PostProcessLayer>();
-        if (!layer && post) layer = c->GetGameObject()->AddComponent<PostProcessLayer>();
-        if (layer) layer->SetEnabled(post);
-    }
+    Crashline::PlayerDataManager::SetShadowOpen(shadows);
+    Crashline::PlayerDataManager::SetCameraEffectOpen(post);
+    for (Camera* c : GameObject::FindObjectsOfType<Camera>())
+        if (post && !c->GetComponent<PostProcessLayer>())
+            c->GetGameObject()->AddComponent<PostProcessLayer>();
 }
 
 std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
@@ -178,8 +177,8 @@ int main(int argc, char** argv) {
         if (name.find("Null_") != std::string::npos) base = ms;
     std::printf("\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend, %.3f ms)\n", kLevel,
                 kMoment, base);
-    std::printf("%-24s %9s %7s %11s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "draws", "shadow",
-                "scene", "post", "overlay");
+    std::printf("%-24s %9s %7s %11s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "draws",
+                "shadow", "scene", "post", "overlay");
     for (auto& [name, ms] : g_ms) {
         if (name.find("Null_") != std::string::npos) continue;
         std::string key = name.substr(0, name.find("/min_time"));
