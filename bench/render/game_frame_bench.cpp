@@ -73,7 +73,7 @@ std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
     CommandLine::Clear();
     CommandLine::Set("level", kLevel);
     CommandLine::Set("autoplay", "1");
-    SceneManager::LoadSceneNow("cece");
+    if (!SceneManager::LoadSceneNow("cece")) return nullptr;
     // Up to the moment on the null backend's pace: physics and the driver only.
     while (Time::UnscaledNow() < kMoment && !s->app->QuitRequested()) s->app->RunFrame();
     // The world stands still from here (the game's own pause does the same), so every measured
@@ -104,6 +104,10 @@ std::map<std::string, RenderStats> g_stats;
 
 void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, bool shadows, bool post) {
     auto scene = MakeScene(offscreen, shadows, post);
+    if (!scene) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
     RenderService& rs = scene->app->Get<RenderService>();
     if (offscreen && rs.Backend() != RenderBackendKind::Offscreen) {
         state.SkipWithError("offscreen GL unavailable (EGL surfaceless)");
@@ -168,7 +172,7 @@ BENCHMARK_CAPTURE(BM_GameFrame, Null_ShadowsPost, "Null_ShadowsPost", false, tru
     ->MinTime(1.0);
 
 int main(int argc, char** argv) {
-    Log::SetLevel(LogLevel::Error);
+    Log::SetLevel(std::getenv("CRASHLINE_BENCH_LOG") ? LogLevel::Info : LogLevel::Error);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

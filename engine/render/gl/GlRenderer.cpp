@@ -178,9 +178,12 @@ bool MakeTarget(Target& t, int w, int h, GLenum internalFormat, GLenum type, boo
 
 struct GlRenderer::Impl {
     // The cut-out variants discard fragments; the others never do, which keeps early depth
-    // testing on for almost everything (a shader that may discard loses it).
+    // testing on for almost everything (a shader that may discard loses it). The textured
+    // variants sample the main texture; most materials have none and skip the lookup (a
+    // white texel would change nothing but costs a filtered fetch per pixel).
     Program standard, standardCutout, unlit, unlitCutout, shadow, shadowCutout, sky, bright, blur, composite,
         particle, overlay;
+    Program standardTex, standardCutoutTex, unlitTex, unlitCutoutTex;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     Target hdr, final, bloomA, bloomB;
@@ -194,7 +197,8 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         for (Program* p : {&standard, &standardCutout, &unlit, &unlitCutout, &shadow, &shadowCutout, &sky,
-                           &bright, &blur, &composite, &particle, &overlay})
+                           &bright, &blur, &composite, &particle, &overlay, &standardTex, &standardCutoutTex,
+                           &unlitTex, &unlitCutoutTex})
             p->Destroy();
         for (auto& [id, m] : meshes) DropMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
@@ -527,8 +531,11 @@ struct GlRenderer::Impl {
                 Log::Warning("render", "unknown shader \"{}\" drawn as Standard", m.Shader());
                 warnedShader = true;
             }
-            Program& p = unlitShader ? (it.state.alphaTest ? unlitCutout : unlit)
-                                     : (it.state.alphaTest ? standardCutout : standard);
+            bool textured = m.MainTexture() != nullptr;
+            Program& p = unlitShader
+                             ? (it.state.alphaTest ? (textured ? unlitCutoutTex : unlitCutout) : (textured ? unlitTex : unlit))
+                             : (it.state.alphaTest ? (textured ? standardCutoutTex : standardCutout)
+                                                   : (textured ? standardTex : standard));
             if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
                 SetViewUniforms(p, f, v, !unlitShader);
                 ready.push_back(&p);
@@ -875,11 +882,17 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         const char* defines = nullptr;
     };
     const char* cutout = "#define ALPHA_TEST 1\n";
+    const char* tex = "#define MAIN_TEX 1\n";
+    const char* cutoutTex = "#define ALPHA_TEST 1\n#define MAIN_TEX 1\n";
     const ProgramSource sources[] = {
         {&m.standard, kMeshVertex, kStandardFragment},
         {&m.standardCutout, kMeshVertex, kStandardFragment, cutout},
+        {&m.standardTex, kMeshVertex, kStandardFragment, tex},
+        {&m.standardCutoutTex, kMeshVertex, kStandardFragment, cutoutTex},
         {&m.unlit, kMeshVertex, kUnlitFragment},
         {&m.unlitCutout, kMeshVertex, kUnlitFragment, cutout},
+        {&m.unlitTex, kMeshVertex, kUnlitFragment, tex},
+        {&m.unlitCutoutTex, kMeshVertex, kUnlitFragment, cutoutTex},
         {&m.shadow, kShadowVertex, kShadowFragment},
         {&m.shadowCutout, kShadowVertex, kShadowFragment, cutout},
         {&m.sky, kSkyVertex, kSkyFragment},

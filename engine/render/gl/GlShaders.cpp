@@ -98,7 +98,11 @@ float SunShadow(float ndl) {
 }
 
 void main() {
+#ifdef MAIN_TEX
     vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+#else
+    vec4 albedo = uColor * vColor;
+#endif
 #ifdef ALPHA_TEST
     if (albedo.a < uCutoff) discard;
 #endif
@@ -153,7 +157,11 @@ uniform float uCutoff;
 uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
+#ifdef MAIN_TEX
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+#else
+    vec4 c = uColor * vColor;
+#endif
 #ifdef ALPHA_TEST
     if (c.a < uCutoff) discard;
 #endif
