@@ -196,9 +196,9 @@ struct GlRenderer::Impl {
     bool warnedShader = false;
 
     ~Impl() {
-        for (Program* p : {&standard, &standardCutout, &unlit, &unlitCutout, &shadow, &shadowCutout, &sky,
-                           &bright, &blur, &composite, &particle, &overlay, &standardTex, &standardCutoutTex,
-                           &unlitTex, &unlitCutoutTex})
+        for (Program* p :
+             {&standard, &standardCutout, &unlit, &unlitCutout, &shadow, &shadowCutout, &sky, &bright, &blur,
+              &composite, &particle, &overlay, &standardTex, &standardCutoutTex, &unlitTex, &unlitCutoutTex})
             p->Destroy();
         for (auto& [id, m] : meshes) DropMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
@@ -532,10 +532,10 @@ struct GlRenderer::Impl {
                 warnedShader = true;
             }
             bool textured = m.MainTexture() != nullptr;
-            Program& p = unlitShader
-                             ? (it.state.alphaTest ? (textured ? unlitCutoutTex : unlitCutout) : (textured ? unlitTex : unlit))
-                             : (it.state.alphaTest ? (textured ? standardCutoutTex : standardCutout)
-                                                   : (textured ? standardTex : standard));
+            Program& p = unlitShader ? (it.state.alphaTest ? (textured ? unlitCutoutTex : unlitCutout)
+                                                           : (textured ? unlitTex : unlit))
+                                     : (it.state.alphaTest ? (textured ? standardCutoutTex : standardCutout)
+                                                           : (textured ? standardTex : standard));
             if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
                 SetViewUniforms(p, f, v, !unlitShader);
                 ready.push_back(&p);
@@ -617,7 +617,6 @@ struct GlRenderer::Impl {
         glUseProgram(sky.id);
         const RenderEnvironment& env = *f.environment;
         sky.Set("uInvViewProj", (v.projection * v.view).Inverse());
-        sky.Set("uViewport", v.pixelRect.x, v.pixelRect.y, v.pixelRect.width, v.pixelRect.height);
         sky.SetRgb("uTop", env.skyTop);
         sky.SetRgb("uHorizon", env.skyHorizon);
         sky.SetRgb("uGround", env.skyGround);

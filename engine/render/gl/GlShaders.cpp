@@ -205,17 +205,21 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec2 ndc = p * 2.0 - 1.0;
+    // The view ray through this corner. Points of the near and of the far plane unproject
+    // with one w each, so the ray is linear across the screen and can be interpolated.
+    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUV;
-uniform mat4 uInvViewProj;
-uniform vec4 uViewport;  // x, y, w, h of the camera in target pixels
-uniform vec2 uTarget;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -223,11 +227,9 @@ uniform int uHasSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
+in vec3 vDir;
 void main() {
-    vec2 ndc = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDir);
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
     if (uHasSun == 1) {
