@@ -20,6 +20,15 @@ bool ToLong(const std::string& s, long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    long lw = 0, lh = 0;
+    if (x == std::string::npos || !ToLong(s.substr(0, x), lw) || !ToLong(s.substr(x + 1), lh)) return false;
+    if (lw < 160 || lh < 160 || lw > 16384 || lh > 16384) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
 }  // namespace
 
 const char* UsageText() {
@@ -36,6 +45,10 @@ const char* UsageText() {
            "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
            "  --screenshot FILE     render offscreen and write a PNG at the end (or at --screenshot-at)\n"
            "  --screenshot-at S     when to take the screenshot, in seconds\n"
+           "  --window WxH          open the window at this size (default: the largest 16:9 size that fits "
+           "the\n"
+           "                        screen, or the size it had last time)\n"
+           "  --show-fps            show the frame rate at the top of the screen (F3 toggles it too)\n"
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
@@ -64,6 +77,8 @@ Options ParseOptions(int argc, char** argv) {
             o.version = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--show-fps")
+            o.showFps = true;
         else if (a == "--scene")
             value(o.scene);
         else if (a == "--level")
@@ -96,6 +111,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--screenshot-at") {
             if (value(v) && (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0))
                 o.errors.push_back("--screenshot-at needs a number >= 0");
+        } else if (a == "--window") {
+            if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
+                o.errors.push_back("--window needs a size such as 1280x720 (each side 160 to 16384)");
         } else {
             o.errors.push_back("unknown option " + a);
         }

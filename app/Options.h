@@ -23,6 +23,8 @@ struct Options {
     std::string screenshot;
     std::string language;      // --language as given (zh, Chinese, en, English); empty = the locale's
     double screenshotAt = -1;  // seconds; -1 = at the end
+    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 = fit the display
+    bool showFps = false;
     std::vector<std::string> errors;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/serial/Resources.h"
 #ifdef CRASHLINE_HAS_ENGINE_RENDER
 #include "engine/render/RenderService.h"
+#include "engine/render/WindowMemory.h"
 #endif
 #ifdef CRASHLINE_HAS_GAME_COMMON
 #include "game/common/BuildSettings.h"
@@ -116,13 +117,25 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty()) engine::CommandLine::Set("screenshot", opt.screenshot);
     if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
     if (opt.headless) engine::CommandLine::Set("headless", "1");
+    if (opt.showFps) engine::CommandLine::Set("show-fps", "1");
 
     engine::App app(config);
     // Services run their frame steps in creation order: the window pumps its events before
     // the input service reads them.
 #ifdef CRASHLINE_HAS_ENGINE_RENDER
     auto& renderer = app.Get<engine::RenderService>();
-    if (!opt.headless) renderer.EnsureBackend();  // the window opens now
+    if (!opt.headless) {
+        engine::RenderSettings window = renderer.Settings();
+        engine::ApplyWindowMemory(window, opt.windowWidth, opt.windowHeight);
+        renderer.Configure(window);
+        renderer.EnsureBackend();  // the window opens now
+    } else if (opt.windowWidth > 0) {
+        // Headless: the size of offscreen pictures (and of the screen the UI lays out for).
+        engine::RenderSettings size = renderer.Settings();
+        size.width = opt.windowWidth;
+        size.height = opt.windowHeight;
+        renderer.Configure(size);
+    }
 #endif
 #ifdef CRASHLINE_HAS_ENGINE_INPUT
     app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
@@ -171,6 +184,9 @@ int main(int argc, char** argv) {
         app.RunFrame();
     }
     if (!screenshotTaken) takeScreenshot();
+#ifdef CRASHLINE_HAS_ENGINE_RENDER
+    engine::RememberWindow(app.Get<engine::RenderService>());
+#endif
 
     // Autoplay prints its own single result line.
     if (opt.headless && !opt.autoplay) {

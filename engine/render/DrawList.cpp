@@ -103,6 +103,13 @@ std::vector<DrawItem> CollectDrawItems(const std::vector<MeshRenderer*>& rendere
     return items;
 }
 
+int ShadowMapSizeFor(int width, int height, int configured) {
+    int longer = std::max(width, height);
+    int size = 1024;
+    while (size < 8192 && std::abs(size * 2 - longer) < std::abs(size - longer)) size *= 2;
+    return std::clamp(std::min(size, configured), 256, 8192);
+}
+
 const Light* ShadowLight(const std::vector<Light*>& lights) {
     const Light* best = nullptr;
     for (const Light* l : lights) {
@@ -180,6 +187,7 @@ FrameData BuildFrame(const std::vector<Camera*>& camerasInOrder, const std::vect
     f.height = height;
     f.environment = &environment;
     f.overlay = &overlay;
+    f.timePasses = settings.timePasses;
 
     for (const Light* l : lights) {
         if (!l->IsActiveAndEnabled() || l->intensity <= 0) continue;
@@ -248,9 +256,10 @@ FrameData BuildFrame(const std::vector<Camera*>& camerasInOrder, const std::vect
                 if (camerasInOrder[i] == main) focus = &f.views[i];
         f.shadow.active = true;
         f.shadow.mode = sl->shadows;
+        f.shadow.mapSize = ShadowMapSizeFor(width, height, settings.shadowMapSize);
         f.shadow.lightViewProjection =
             LightViewProjection(*focus, sl->Direction().Normalized(), settings.shadowDistance,
-                                settings.shadowMapSize, f.shadow.texelSize);
+                                f.shadow.mapSize, f.shadow.texelSize);
         Frustum lf(f.shadow.lightViewProjection);
         for (MeshRenderer* r : renderers) {
             if (!Drawable(r) || r->shadowCastingMode == ShadowCastingMode::Off) continue;

@@ -87,6 +87,8 @@ struct ShadowPass {
     Matrix4x4 lightViewProjection;
     /// Metres one shadow-map texel covers (receivers sample a little along their normal by it).
     float texelSize = 0.05f;
+    /// Texels along a side of the square map this frame (ShadowMapSizeFor).
+    int mapSize = 2048;
     std::vector<DrawItem> casters;
 };
 
@@ -97,6 +99,7 @@ struct FrameData {
     ShadowPass shadow;
     const RenderEnvironment* environment = nullptr;
     const OverlayBatch* overlay = nullptr;
+    bool timePasses = false;
 };
 
 /// Opaque queues first (front to back), then transparent queues, each sorted back to front.
@@ -108,6 +111,11 @@ void SortDrawItems(std::vector<DrawItem>& items);
 /// draw with the engine's default material. Sorted.
 std::vector<DrawItem> CollectDrawItems(const std::vector<MeshRenderer*>& renderers, uint32_t cullingMask,
                                        Vector3 cameraPosition, const Matrix4x4* viewProjection);
+
+/// The shadow map follows the picture: the power of two nearest its longer side, at least
+/// 1024 texels and at most `configured`. A 2048 map behind a 720p picture costs four times the
+/// fill of a 1024 one for edges no one can tell apart.
+int ShadowMapSizeFor(int width, int height, int configured);
 
 /// The directional light that casts this frame's shadows: the most intense enabled one
 /// whose shadows are not None; nullptr when none.

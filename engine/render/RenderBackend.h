@@ -23,6 +23,8 @@ class RenderBackend {
     virtual void Resize(int width, int height) {}
     virtual void Draw(const FrameData& frame, RenderStats& stats) = 0;
     virtual void Present() {}
+    /// Window backends: the windowed place and size, and whether full screen is on.
+    virtual bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const { return false; }
     /// Blocks until the GPU has finished everything submitted (benchmarks).
     virtual void Finish() {}
     /// The last drawn frame, RGBA8 top row first; empty when nothing was drawn.

@@ -214,6 +214,10 @@ void RenderService::WriteScreenshot() {
     Log::Info("render", "screenshot written to {}", path);
 }
 
+bool RenderService::WindowGeometry(WindowRect& windowed, bool& fullscreen) const {
+    return backend_ && backend_->WindowGeometry(windowed, fullscreen);
+}
+
 void RenderService::Finish() {
     if (backend_) backend_->Finish();
 }

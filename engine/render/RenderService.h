@@ -26,6 +26,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/WindowPlacement.h"
 
 namespace engine {
 
@@ -46,11 +47,20 @@ struct RenderSettings {
     bool offscreen = false;
     bool vsync = true;
     bool fullscreen = false;
+    /// Window: open at the largest 16:9 size that fits the display (WindowPlacement.h);
+    /// width and height are then ignored. Otherwise width x height, shrunk to fit the display.
+    bool fitToDisplay = false;
+    /// Window: where its client area opened last time (kept when it still lies on a display).
+    bool hasWindowPosition = false;
+    int windowX = 0, windowY = 0;
     std::string title = "Crashline";
     /// Shadow map size in texels (square).
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
     float shadowDistance = 60.0f;
+    /// Benchmarks: wait for the GPU after each pass and report the passes' times in the stats
+    /// (slows the frame down; never on in play).
+    bool timePasses = false;
 };
 
 /// Scene-wide lighting: ambient light, fog and the colours of the procedural sky.
@@ -72,7 +82,11 @@ struct RenderStats {
     int shadowCasters = 0;
     int particles = 0;
     int overlayCommands = 0;
+    /// Triangles submitted by the cameras and by the shadow pass.
+    int64_t triangles = 0, shadowTriangles = 0;
     int64_t framesDrawn = 0;
+    /// Milliseconds per pass, only with RenderSettings::timePasses (else 0).
+    double shadowMs = 0, sceneMs = 0, postMs = 0, overlayMs = 0;
 };
 
 class RenderService final : public Service {
@@ -106,6 +120,10 @@ class RenderService final : public Service {
     /// Pumps the window's events now (at most once per frame; the Input step calls it too), so
     /// an input service whose Input step runs first can still see this frame's events.
     void PumpEvents();
+
+    /// The window's place and size while windowed (the last ones before it went full
+    /// screen) and whether it is full screen now; false without a window.
+    bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const;
 
     /// The backend in use; None until the first frame is drawn.
     RenderBackendKind Backend() const { return kind_; }

@@ -1,10 +1,14 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context. F11 toggles fullscreen
-// (desktop resolution), the window resizes freely, and a close request quits the App.
+// The desktop window: SDL2 with an OpenGL 3.3 core context. It opens fitted to the display
+// it opens on (WindowPlacement.h), resizes freely, F11 and Alt+Enter toggle full screen
+// (desktop resolution), and a close request quits the App.
 #include <SDL2/SDL.h>
+
+#include <algorithm>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -43,12 +47,20 @@ class WindowBackend final : public RenderBackend {
         // input module expect those to be the same as ScreenSize() pixels.
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
         if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   settings.width, settings.height, flags);
+        WindowRect usable = UsableArea(settings);
+        WindowRect wanted{settings.windowX, settings.windowY, settings.width, settings.height};
+        WindowRect r = settings.fitToDisplay ? DefaultWindowRect(usable)
+                                             : PlaceWindow(usable, wanted, settings.hasWindowPosition);
+        if (!settings.fitToDisplay && (r.width != wanted.width || r.height != wanted.height))
+            Log::Info("render", "a {}x{} window does not fit the display's {}x{}; opening at {}x{}",
+                      wanted.width, wanted.height, usable.width, usable.height, r.width, r.height);
+        window_ = SDL_CreateWindow(settings.title.c_str(), r.x, r.y, r.width, r.height, flags);
         if (!window_) {
             error = SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(window_, std::min(640, r.width), std::min(360, r.height));
+        windowed_ = r;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             error = SDL_GetError();
@@ -75,10 +87,16 @@ class WindowBackend final : public RenderBackend {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
             ReportFocusAndPause(e);
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            bool altEnter = e.type == SDL_KEYDOWN &&
+                            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                            (e.key.keysym.mod & KMOD_ALT);
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || altEnter) && !e.key.repeat) {
                 fullscreen_ = !fullscreen_;
                 SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                TrackWindowed();
         }
     }
 
@@ -90,6 +108,13 @@ class WindowBackend final : public RenderBackend {
 
     void Resize(int w, int h) override {
         if (window_ && !fullscreen_) SDL_SetWindowSize(window_, w, h);
+    }
+
+    bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const override {
+        if (!window_) return false;
+        windowed = windowed_;
+        fullscreen = fullscreen_;
+        return true;
     }
 
     void Draw(const FrameData& frame, RenderStats& stats) override {
@@ -144,7 +169,33 @@ class WindowBackend final : public RenderBackend {
         }
     }
 
+    // The usable area of the display the window opens on: the one holding its remembered
+    // place, else the first. Without a window manager's work area it is the whole display.
+    static WindowRect UsableArea(const RenderSettings& settings) {
+        int display = 0;
+        if (settings.hasWindowPosition)
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect b;
+                SDL_Point p{settings.windowX, settings.windowY};
+                if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&p, &b)) display = i;
+            }
+        SDL_Rect u{0, 0, settings.width, settings.height};
+        if (SDL_GetDisplayUsableBounds(display, &u) != 0) SDL_GetDisplayBounds(display, &u);
+        return {u.x, u.y, u.w, u.h};
+    }
+
+    // The place and size to remember are those of the window on the desktop, not full screen.
+    void TrackWindowed() {
+        if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+            return;
+        WindowRect r;
+        SDL_GetWindowPosition(window_, &r.x, &r.y);
+        SDL_GetWindowSize(window_, &r.width, &r.height);
+        if (r.width > 0 && r.height > 0) windowed_ = r;
+    }
+
     SDL_Window* window_ = nullptr;
+    WindowRect windowed_;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<gl::GlRenderer> renderer_;
     bool initialised_ = false;

@@ -428,6 +428,11 @@ def camera_effects(camera_obj):
     return camera_obj
 
 
+def fps_show(ids):
+    # The frame-rate readout: hidden unless started with --show-fps; F3 toggles it.
+    return obj(ids, "FPSShow", comps=[{"type": "FPSShow"}])
+
+
 def write_scenes(story, time, cargo, free):
     ids = Ids()
     follow_cam = {"type": "CameraControl"}
@@ -453,6 +458,7 @@ def write_scenes(story, time, cargo, free):
                                                "hudMarkProto": asset("Protos/Vocab/GhostMarker")}]),
         inst(ids, "Protos/UI/GameCanvas", name="GameCanvas"),
         obj(ids, "AutoPlayer", comps=[{"type": "AutoPlayer"}]),
+        fps_show(ids),
     ]
     tps["carCamera"] = ref(follow["components"][0]["id"])
     vocab.write_json("scenes/cece.json", {"objects": objects})
@@ -466,13 +472,13 @@ def write_scenes(story, time, cargo, free):
         inst(ids, "Protos/UI/MenuCanvas"),
         camera_effects(obj(ids, "MenuCamera", pos=[0, 4, -10], rot=[15, 0, 0],
                            comps=[{"type": "Camera", "fieldOfView": 50}])),
-        sun(ids)]})
+        sun(ids), fps_show(ids)]})
     ids = Ids()
     vocab.write_json("scenes/ShowRoom.json", {"objects": [
         inst(ids, "Protos/CarCatalogue", name="CarCatalogue"),
         obj(ids, "UnlockShowConfig", comps=[{"type": "UnlockShowConfig"}]),
         inst(ids, "Protos/UI/CarRoomCanvas"),
-        sun(ids)]})
+        sun(ids), fps_show(ids)]})
 
 
 def merge_measured(path):

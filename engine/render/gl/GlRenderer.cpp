@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -49,10 +50,16 @@ struct Program {
         locations.emplace(name, l);
         return l;
     }
-    bool Build(const char* vs, const char* fs, std::string& error) {
+    /// `defines` go after the fragment shader's #version line ("#define ALPHA_TEST\n").
+    bool Build(const char* vs, const char* fs, std::string& error, const char* defines = nullptr) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
         if (!v) return false;
-        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+        std::string fsText = fs;
+        if (defines) {
+            size_t eol = fsText.find('\n');
+            fsText.insert(eol == std::string::npos ? 0 : eol + 1, defines);
+        }
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), error);
         if (!f) {
             glDeleteShader(v);
             return false;
@@ -170,12 +177,18 @@ bool MakeTarget(Target& t, int w, int h, GLenum internalFormat, GLenum type, boo
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program standard, unlit, shadow, sky, bright, blur, composite, particle, overlay;
+    // The cut-out variants discard fragments; the others never do, which keeps early depth
+    // testing on for almost everything (a shader that may discard loses it). The textured
+    // variants sample the main texture; most materials have none and skip the lookup (a
+    // white texel would change nothing but costs a filtered fetch per pixel).
+    Program standard, standardCutout, unlit, unlitCutout, shadow, shadowCutout, sky, bright, blur, composite,
+        particle, overlay;
+    Program standardTex, standardCutoutTex, unlitTex, unlitCutoutTex;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     Target hdr, final, bloomA, bloomB;
     GLuint shadowFbo = 0, shadowTex = 0, samplerHard = 0, samplerSoft = 0;
-    int shadowSize = 2048;
+    int shadowSize = 2048, configuredShadowSize = 2048;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayEbo = 0;
@@ -183,7 +196,9 @@ struct GlRenderer::Impl {
     bool warnedShader = false;
 
     ~Impl() {
-        for (Program* p : {&standard, &unlit, &shadow, &sky, &bright, &blur, &composite, &particle, &overlay})
+        for (Program* p :
+             {&standard, &standardCutout, &unlit, &unlitCutout, &shadow, &shadowCutout, &sky, &bright, &blur,
+              &composite, &particle, &overlay, &standardTex, &standardCutoutTex, &unlitTex, &unlitCutoutTex})
             p->Destroy();
         for (auto& [id, m] : meshes) DropMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
@@ -307,16 +322,30 @@ struct GlRenderer::Impl {
     bool EnsureTargets(int w, int h) {
         if (final.fbo && final.width == w && final.height == h) return true;
         bool ok = MakeTarget(hdr, w, h, GL_RGBA16F, GL_HALF_FLOAT, true);
-        ok = MakeTarget(final, w, h, GL_RGBA8, GL_UNSIGNED_BYTE, false) && ok;
-        int bw = std::max(w / 2, 1), bh = std::max(h / 2, 1);
+        // The final picture has a depth buffer of its own: frames without post-processing
+        // draw straight into it and skip the floating-point buffer and the composite.
+        ok = MakeTarget(final, w, h, GL_RGBA8, GL_UNSIGNED_BYTE, true) && ok;
+        // Bloom is a wide blur; a quarter of the resolution carries it as well as half does,
+        // at a quarter of the fill.
+        int bw = std::max(w / 4, 1), bh = std::max(h / 4, 1);
         ok = MakeTarget(bloomA, bw, bh, GL_RGBA16F, GL_HALF_FLOAT, false) && ok;
         ok = MakeTarget(bloomB, bw, bh, GL_RGBA16F, GL_HALF_FLOAT, false) && ok;
         if (!ok) Log::Error("render", "render targets of {}x{} are incomplete", w, h);
         return ok;
     }
 
+    void ResizeShadowMap(int size) {
+        if (size == shadowSize) return;
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
     bool MakeShadowMap(int size, std::string& error) {
         shadowSize = std::clamp(size, 256, 8192);
+        configuredShadowSize = shadowSize;
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -367,29 +396,41 @@ struct GlRenderer::Impl {
         // Both faces go into the map: thin objects (walls, ramps, the ground plane) would
         // leak light at their edges with back faces culled.
         glDisable(GL_CULL_FACE);
-        glUseProgram(shadow.id);
-        shadow.Set("uLightVP", f.shadow.lightViewProjection);
-        shadow.Set("uMainTex", 0);
+        for (Program* p : {&shadow, &shadowCutout}) {
+            glUseProgram(p->id);
+            p->Set("uLightVP", f.shadow.lightViewProjection);
+            p->Set("uMainTex", 0);
+        }
         glActiveTexture(GL_TEXTURE0);
+        const Program* current = nullptr;
+        GLuint boundVao = 0;
         for (const DrawItem& it : f.shadow.casters) {
             Mesh::SubMesh sm = it.mesh->GetSubMesh(it.subMesh);
             if (sm.indexCount == 0 || sm.firstIndex + sm.indexCount > it.mesh->indices.size()) continue;
             GpuMesh& g = MeshFor(it.mesh);
-            shadow.Set("uModel", it.model);
-            shadow.Set("uAlphaTest", it.state.alphaTest ? 1 : 0);
+            Program& p = it.state.alphaTest ? shadowCutout : shadow;
+            if (current != &p) {
+                glUseProgram(p.id);
+                current = &p;
+            }
+            p.Set("uModel", it.model);
             if (it.state.alphaTest) {
                 const Material& m = *it.material;
-                shadow.Set("uCutoff", it.state.cutoff);
-                shadow.Set("uAlpha", m.GetColor().a);
-                shadow.Set("uUVST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                           m.mainTextureOffset.y);
+                p.Set("uCutoff", it.state.cutoff);
+                p.Set("uAlpha", m.GetColor().a);
+                p.Set("uUVST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                      m.mainTextureOffset.y);
                 glBindTexture(GL_TEXTURE_2D, TextureFor(m.MainTexture()));
             }
-            glBindVertexArray(g.vao);
+            if (boundVao != g.vao) {
+                glBindVertexArray(g.vao);
+                boundVao = g.vao;
+            }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
             ++stats.shadowCasters;
+            stats.shadowTriangles += sm.indexCount / 3;
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -447,67 +488,100 @@ struct GlRenderer::Impl {
         p.Set("uFogDensity", env.fogDensity);
     }
 
-    void ApplyState(const PipelineState& s) {
+    // The GL state the last draw left, so a run of items with the same material sets nothing.
+    struct DrawCache {
+        const Program* program = nullptr;
+        int blend = -1;  // -1 unknown, 0 off, 1 on
+        GLenum src = 0, dst = 0;
+        int zWrite = -1;
+        GLuint texture = ~0u, vao = 0;
+        const Material* material = nullptr;  // whose uniforms the current program holds
+        int receiveShadows = -1;
+    };
+
+    static void ApplyState(const PipelineState& s, DrawCache& c) {
         if (s.blend) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GlBlend(s.src), GlBlend(s.dst));
-        } else {
+            if (c.blend != 1) glEnable(GL_BLEND);
+            GLenum src = GlBlend(s.src), dst = GlBlend(s.dst);
+            if (c.blend != 1 || c.src != src || c.dst != dst) glBlendFunc(src, dst);
+            c.blend = 1;
+            c.src = src;
+            c.dst = dst;
+        } else if (c.blend != 0) {
             glDisable(GL_BLEND);
+            c.blend = 0;
         }
-        glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+        int z = s.zWrite ? 1 : 0;
+        if (c.zWrite != z) glDepthMask(z ? GL_TRUE : GL_FALSE);
+        c.zWrite = z;
     }
 
     void DrawItems(const FrameData& f, const CameraView& v, size_t first, size_t last, RenderStats& stats) {
-        bool litReady = false, unlitReady = false;
-        Program* current = nullptr;
+        // Each program gets the view's uniforms once, the first time an item needs it.
+        std::vector<const Program*> ready;
+        DrawCache c;
+        glActiveTexture(GL_TEXTURE0);
         for (size_t i = first; i < last; ++i) {
             const DrawItem& it = v.items[i];
             const Material& m = *it.material;
+            Mesh::SubMesh sm = it.mesh->GetSubMesh(it.subMesh);
+            if (sm.indexCount == 0 || sm.firstIndex + sm.indexCount > it.mesh->indices.size()) continue;
             bool unlitShader = m.Shader() == "Unlit";
             if (!unlitShader && m.Shader() != "Standard" && !warnedShader) {
                 Log::Warning("render", "unknown shader \"{}\" drawn as Standard", m.Shader());
                 warnedShader = true;
             }
-            Program& p = unlitShader ? unlit : standard;
-            if (unlitShader && !unlitReady) {
-                SetViewUniforms(unlit, f, v, false);
-                unlitReady = true;
-                current = &unlit;
-            } else if (!unlitShader && !litReady) {
-                SetViewUniforms(standard, f, v, true);
-                litReady = true;
-                current = &standard;
+            bool textured = m.MainTexture() != nullptr;
+            Program& p = unlitShader ? (it.state.alphaTest ? (textured ? unlitCutoutTex : unlitCutout)
+                                                           : (textured ? unlitTex : unlit))
+                                     : (it.state.alphaTest ? (textured ? standardCutoutTex : standardCutout)
+                                                           : (textured ? standardTex : standard));
+            if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
+                SetViewUniforms(p, f, v, !unlitShader);
+                ready.push_back(&p);
+                c.program = &p;
+                c.material = nullptr;
+                c.receiveShadows = -1;
             }
-            if (current != &p) {
+            if (c.program != &p) {
                 glUseProgram(p.id);
-                current = &p;
+                c.program = &p;
+                c.material = nullptr;
+                c.receiveShadows = -1;
             }
-            ApplyState(it.state);
+            ApplyState(it.state, c);
             p.Set("uModel", it.model);
             Matrix4x4 nm = it.model.Inverse().Transpose();
             const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
                                  nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
             glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, n3);
-            p.Set("uUVST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                  m.mainTextureOffset.y);
-            p.Set("uColor", m.GetColor());
-            p.Set("uAlphaTest", it.state.alphaTest ? 1 : 0);
-            p.Set("uCutoff", it.state.cutoff);
-            p.Set("uPremultiply", it.state.premultiply ? 1 : 0);
-            if (!unlitShader) {
-                p.Set("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
-                p.SetRgb("uEmission", m.GetColor("_EmissionColor"));
-                p.Set("uReceiveShadows", it.receiveShadows ? 1 : 0);
+            // Items sorted near to far often share a material (road pieces, houses, props).
+            if (c.material != &m) {
+                p.Set("uUVST", m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                      m.mainTextureOffset.y);
+                p.Set("uColor", m.GetColor());
+                p.Set("uCutoff", it.state.cutoff);
+                p.Set("uPremultiply", it.state.premultiply ? 1 : 0);
+                if (!unlitShader) {
+                    p.Set("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+                    p.SetRgb("uEmission", m.GetColor("_EmissionColor"));
+                }
+                GLuint tex = TextureFor(m.MainTexture());
+                if (c.texture != tex) glBindTexture(GL_TEXTURE_2D, tex);
+                c.texture = tex;
+                c.material = &m;
             }
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m.MainTexture()));
+            if (!unlitShader && c.receiveShadows != (it.receiveShadows ? 1 : 0)) {
+                c.receiveShadows = it.receiveShadows ? 1 : 0;
+                p.Set("uReceiveShadows", c.receiveShadows);
+            }
             GpuMesh& g = MeshFor(it.mesh);
-            Mesh::SubMesh sm = it.mesh->GetSubMesh(it.subMesh);
-            if (sm.indexCount == 0 || sm.firstIndex + sm.indexCount > it.mesh->indices.size()) continue;
-            glBindVertexArray(g.vao);
+            if (c.vao != g.vao) glBindVertexArray(g.vao);
+            c.vao = g.vao;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
+            stats.triangles += sm.indexCount / 3;
         }
     }
 
@@ -543,7 +617,6 @@ struct GlRenderer::Impl {
         glUseProgram(sky.id);
         const RenderEnvironment& env = *f.environment;
         sky.Set("uInvViewProj", (v.projection * v.view).Inverse());
-        sky.Set("uViewport", v.pixelRect.x, v.pixelRect.y, v.pixelRect.width, v.pixelRect.height);
         sky.SetRgb("uTop", env.skyTop);
         sky.SetRgb("uHorizon", env.skyHorizon);
         sky.SetRgb("uGround", env.skyGround);
@@ -571,6 +644,20 @@ struct GlRenderer::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
+    // The final target starts black; cameras that cover only part of it leave the rest so.
+    // It is cleared just before it is first drawn into, so that the clear travels with that
+    // pass: a software rasteriser runs a pass of its own for a lone clear.
+    bool finalCleared = false;
+    void ClearFinalOnce(int w, int h) {
+        if (finalCleared) return;
+        finalCleared = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     void Composite(const CameraView& v, int width, int height, RenderStats& stats) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -588,20 +675,24 @@ struct GlRenderer::Impl {
             bright.Set("uSource", 0);
             bright.Set("uSourceRect", sx, sy, sw, sh);
             bright.Set("uThreshold", v.post.bloomThreshold);
+            bright.Set("uSourceTexel",
+                       Vector2{1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)});
             glBindTexture(GL_TEXTURE_2D, hdr.color);
             Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
             glUseProgram(blur.id);
             blur.Set("uSource", 0);
-            for (int i = 0; i < 2; ++i) {
-                float spread = 1.0f + static_cast<float>(i);
-                blur.Set("uStep", Vector2{spread / static_cast<float>(bloomA.width), 0});
-                glBindTexture(GL_TEXTURE_2D, bloomA.color);
-                Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
-                blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
-                glBindTexture(GL_TEXTURE_2D, bloomB.color);
-                Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
-            }
-            stats.drawCalls += 5;
+            // One horizontal and one vertical pass. Two blurs in a row spread as one whose
+            // squared width is the sum of theirs: the half and whole texel steps of two rounds
+            // at a quarter of the size make one round at sqrt(0.25 + 1) texels. Every pass
+            // costs the software rasteriser a wait for all its threads, so fewer is faster.
+            const float spread = 1.118f;
+            blur.Set("uStep", Vector2{spread / static_cast<float>(bloomA.width), 0});
+            glBindTexture(GL_TEXTURE_2D, bloomA.color);
+            Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
+            blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
+            glBindTexture(GL_TEXTURE_2D, bloomB.color);
+            Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
+            stats.drawCalls += 3;
         }
         glUseProgram(composite.id);
         composite.Set("uSource", 0);
@@ -618,6 +709,7 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloomA.color);
         glActiveTexture(GL_TEXTURE0);
+        ClearFinalOnce(width, height);
         Fullscreen(final, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
                    static_cast<int>(v.pixelRect.width), static_cast<int>(v.pixelRect.height));
         ++stats.drawCalls;
@@ -677,29 +769,56 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
+    // Pass times for benchmarks: the GPU is waited for at each mark, so a pass is charged only
+    // with its own work.
+    struct PassClock {
+        bool on = false;
+        std::chrono::steady_clock::time_point last;
+        void Start() {
+            if (!on) return;
+            glFinish();
+            last = std::chrono::steady_clock::now();
+        }
+        void Charge(double& into) {
+            if (!on) return;
+            glFinish();
+            auto now = std::chrono::steady_clock::now();
+            into += std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+        }
+    };
+
     void Draw(const FrameData& f, RenderStats& stats) {
         int w = std::max(f.width, 1), h = std::max(f.height, 1);
         if (!EnsureTargets(w, h)) return;
+        PassClock clock{f.timePasses, {}};
+        clock.Start();
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         // Front faces are clockwise in the engine's left-handed frame.
         glFrontFace(GL_CW);
         glDepthFunc(GL_LEQUAL);
 
-        // The final target starts black; cameras that cover only part of it leave the rest so.
-        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-
         UnbindTextures();
-        if (f.shadow.active) ShadowPass(f, stats);
+        clock.Charge(stats.sceneMs);
+        if (f.shadow.active) {
+            ResizeShadowMap(std::clamp(f.shadow.mapSize, 256, configuredShadowSize));
+            ShadowPass(f, stats);
+        }
+        clock.Charge(stats.shadowMs);
         GLuint shadowSampler = f.shadow.mode == LightShadows::Soft ? samplerSoft : samplerHard;
 
+        // Without post-processing anywhere the cameras draw straight into the final picture;
+        // the composite would only have copied it. One camera with post-processing takes the
+        // whole frame through the floating-point buffer, as cameras share the scene buffer.
+        bool anyPost =
+            std::any_of(f.views.begin(), f.views.end(), [](const CameraView& v) { return v.postProcess; });
+        Target& scene = anyPost ? hdr : final;
+        finalCleared = false;
+        if (!anyPost) ClearFinalOnce(w, h);
         for (const CameraView& v : f.views) {
             ++stats.cameras;
-            glBindFramebuffer(GL_FRAMEBUFFER, hdr.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
             int vx = static_cast<int>(v.pixelRect.x), vy = static_cast<int>(v.pixelRect.y);
             int vw = static_cast<int>(v.pixelRect.width), vh = static_cast<int>(v.pixelRect.height);
             glViewport(vx, vy, vw, vh);
@@ -737,9 +856,13 @@ struct GlRenderer::Impl {
             DrawItems(f, v, opaqueEnd, v.items.size(), stats);
             DrawParticles(v, stats);
             glBindSampler(1, 0);
-            Composite(v, w, h, stats);
+            clock.Charge(stats.sceneMs);
+            if (anyPost) Composite(v, w, h, stats);
+            clock.Charge(stats.postMs);
         }
+        ClearFinalOnce(w, h);
         DrawOverlay(*f.overlay, w, h, stats);
+        clock.Charge(stats.overlayMs);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (++frames % 120 == 0) CollectGarbage();
     }
@@ -755,11 +878,22 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         Program* p;
         const char* vs;
         const char* fs;
+        const char* defines = nullptr;
     };
+    const char* cutout = "#define ALPHA_TEST 1\n";
+    const char* tex = "#define MAIN_TEX 1\n";
+    const char* cutoutTex = "#define ALPHA_TEST 1\n#define MAIN_TEX 1\n";
     const ProgramSource sources[] = {
         {&m.standard, kMeshVertex, kStandardFragment},
+        {&m.standardCutout, kMeshVertex, kStandardFragment, cutout},
+        {&m.standardTex, kMeshVertex, kStandardFragment, tex},
+        {&m.standardCutoutTex, kMeshVertex, kStandardFragment, cutoutTex},
         {&m.unlit, kMeshVertex, kUnlitFragment},
+        {&m.unlitCutout, kMeshVertex, kUnlitFragment, cutout},
+        {&m.unlitTex, kMeshVertex, kUnlitFragment, tex},
+        {&m.unlitCutoutTex, kMeshVertex, kUnlitFragment, cutoutTex},
         {&m.shadow, kShadowVertex, kShadowFragment},
+        {&m.shadowCutout, kShadowVertex, kShadowFragment, cutout},
         {&m.sky, kSkyVertex, kSkyFragment},
         {&m.bright, kFullscreenVertex, kBrightFragment},
         {&m.blur, kFullscreenVertex, kBlurFragment},
@@ -768,7 +902,7 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         {&m.overlay, kOverlayVertex, kOverlayFragment},
     };
     for (const ProgramSource& s : sources)
-        if (!s.p->Build(s.vs, s.fs, error)) return false;
+        if (!s.p->Build(s.vs, s.fs, error, s.defines)) return false;
     if (!m.MakeShadowMap(settings.shadowMapSize, error)) return false;
     glGenVertexArrays(1, &m.emptyVao);
 

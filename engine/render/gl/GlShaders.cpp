@@ -56,7 +56,6 @@ uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec2 uShadowTexel;
 uniform int uReceiveShadows;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform int uPremultiply;
 uniform int uFog;
@@ -74,18 +73,39 @@ float SunShadow(float ndl) {
         lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     } else {
         // 3 x 3 taps of the hardware's bilinear 2 x 2 comparison: a smooth 4 x 4 texel edge.
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-        lit /= 9.0;
+        // The four corner taps alone settle most pixels: when they agree the pixel lies
+        // wholly in light or wholly in shadow and the other five taps would agree too (on a
+        // software rasteriser a block of pixels that agrees skips them).
+        float z = p.z - bias;
+        vec2 t = uShadowTexel;
+        float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), z));
+        if (corners <= 0.0 || corners >= 4.0) {
+            lit = corners * 0.25;
+        } else {
+            lit = corners;
+            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), z));
+            lit += texture(uShadowMap, vec3(p.xy, z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), z));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), z));
+            lit /= 9.0;
+        }
     }
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
+#ifdef MAIN_TEX
     vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
-    if (uAlphaTest == 1 && albedo.a < uCutoff) discard;
+#else
+    vec4 albedo = uColor * vColor;
+#endif
+#ifdef ALPHA_TEST
+    if (albedo.a < uCutoff) discard;
+#endif
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorldPos);
@@ -96,7 +116,8 @@ void main() {
     if (uHasSun == 1) {
         vec3 L = -uSunDir;
         float ndl = max(dot(N, L), 0.0);
-        float sh = SunShadow(ndl);
+        // A surface turned away from the sun gets none of its light, shadowed or not.
+        float sh = ndl > 0.0 ? SunShadow(ndl) : 1.0;
         diffuse += uSunColor * ndl * sh;
         vec3 H = normalize(L + V);
         specular += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
@@ -132,13 +153,18 @@ in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
+#ifdef MAIN_TEX
     vec4 c = texture(uMainTex, vUV) * uColor * vColor;
-    if (uAlphaTest == 1 && c.a < uCutoff) discard;
+#else
+    vec4 c = uColor * vColor;
+#endif
+#ifdef ALPHA_TEST
+    if (c.a < uCutoff) discard;
+#endif
     if (uPremultiply == 1) c.rgb *= c.a;
     fragColor = c;
 }
@@ -160,11 +186,12 @@ void main() {
 const char* const kShadowFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uMainTex;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform float uAlpha;
 void main() {
-    if (uAlphaTest == 1 && texture(uMainTex, vUV).a * uAlpha < uCutoff) discard;
+#ifdef ALPHA_TEST
+    if (texture(uMainTex, vUV).a * uAlpha < uCutoff) discard;
+#endif
 }
 )";
 
@@ -178,17 +205,21 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec2 ndc = p * 2.0 - 1.0;
+    // The view ray through this corner. Points of the near and of the far plane unproject
+    // with one w each, so the ray is linear across the screen and can be interpolated.
+    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUV;
-uniform mat4 uInvViewProj;
-uniform vec4 uViewport;  // x, y, w, h of the camera in target pixels
-uniform vec2 uTarget;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -196,11 +227,9 @@ uniform int uHasSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
+in vec3 vDir;
 void main() {
-    vec2 ndc = ((gl_FragCoord.xy - uViewport.xy) / uViewport.zw) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDir);
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
     if (uHasSun == 1) {
@@ -216,9 +245,16 @@ in vec2 vUV;
 uniform sampler2D uSource;
 uniform vec4 uSourceRect;  // uv offset and scale of the camera's viewport in the source
 uniform float uThreshold;
+uniform vec2 uSourceTexel;  // one source pixel in uv
 out vec4 fragColor;
 void main() {
-    vec3 c = texture(uSource, uSourceRect.xy + vUV * uSourceRect.zw).rgb;
+    // The bloom buffer is a quarter of the picture's size: four bilinear taps average the
+    // 4 x 4 source pixels each of its texels covers, so small highlights do not flicker.
+    vec2 uv = uSourceRect.xy + vUV * uSourceRect.zw;
+    vec3 c = 0.25 * (texture(uSource, uv + vec2(-uSourceTexel.x, -uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(uSourceTexel.x, -uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(-uSourceTexel.x, uSourceTexel.y)).rgb +
+                     texture(uSource, uv + vec2(uSourceTexel.x, uSourceTexel.y)).rgb);
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + 0.1, 0.0, 0.2);
     soft = soft * soft * 2.5;

@@ -133,4 +133,21 @@ TEST_F(DrawListTest, ShadowLightIsTheStrongestDirectionalLightWithShadowsAndFoll
     EXPECT_EQ(ShadowLight(lights), sun);
 }
 
+TEST(ShadowMapSize, FollowsThePictureWithinItsLimits) {
+    struct Case {
+        int w, h, configured, expected;
+    } cases[] = {
+        {320, 180, 1024, 1024},                             // small pictures keep the floor
+        {1280, 720, 2048, 1024},                            // 720p: the nearest power of two of 1280
+        {1216, 684, 2048, 1024},                            // the window chosen on a 1366 x 768 screen
+        {1920, 1080, 2048, 2048},                           // 1080p
+        {3840, 2160, 2048, 2048},                           // never above the configured size
+        {3840, 2160, 8192, 4096}, {720, 1280, 2048, 1024},  // portrait: the longer side counts
+        {1280, 720, 512, 512},                              // a configured size below the floor is kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShadowMapSizeFor(c.w, c.h, c.configured), c.expected)
+            << c.w << "x" << c.h << " max " << c.configured;
+}
+
 }  // namespace

@@ -7,8 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/WindowMemory.h"
+#include "engine/render/WindowPlacement.h"
 #include "tests/support/AppFixture.h"
 
 using namespace engine;
@@ -47,6 +50,125 @@ TEST_F(WindowTest, WindowDrawsPumpsEventsToTheHandlerAndQuitsOnClose) {
     RunFrames(1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_QUIT)), seen.end());
     EXPECT_TRUE(App().QuitRequested());
+}
+
+TEST(WindowPlacement, FirstStartGetsTheLargest16By9SizeInsideTheUsableAreaLessAMargin) {
+    struct Case {
+        WindowRect usable, expected;
+    } cases[] = {
+        {{0, 0, 1366, 768}, {75, 42, 1216, 684}},
+        {{0, 0, 1600, 900}, {80, 45, 1440, 810}},
+        {{0, 0, 1920, 1080}, {96, 54, 1728, 972}},
+        {{0, 0, 1920, 1040}, {128, 52, 1664, 936}},       // a task bar takes 40 px
+        {{1920, 0, 2560, 1440}, {2048, 72, 2304, 1296}},  // the second display
+        {{0, 0, 1080, 1920}, {60, 690, 960, 540}},        // a portrait screen
+        {{0, 0, 12, 8}, {0, 0, 12, 8}},                   // too small for a margin
+    };
+    for (const Case& c : cases) {
+        WindowRect r = DefaultWindowRect(c.usable);
+        EXPECT_EQ(r, c.expected) << c.usable.width << "x" << c.usable.height << " -> " << r.x << "," << r.y
+                                 << " " << r.width << "x" << r.height;
+        EXPECT_TRUE(c.usable.Contains(r));
+    }
+}
+
+TEST(WindowPlacement, AWantedSizeShrinksToFitKeepingItsShapeAndAPlaceOffTheScreenIsCentred) {
+    WindowRect usable{0, 0, 1366, 768};
+    struct Case {
+        WindowRect wanted;
+        bool placed;
+        WindowRect expected;
+    } cases[] = {
+        {{10, 20, 1280, 720}, true, {10, 20, 1280, 720}},    // fits where it was
+        {{10, 20, 1280, 720}, false, {43, 24, 1280, 720}},   // no place yet: centred
+        {{600, 300, 1280, 720}, true, {43, 24, 1280, 720}},  // would hang off the screen
+        {{-3000, 0, 800, 450}, true, {283, 159, 800, 450}},  // on a display no longer there
+        {{0, 0, 1920, 1080}, true, {0, 0, 1365, 768}},       // larger than the screen
+        {{0, 0, 4000, 1200}, false, {0, 179, 1366, 410}},    // too wide: the width decides
+    };
+    for (const Case& c : cases) {
+        WindowRect r = PlaceWindow(usable, c.wanted, c.placed);
+        EXPECT_EQ(r, c.expected) << c.wanted.x << "," << c.wanted.y << " " << c.wanted.width << "x"
+                                 << c.wanted.height << " -> " << r.x << "," << r.y << " " << r.width << "x"
+                                 << r.height;
+        EXPECT_TRUE(usable.Contains(r));
+    }
+}
+
+using WindowMemoryTest = testsupport::AppFixture;
+
+TEST_F(WindowMemoryTest, AskedSizeBeatsTheRememberedOneAndADamagedSizeFitsTheDisplay) {
+    RenderSettings s;
+    ApplyWindowMemory(s, 0, 0);
+    EXPECT_TRUE(s.fitToDisplay) << "first start";
+    EXPECT_FALSE(s.hasWindowPosition);
+
+    PlayerPrefs::SetInt("WindowWidth", 1000);
+    PlayerPrefs::SetInt("WindowHeight", 600);
+    PlayerPrefs::SetInt("WindowX", 30);
+    PlayerPrefs::SetInt("WindowY", 40);
+    PlayerPrefs::SetInt("WindowFullscreen", 1);
+    s = {};
+    ApplyWindowMemory(s, 0, 0);
+    EXPECT_FALSE(s.fitToDisplay);
+    EXPECT_EQ(s.width, 1000);
+    EXPECT_EQ(s.height, 600);
+    EXPECT_TRUE(s.hasWindowPosition);
+    EXPECT_EQ(s.windowX, 30);
+    EXPECT_EQ(s.windowY, 40);
+    EXPECT_TRUE(s.fullscreen);
+
+    s = {};
+    ApplyWindowMemory(s, 800, 450);
+    EXPECT_EQ(s.width, 800) << "--window wins";
+    EXPECT_EQ(s.height, 450);
+
+    PlayerPrefs::SetInt("WindowWidth", -5);
+    s = {};
+    {
+        Log::Capture quiet;
+        ApplyWindowMemory(s, 0, 0);
+    }
+    EXPECT_TRUE(s.fitToDisplay) << "a damaged size is not used";
+    EXPECT_FALSE(s.hasWindowPosition);
+}
+
+TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    NewScene();
+    GameObject::Create("camera")->AddComponent<Camera>();
+    RenderService& rs = App().Get<RenderService>();
+    RenderSettings s;
+    s.vsync = false;
+    ApplyWindowMemory(s, 0, 0);
+    ASSERT_TRUE(s.fitToDisplay);
+    rs.Configure(s);
+    {
+        Log::Capture quiet;
+        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
+    }
+    RunFrames(2);
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    WindowRect expected = DefaultWindowRect({usable.x, usable.y, usable.w, usable.h});
+    EXPECT_EQ(rs.ScreenSize().x, expected.width);
+    EXPECT_EQ(rs.ScreenSize().y, expected.height);
+    WindowRect r;
+    bool fullscreen = true;
+    ASSERT_TRUE(rs.WindowGeometry(r, fullscreen));
+    EXPECT_FALSE(fullscreen);
+    EXPECT_EQ(r.width, expected.width);
+    RememberWindow(rs);
+
+    Restart();
+    RenderSettings next;
+    ApplyWindowMemory(next, 0, 0);
+    EXPECT_FALSE(next.fitToDisplay);
+    EXPECT_EQ(next.width, expected.width);
+    EXPECT_EQ(next.height, expected.height);
+    EXPECT_TRUE(next.hasWindowPosition);
+    EXPECT_EQ(next.windowX, r.x);
+    EXPECT_EQ(next.windowY, r.y);
 }
 
 }  // namespace
