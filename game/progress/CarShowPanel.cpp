@@ -34,6 +34,7 @@ ENGINE_COMPONENT(CarShowPanel) {
         .Field("lockText", &CarShowPanel::lockText)
         .Field("buyPriceText", &CarShowPanel::buyPriceText)
         .Field("videoTimesText", &CarShowPanel::videoTimesText)
+        .Field("videoTimesBar", &CarShowPanel::videoTimesBar)
         .Field("buyMark", &CarShowPanel::buyMark)
         .Field("getButton", &CarShowPanel::getButton)
         .Field("videoButton", &CarShowPanel::videoButton)
@@ -201,6 +202,9 @@ void CarShowPanel::ReflashUI() {
             if (videoTimesText)
                 videoTimesText->text =
                     std::to_string(info->CarVideoTimes()) + "/" + std::to_string(info->videoTimes);
+            if (videoTimesBar && info->videoTimes > 0)
+                videoTimesBar->SetValue(static_cast<float>(info->CarVideoTimes()) /
+                                        static_cast<float>(info->videoTimes));
             break;
         case BT::Diamond:
             // The buy button lives in the buy group in our layout, so the group shows for

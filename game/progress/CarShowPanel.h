@@ -43,6 +43,8 @@ class CarShowPanel : public engine::Behaviour {
     engine::Ref<engine::ui::Text> lockText;
     engine::Ref<engine::ui::Text> buyPriceText;
     engine::Ref<engine::ui::Text> videoTimesText;
+    /// The same count as a filling bar under it (may be none).
+    engine::Ref<BarUnit> videoTimesBar;
     engine::Ref<engine::ui::Image> buyMark;
     engine::Ref<engine::GameObject> getButton;
     engine::Ref<engine::GameObject> videoButton;

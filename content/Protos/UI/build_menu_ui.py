@@ -357,9 +357,16 @@ def garage():
                            "raycastTarget": False})
     vtimes = b.obj("Times", [rect((0.5, 0.5), (50, 0), (200, 100)), vtimes_label, dict(OUTLINE)])
     vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-100, 0), (90, 90)))
+    fill = b.comp({"type": "Image", "sprite": "Sprites/bar_fill", "color": [1, 0.85, 0.3, 1], "imageType": "Filled",
+                   "fillMethod": "Horizontal", "fillAmount": 0, "raycastTarget": False})
+    bar_unit = b.comp({"type": "BarUnit", "bar": ref(fill)})
+    bar_back = b.obj("Track", [rect((0.5, 0), (0, 14), (300, 16), (0.5, 0)),
+                               {"type": "Image", "sprite": "Sprites/bar_fill", "color": [0, 0, 0, 0.45],
+                                "raycastTarget": False}],
+                     [b.obj("Fill", [rect(stretch=True), fill, bar_unit])])
     car_video = b.comp({"type": "CarRoomVideoButton", "carShowPanel": ref(panel)})
     video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((1, 0), (-540, 60), (380, 150), (1, 0)),
-                        car_video, "VideoButton", [vicon, vtimes], active=False, extra=[car_video])
+                        car_video, "VideoButton", [vicon, vtimes, bar_back], active=False, extra=[car_video])
     group = b.obj("BuyGroup", [rect(stretch=True)], [buy, video], active=False)
 
     page_group = b.comp({"type": "CanvasGroup"})
@@ -389,7 +396,7 @@ def garage():
     panel.update({"engineImage": ref(engine_img), "leftButton": {"ref": left["id"]},
                   "rightButton": {"ref": right["id"]}, "attributePane": ref(attr),
                   "carNameText": ref(name_label), "lockText": ref(lock_label), "buyPriceText": ref(price_label),
-                  "videoTimesText": ref(vtimes_label), "buyMark": ref(mark_img), "getButton": {"ref": get["id"]},
+                  "videoTimesText": ref(vtimes_label), "videoTimesBar": ref(bar_unit), "buyMark": ref(mark_img), "getButton": {"ref": get["id"]},
                   "videoButton": {"ref": video["id"]}, "buyButton": {"ref": buy["id"]},
                   "buyBtnGroup": {"ref": group["id"]}, "startButton": {"ref": start["id"]},
                   "selectButton": {"ref": select["id"]}, "uiCanvasGroup": ref(page_group),

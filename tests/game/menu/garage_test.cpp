@@ -150,6 +150,7 @@ TEST_F(Garage, TheLastNeededVideoGrantsTheCarOnce) {
     ShowCar("sedan");
     for (int i = 0; i < 2; ++i) panel->AddVideoTimes();
     EXPECT_EQ(panel->videoTimesText->text, "2/3");
+    EXPECT_NEAR(panel->videoTimesBar->bar->fillAmount, 2.0f / 3.0f, 1e-4f) << "the bar fills with the count";
     EXPECT_FALSE(panel->currentCarInfo->IsCarUnlock());
     panel->AddVideoTimes();
     EXPECT_TRUE(panel->currentCarInfo->IsCarUnlock());
