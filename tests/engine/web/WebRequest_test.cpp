@@ -19,6 +19,7 @@
 
 namespace {
 
+using engine::WebImage;
 using engine::WebRequest;
 using Result = engine::WebRequest::Result;
 using testsupport::TestHttpServer;
@@ -330,12 +331,46 @@ TEST_F(WebRequestTest, TextureRequestDecodesPicturesAndRejectsOthers) {
     EXPECT_EQ(pic.Image()->width, 2);
     EXPECT_EQ(pic.Image()->height, 2);
     ASSERT_EQ(pic.Image()->pixels.size(), 16u);
-    EXPECT_EQ(pic.Image()->pixels[4 * 1 + 1], 255);  // second pixel green
-    EXPECT_EQ(pic.Image()->pixels[4 * 3 + 3], 128);  // last pixel half transparent
+    // Rows come bottom first, as textures keep them: the file's lower row (blue, then the
+    // half-transparent white) leads, its upper row (red, green) follows.
+    const std::vector<uint8_t> bottomFirst = {0,   0, 255, 255, 255, 255, 255, 128,
+                                              255, 0, 0,   255, 0,   255, 0,   255};
+    EXPECT_EQ(pic.Image()->pixels, bottomFirst);
 
     EXPECT_EQ(noise.GetResult(), Result::DataProcessingError);
     EXPECT_EQ(noise.Image(), nullptr);
     EXPECT_NE(noise.Error().find("picture"), std::string::npos);
+}
+
+TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
+    // A valid PNG header claiming 100000 x 100000 pixels (40 GB of RGBA) and nothing else.
+    std::string png = Png2x2();
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    };
+    put32(16, 100000);  // IHDR width
+    put32(20, 100000);  // IHDR height
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int64_t cap;
+        bool ok;
+    } cases[] = {
+        {"huge header", png, WebImage::kMaxPixels, false},
+        {"small picture under a tight cap", Png2x2(), 4, true},
+        {"small picture over a tighter cap", Png2x2(), 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebImage out;
+        std::string error;
+        EXPECT_EQ(WebImage::Decode(c.bytes.data(), c.bytes.size(), out, error, c.cap), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_TRUE(out.Empty());
+            EXPECT_TRUE(out.pixels.empty());
+            EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace
