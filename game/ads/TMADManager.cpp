@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/TMADBannerShow.h"
 #include "game/level/LevelHooks.h"
 
 namespace Crashline {
@@ -55,6 +56,7 @@ void TMADManager::Update() {
     float dt = engine::Time::DeltaTime();
     InterstitialCD -= dt;
     bannerCloseCD -= dt;
+    TMADBannerShow::RunPendingChecks();
 }
 
 bool TMADManager::IsRewardReady() {

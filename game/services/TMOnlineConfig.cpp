@@ -11,6 +11,9 @@
 #include "game/common/BuildSettings.h"
 
 namespace Crashline {
+
+engine::Event<> TMOnlineConfig::onConfigLoaded;
+
 namespace {
 struct OnlineState {
     bool logEnabled = true;
@@ -18,7 +21,10 @@ struct OnlineState {
 };
 OnlineState& S() {
     static OnlineState s;
-    static engine::ProcessStateHook hook([] { S() = OnlineState{}; });
+    static engine::ProcessStateHook hook([] {
+        S() = OnlineState{};
+        TMOnlineConfig::onConfigLoaded.Clear();
+    });
     return s;
 }
 }  // namespace
@@ -47,7 +53,10 @@ std::string TMOnlineConfig::onlineConfigURL() {
 bool TMOnlineConfig::LoadFromText(const std::string& text) {
     auto& d = S().dict;
     d.clear();
-    if (text.empty()) return true;
+    if (text.empty()) {
+        onConfigLoaded.Invoke();
+        return true;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         engine::Log::Warning("services", "online parameters unreadable; using defaults");
@@ -59,6 +68,7 @@ bool TMOnlineConfig::LoadFromText(const std::string& text) {
         else if (!v.is_null())
             d[k] = v.dump();
     }
+    onConfigLoaded.Invoke();
     return true;
 }
 

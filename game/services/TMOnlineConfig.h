@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
 namespace Crashline {
@@ -26,6 +27,8 @@ public:
     static engine::Routine requestData();
     /// Replaces the map with the string members of a JSON object text; false (map emptied) if unreadable.
     static bool LoadFromText(const std::string& text);
+    /// Raised after every successful LoadFromText (the parameters have arrived or changed).
+    static engine::Event<> onConfigLoaded;
 };
 
 }  // namespace Crashline
