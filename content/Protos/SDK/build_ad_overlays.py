@@ -345,6 +345,8 @@ def main():
     banner_picture((ORANGE, ORANGE_LIGHT)).save(os.path.join(SPRITES, "ad_banner.png"))
     banner_picture((BLUE, (110, 180, 250))).save(os.path.join(SPRITES, "ad_dummy_0.png"))
     banner_picture((GREEN, (140, 220, 150))).save(os.path.join(SPRITES, "ad_dummy_1.png"))
+    banner_picture(((225, 60, 90), (250, 140, 160))).save(os.path.join(SPRITES, "fake_banner_0.png"))
+    banner_picture(((120, 70, 200), (180, 150, 240))).save(os.path.join(SPRITES, "fake_banner_1.png"))
     close_button().save(os.path.join(SPRITES, "ad_close.png"))
     pill().save(os.path.join(SPRITES, "ad_pill.png"))
     for name, tpl in (("AdOverlay", overlay_template()), ("AdBanner", banner_template()),

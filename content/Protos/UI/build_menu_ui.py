@@ -213,7 +213,8 @@ def menu():
     advice, _ = b.text("HealthAdvice", HEALTH_ADVICE, rect((0.5, 0), (0, 8), (1800, 40), (0.5, 0)), size=26,
                        color=[0.78, 0.8, 0.86, 1], localize=False)
     advice["components"].append({"type": "EnglishHide"})
-    model_page = b.obj("ModelPanel", [rect(stretch=True), model], [logo, story_card, free_card, career_card, advice])
+    model_page = b.obj("ModelPanel", [rect(stretch=True), model],
+                       [logo, story_card, free_card, career_card, advice, fake_banner(b)])
 
     # Career page: racer, cargo and the two that are still to come.
     career = b.comp({"type": "CareerPanel"})
@@ -289,8 +290,18 @@ def menu():
     canvas.update({"modelPanel": ref(model), "careerPanel": ref(career), "storyModelPanel": ref(story_comp),
                    "timeModelPanel": ref(time_comp), "transportationModelPanel": ref(cargo_comp),
                    "setPanel": ref(setp), "topPanel": ref(top)})
-    write("MenuCanvas", b.canvas_root("MenuCanvas", [canvas], [
+    write("MenuCanvas", b.canvas_root("MenuCanvas", [canvas, {"type": "TMADBannerShow"}], [
         backdrop, model_page, career_page, story_page, time_page, cargo_page, set_page, top_bar, b.sound_manager()]))
+
+
+def fake_banner(b):
+    """The review-mode placeholder banner under the mode cards, above the health advice."""
+    img = b.comp({"type": "Image", "sprite": "Sprites/fake_banner_1", "color": WHITE, "raycastTarget": True})
+    fake = b.comp({"type": "FakeBanner", "spriteList": ["Sprites/fake_banner_0", "Sprites/fake_banner_1"],
+                   "image": ref(img)})
+    btn = b.comp({"type": "Button", "transition": "ColorTintAndScale",
+                  "onClick": [{"target": ref(fake), "method": "TouchBanner"}]})
+    return b.obj("FakeBanner", [rect((0.5, 0), (0, 52), (960, 150), (0.5, 0)), img, fake, btn])
 
 
 # ---- garage ---------------------------------------------------------------------------------
@@ -420,7 +431,7 @@ def garage():
                                       {"type": "CameraEffectController"},
                                       {"type": "LowDeviceCamera"}, rotate],
                    pos=(4, 2.2, -6), rot=(12, -30, 0))
-    ui = b.canvas_obj("Canvas", [room], [page, engine_bar] + sounds + [b.sound_manager()])
+    ui = b.canvas_obj("Canvas", [room, {"type": "TMADBannerShow"}], [page, engine_bar] + sounds + [b.sound_manager()])
     write("CarRoomCanvas", {"root": b.obj("CarRoom", [], [ui, light, lights, target, camera])})
 
 

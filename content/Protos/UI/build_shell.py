@@ -237,12 +237,35 @@ def service_template():
     # The advert layer exists before the switch record is announced, and starts with the services.
     ads = {"name": "Ads", "id": ids(), "components": [
         {"type": t, "id": ids()} for t in ("TMADManager", "ADBUManagerPavo", "TamselAdsManager", "AdManager")]}
-    services["children"] = [ads]
+    # The GDT bridge: the facade's second rewarded-video source, loading whatever the record says.
+    gdt_reward = {"type": "GDTRewardVideo", "volumeOn": True, "id": ids()}
+    gdt_full = {"type": "GDTIntersititial", "id": ids()}
+    ads["components"] += [{"type": "GDTPavoManager", "gdtRewardVideo": ref(gdt_reward["id"]),
+                           "gdtIntersititial": ref(gdt_full["id"]), "id": ids()}, gdt_reward, gdt_full]
+    services["children"] = [ads, screen_ad(ids)]
     vocab.template("Protos/SDK/TamselSDK", {"name": "TamselSDK", "id": ids(), "components": [],
                                             "children": [sdk_canvas, services]})
     ids = Ids()
     vocab.template("Protos/SDK/SDKManager", {"name": "SDKManager", "id": ids(), "components": [
         {"type": "SDKManager", "TamselSDK": asset("Protos/SDK/TamselSDK"), "id": ids()}]})
+
+
+def screen_ad(ids):
+    """The publisher's own full-screen picture adverts: the list (built from the online
+    parameters) and its canvas, hidden until an advert shows."""
+    ad_canvas = {"type": "TMScreenADCanvas"}
+    raw = {"type": "RawImage", "color": WHITE}
+    picture = node(ids, "ADImage", rect(size=(1600, 900)),
+                   [raw, {"type": "Button", "transition": "ColorTintAndScale",
+                          "onClick": [{"target": ref(ad_canvas.setdefault("id", ids())), "method": "TouchAD"}]}])
+    close = node(ids, "CloseButton", rect(pos=(760, 410), size=(120, 120)),
+                 [image("ad_close"), {"type": "Button", "transition": "ColorTintAndScale",
+                                      "onClick": [{"target": ref(ad_canvas["id"]), "method": "Close"}]}])
+    canvas = canvas_root(ids, "TMScreenADCanvas", 27000, [ad_canvas], [shade(ids), picture, close])
+    canvas["active"] = False
+    ad_canvas["adImage"] = ref(raw["id"])
+    screen = {"type": "TMScreenAD", "canvas": ref(ad_canvas["id"]), "id": ids()}
+    return {"name": "ScreenAD", "id": ids(), "components": [screen], "children": [canvas]}
 
 
 def camera(ids, name):

@@ -343,13 +343,13 @@ TEST_F(WebRequestTest, TextureRequestDecodesPicturesAndRejectsOthers) {
 }
 
 TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
-    // A valid PNG header claiming 100000 x 100000 pixels (40 GB of RGBA) and nothing else.
+    // A valid PNG header claiming 8192 x 8192 pixels (256 MiB of RGBA) and nothing else.
     std::string png = Png2x2();
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
     };
-    put32(16, 100000);  // IHDR width
-    put32(20, 100000);  // IHDR height
+    put32(16, 8192);  // IHDR width
+    put32(20, 8192);  // IHDR height
     struct Case {
         const char* what;
         std::string bytes;
