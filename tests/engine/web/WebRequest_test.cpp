@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -10,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/web/WebService.h"
+#include "fuzz/web/FuzzWebImage.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -371,6 +375,18 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
             EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
         }
     }
+}
+
+TEST(WebImageDecode, PictureFuzzCorpusKeepsTheDecodersPromise) {
+    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/web/corpus";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(fuzzing::DecodePictureOnce(bytes)) << entry.path();
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }
 
 }  // namespace

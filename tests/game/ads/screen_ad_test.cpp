@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -21,6 +23,7 @@
 #include "game/ads/TMScreenAD.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
+#include "fuzz/ads/FuzzAds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -227,6 +230,24 @@ TEST_F(ScreenAd, ATouchOpensTheLinkReportsTheEventAndHides) {
     engine::Log::Capture quiet;
     canvas->TouchAD();
     EXPECT_EQ(engine::Application::OpenedUrls().size(), opened + 1);
+}
+
+TEST_F(ScreenAd, StoredTimeFuzzCorpusReadsConsistently) {
+    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/ads/corpus";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_TRUE(fuzzing::ReadNextADTimeOnce(text)) << entry.path();
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+    } cases[] = {{"63911347200", 63911347200}, {"-5", -5}, {"+7", 7}, {"", std::nullopt}, {" 1", std::nullopt},
+                 {"1.5", std::nullopt}, {"9223372036854775808", std::nullopt}, {"12x", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(TMScreenAD::ParseNextADTime(c.text), c.value) << c.text;
 }
 
 }  // namespace

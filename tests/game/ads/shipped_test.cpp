@@ -3,6 +3,10 @@
 // interstitial (a ByteDance express interstitial, counted as "ShowInterstitialAD").
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/CommandLine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -12,6 +16,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/ads/ADBUManagerPavo.h"
+#include "game/ads/FakeBanner.h"
+#include "game/ads/GDTPavoManager.h"
+#include "game/ads/TMADManager.h"
+#include "game/ads/TMScreenAD.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "game/services/TMOnlineConfig.h"
+#include "tests/support/http/TestHttpServer.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/TMSDKDemo.h"
 #include "game/level/LevelManager.h"
@@ -110,6 +122,58 @@ TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
     ASSERT_TRUE(engine::ui::Click("Canvas/Panel/ShowBanner"));
     RunFrames(2);
     EXPECT_TRUE(ads.BannerShowing());
+}
+
+}  // namespace
+
+namespace {
+
+// A plain start: the service template carries the screen adverts and the GDT bridge, the menu
+// carries the banner marker and the review-mode placeholder, and parameters that arrive later
+// give a screen advert served by a loopback server.
+TEST_F(ShippedAds, ThePlainStartCarriesScreenAdvertsTheGdtBridgeAndTheMenusBanner) {
+    testsupport::TestHttpServer server;
+    std::ifstream f(std::string(CRASHLINE_SOURCE_DIR) + "/content/Sprites/ad_close.png", std::ios::binary);
+    server.Answer("/promo.png", std::string(std::istreambuf_iterator<char>(f), {}), 200, "image/png");
+    SetFramePacing(std::chrono::milliseconds(1));
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("Privacy"));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            return s && s->Name() == "MenuScene" && AdManager::Instance() && AdManager::Instance()->m_tmInterface;
+        },
+        40));
+    TMScreenAD* screen = TMScreenAD::Instance();
+    ASSERT_NE(screen, nullptr) << "in the service template";
+    ASSERT_TRUE(screen->canvas);
+    EXPECT_FALSE(screen->canvas->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(screen->adList.empty()) << "no parameters yet";
+    GDTPavoManager* gdt = GDTPavoManager::Instance();
+    ASSERT_NE(gdt, nullptr);
+    ASSERT_TRUE(gdt->gdtRewardVideo && gdt->gdtIntersititial);
+    EXPECT_TRUE(RunUntil([] { return GDTRewardVideo::isLoaded; }, 6)) << "the GDT video loads after 3 s";
+
+    RunSeconds(0.5f);
+    EXPECT_TRUE(TMADManager::bannerIsShow) << "the menu canvas is marked";
+    auto* fake = engine::GameObject::FindObjectOfType<FakeBanner>();
+    ASSERT_NE(fake, nullptr);
+    EXPECT_FALSE(fake->image->Enabled()) << "approved record: the placeholder stays hidden";
+
+    TMOnlineConfig::LoadFromText(nlohmann::json{{"TMADImageUrl4", server.Url("/promo.png")},
+                                                {"TMADLineUrl4", "https://games.example/4"},
+                                                {"TMADWaitTime", "1.5"}}
+                                     .dump());
+    ASSERT_EQ(screen->adList.size(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return screen->adList[0]->Loaded(); }, 10));
+    TMScreenAD::ShowAD();
+    EXPECT_TRUE(screen->canvas->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(server.Hits("/promo.png"), 1);
+    ASSERT_TRUE(engine::ui::Click("TMScreenADCanvas/ADImage"));
+    RunFrames(1);
+    EXPECT_EQ(engine::Application::OpenedUrls().back(), "https://games.example/4");
+    EXPECT_FALSE(screen->canvas->GetGameObject()->ActiveSelf());
+    server.Stop();
 }
 
 }  // namespace
