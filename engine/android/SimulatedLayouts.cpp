@@ -16,7 +16,8 @@ SimulatedClassRegistration frameLayoutClass(kFrameLayout, [](SimulatedClass& c) 
     });
 });
 
-SimulatedClassRegistration rIdClass("android.R$id", [](SimulatedClass& c) { c.StaticField("content", kContentId); });
+SimulatedClassRegistration rIdClass("android.R$id",
+                                    [](SimulatedClass& c) { c.StaticField("content", kContentId); });
 
 SimulatedClassRegistration activityViews("android.app.Activity", [](SimulatedClass& c) {
     c.Method("findViewById", [](JavaCall& call) {

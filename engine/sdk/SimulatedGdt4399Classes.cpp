@@ -31,14 +31,16 @@ namespace {
 constexpr const char* kGdt = "GDT";
 constexpr const char* k4399 = "4399";
 constexpr const char* kWrongThread = "android.view.ViewRootImpl$CalledFromWrongThreadException";
-constexpr const char* kWrongThreadText = "Only the original thread that created a view hierarchy can touch its views.";
+constexpr const char* kWrongThreadText =
+    "Only the original thread that created a view hierarchy can touch its views.";
 
 AdSimulation& Net() {
     return AdSimulation::Current();
 }
 
 // Calls a listener method if the object has a listener.
-void Tell(AndroidSimulation& sim, const JavaValue& listener, const std::string& method, const JavaArgs& args = {}) {
+void Tell(AndroidSimulation& sim, const JavaValue& listener, const std::string& method,
+          const JavaArgs& args = {}) {
     if (listener.AsProxy()) sim.CallProxy(listener, method, args);
 }
 
@@ -51,18 +53,20 @@ void LoadFor(AndroidSimulation& sim, const JavaObjectPtr& self, const char* netw
     std::weak_ptr<JavaObject> weak = self;
     AndroidSimulation* s = &sim;
     auto expected = std::make_shared<int64_t>(0);
-    int64_t ad = static_cast<int64_t>(Net().Load(network, format, slot, [s, weak, loaded, failed, expected](const AdLoadResult& r) {
-        JavaObjectPtr obj = weak.lock();
-        if (!obj || obj->fields["ad"].AsLong().value_or(0) != *expected) return;  // superseded by a newer load
-        JavaValue listener = obj->fields["listener"];
-        if (!r.ok) {
-            obj->fields["ad"] = int64_t{0};
-            Tell(*s, listener, failed, {r.message});
-            return;
-        }
-        obj->fields["ready"] = true;
-        for (const auto& m : loaded) Tell(*s, listener, m);
-    }));
+    int64_t ad = static_cast<int64_t>(
+        Net().Load(network, format, slot, [s, weak, loaded, failed, expected](const AdLoadResult& r) {
+            JavaObjectPtr obj = weak.lock();
+            if (!obj || obj->fields["ad"].AsLong().value_or(0) != *expected)
+                return;  // superseded by a newer load
+            JavaValue listener = obj->fields["listener"];
+            if (!r.ok) {
+                obj->fields["ad"] = int64_t{0};
+                Tell(*s, listener, failed, {r.message});
+                return;
+            }
+            obj->fields["ready"] = true;
+            for (const auto& m : loaded) Tell(*s, listener, m);
+        }));
     *expected = ad;
     self->fields["ad"] = ad;
 }
@@ -112,7 +116,8 @@ SimulatedClassRegistration gdtReward("com.qq.e.ads.rewardvideo.RewardVideoAD", [
                     AdSlot slot;
                     slot.userId = call.self->fields["userId"].AsString().value_or("");
                     slot.mediaExtra = call.self->fields["customData"].AsString().value_or("");
-                    LoadFor(call.sim, call.self, kGdt, AdFormat::Reward, {"onADLoad", "onVideoCached"}, "onError", slot);
+                    LoadFor(call.sim, call.self, kGdt, AdFormat::Reward, {"onADLoad", "onVideoCached"},
+                            "onError", slot);
                     return JavaValue{};
                 })
         .Method("isValid", [](JavaCall& call) { return call.self->fields["ready"]; })
@@ -122,7 +127,8 @@ SimulatedClassRegistration gdtReward("com.qq.e.ads.rewardvideo.RewardVideoAD", [
             AndroidSimulation* s = &call.sim;
             JavaValue listener = call.self->fields["listener"];
             if (!call.self->fields["ready"].AsBool().value_or(false)) {
-                s->RunOnUiThreadDelayed([s, listener] { Tell(*s, listener, "onError", {"advert not loaded"}); }, 0);
+                s->RunOnUiThreadDelayed(
+                    [s, listener] { Tell(*s, listener, "onError", {"advert not loaded"}); }, 0);
                 return JavaValue{};
             }
             call.self->fields["ready"] = false;  // one show per load
@@ -165,38 +171,41 @@ JavaValue GdtInterstitialShow(JavaCall& call, AdFormat format) {
     return JavaValue{};
 }
 
-SimulatedClassRegistration gdtInterstitial("com.qq.e.ads.interstitial2.UnifiedInterstitialAD", [](SimulatedClass& c) {
-    c.Constructor([](JavaCall& call) {
-         if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "activity is null");
-         call.self->fields["posId"] = call.Arg(1);
-         call.self->fields["listener"] = call.Arg(2);
-         return JavaValue{};
-     })
-        .Method("setVideoMuted",
-                [](JavaCall& call) {
-                    call.self->fields["videoMuted"] = call.Arg(0);
-                    return JavaValue{};
-                })
-        .Method("loadFullScreenAD",
-                [](JavaCall& call) {
-                    call.self->fields["fullScreen"] = true;
-                    LoadFor(call.sim, call.self, kGdt, AdFormat::FullScreenVideo,
-                            {"onADReceive", "onRenderSuccess", "onVideoCached"}, "onNoAD");
-                    return JavaValue{};
-                })
-        .Method("loadAD",
-                [](JavaCall& call) {
-                    call.self->fields["fullScreen"] = false;
-                    LoadFor(call.sim, call.self, kGdt, AdFormat::Interstitial, {"onADReceive", "onRenderSuccess"},
-                            "onNoAD");
-                    return JavaValue{};
-                })
-        .Method("isValid", [](JavaCall& call) { return call.self->fields["ready"]; })
-        .Method("getECPM", [](JavaCall&) { return JavaValue(80); })
-        .Method("getECPMLevel", [](JavaCall&) { return JavaValue("B2"); })
-        .Method("showFullScreenAD", [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::FullScreenVideo); })
-        .Method("show", [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::Interstitial); });
-});
+SimulatedClassRegistration gdtInterstitial(
+    "com.qq.e.ads.interstitial2.UnifiedInterstitialAD", [](SimulatedClass& c) {
+        c.Constructor([](JavaCall& call) {
+             if (!call.Arg(0).AsObject())
+                 return call.Throw("java.lang.NullPointerException", "activity is null");
+             call.self->fields["posId"] = call.Arg(1);
+             call.self->fields["listener"] = call.Arg(2);
+             return JavaValue{};
+         })
+            .Method("setVideoMuted",
+                    [](JavaCall& call) {
+                        call.self->fields["videoMuted"] = call.Arg(0);
+                        return JavaValue{};
+                    })
+            .Method("loadFullScreenAD",
+                    [](JavaCall& call) {
+                        call.self->fields["fullScreen"] = true;
+                        LoadFor(call.sim, call.self, kGdt, AdFormat::FullScreenVideo,
+                                {"onADReceive", "onRenderSuccess", "onVideoCached"}, "onNoAD");
+                        return JavaValue{};
+                    })
+            .Method("loadAD",
+                    [](JavaCall& call) {
+                        call.self->fields["fullScreen"] = false;
+                        LoadFor(call.sim, call.self, kGdt, AdFormat::Interstitial,
+                                {"onADReceive", "onRenderSuccess"}, "onNoAD");
+                        return JavaValue{};
+                    })
+            .Method("isValid", [](JavaCall& call) { return call.self->fields["ready"]; })
+            .Method("getECPM", [](JavaCall&) { return JavaValue(80); })
+            .Method("getECPMLevel", [](JavaCall&) { return JavaValue("B2"); })
+            .Method("showFullScreenAD",
+                    [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::FullScreenVideo); })
+            .Method("show", [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::Interstitial); });
+    });
 
 // --- 4399 --------------------------------------------------------------------------------
 
@@ -206,8 +215,10 @@ SimulatedClassRegistration unionSdk(kUnionSdk, [](SimulatedClass& c) {
     c.StaticField("nextInitError", JavaValue(""))
         .StaticField("appId", JavaValue{})
         .Static("init", [](JavaCall& call) {
-            if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "activity is null");
-            if (!call.Arg(3).AsProxy()) return call.Throw("java.lang.NullPointerException", "listener is null");
+            if (!call.Arg(0).AsObject())
+                return call.Throw("java.lang.NullPointerException", "activity is null");
+            if (!call.Arg(3).AsProxy())
+                return call.Throw("java.lang.NullPointerException", "listener is null");
             AndroidSimulation* s = &call.sim;
             std::string error = s->StaticField(kUnionSdk, "nextInitError").AsString().value_or("");
             s->SetStatic(kUnionSdk, "nextInitError", JavaValue(""));
@@ -224,8 +235,8 @@ SimulatedClassRegistration unionSdk(kUnionSdk, [](SimulatedClass& c) {
 });
 
 // Shows of a 4399 advert: the listener names for shown, clicked, completed and closed.
-JavaValue UnionShow(JavaCall& call, AdFormat format, const char* shown, const char* clicked, const char* complete,
-                    const char* closed) {
+JavaValue UnionShow(JavaCall& call, AdFormat format, const char* shown, const char* clicked,
+                    const char* complete, const char* closed) {
     if (!call.sim.OnUiThread()) return call.Throw(kWrongThread, kWrongThreadText);
     if (!call.self->fields["ready"].AsBool().value_or(false)) return JavaValue{};
     call.self->fields["ready"] = false;
@@ -248,18 +259,19 @@ JavaValue UnionConstruct(JavaCall& call, size_t listenerArg) {
     return JavaValue{};
 }
 
-SimulatedClassRegistration unionInterstitial("com.mob4399.adunion.AdUnionInterstitial", [](SimulatedClass& c) {
-    c.Constructor([](JavaCall& call) {
-         JavaValue r = UnionConstruct(call, 2);
-         if (!call.thrown)
-             LoadFor(call.sim, call.self, k4399, AdFormat::Interstitial, {"onInterstitialLoaded"},
-                     "onInterstitialLoadFailed");
-         return r;
-     }).Method("show", [](JavaCall& call) {
-        return UnionShow(call, AdFormat::Interstitial, "onInterstitialShow", "onInterstitialClicked", nullptr,
-                         "onInterstitialClosed");
+SimulatedClassRegistration unionInterstitial(
+    "com.mob4399.adunion.AdUnionInterstitial", [](SimulatedClass& c) {
+        c.Constructor([](JavaCall& call) {
+             JavaValue r = UnionConstruct(call, 2);
+             if (!call.thrown)
+                 LoadFor(call.sim, call.self, k4399, AdFormat::Interstitial, {"onInterstitialLoaded"},
+                         "onInterstitialLoadFailed");
+             return r;
+         }).Method("show", [](JavaCall& call) {
+            return UnionShow(call, AdFormat::Interstitial, "onInterstitialShow", "onInterstitialClicked",
+                             nullptr, "onInterstitialClosed");
+        });
     });
-});
 
 SimulatedClassRegistration unionReward("com.mob4399.adunion.AdUnionRewardVideo", [](SimulatedClass& c) {
     c.Constructor([](JavaCall& call) {
@@ -275,23 +287,24 @@ SimulatedClassRegistration unionReward("com.mob4399.adunion.AdUnionRewardVideo",
         });
 });
 
-SimulatedClassRegistration unionFullScreen("com.mob4399.adunion.AdUnionFullScreenVideo", [](SimulatedClass& c) {
-    c.Constructor([](JavaCall& call) {
-         JavaValue r = UnionConstruct(call, 3);
-         if (!call.thrown) {
-             AdSlot slot;
-             slot.orientation = call.Arg(2).AsInt().value_or(0);
-             LoadFor(call.sim, call.self, k4399, AdFormat::FullScreenVideo, {"onVideoAdLoaded"}, "onVideoAdFailed",
-                     slot);
-         }
-         return r;
-     })
-        .Method("isReady", [](JavaCall& call) { return call.self->fields["ready"]; })
-        .Method("show", [](JavaCall& call) {
-            return UnionShow(call, AdFormat::FullScreenVideo, "onVideoAdShow", "onVideoAdClicked",
-                             "onVideoAdComplete", "onVideoAdClosed");
-        });
-});
+SimulatedClassRegistration unionFullScreen(
+    "com.mob4399.adunion.AdUnionFullScreenVideo", [](SimulatedClass& c) {
+        c.Constructor([](JavaCall& call) {
+             JavaValue r = UnionConstruct(call, 3);
+             if (!call.thrown) {
+                 AdSlot slot;
+                 slot.orientation = call.Arg(2).AsInt().value_or(0);
+                 LoadFor(call.sim, call.self, k4399, AdFormat::FullScreenVideo, {"onVideoAdLoaded"},
+                         "onVideoAdFailed", slot);
+             }
+             return r;
+         })
+            .Method("isReady", [](JavaCall& call) { return call.self->fields["ready"]; })
+            .Method("show", [](JavaCall& call) {
+                return UnionShow(call, AdFormat::FullScreenVideo, "onVideoAdShow", "onVideoAdClicked",
+                                 "onVideoAdComplete", "onVideoAdClosed");
+            });
+    });
 
 SimulatedClassRegistration unionBanner("com.mob4399.adunion.AdUnionBanner", [](SimulatedClass& c) {
     c.Constructor([](JavaCall& call) {

@@ -49,8 +49,8 @@ bool WebImage::Decode(const void* data, size_t size, WebImage& out, std::string&
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     out.pixels.resize(rowBytes * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::memcpy(out.pixels.data() + rowBytes * static_cast<size_t>(h - 1 - y), px + rowBytes * static_cast<size_t>(y),
-                    rowBytes);
+        std::memcpy(out.pixels.data() + rowBytes * static_cast<size_t>(h - 1 - y),
+                    px + rowBytes * static_cast<size_t>(y), rowBytes);
     stbi_image_free(px);
     return true;
 }

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         config.fixedFrameDelta = 1.0f / 60.0f;
         return std::make_unique<engine::App>(config);
     }();
-    if (!fuzzing::ReadNextADTimeOnce(std::string_view(reinterpret_cast<const char*>(data), size))) std::abort();
+    if (!fuzzing::ReadNextADTimeOnce(std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "fuzz/web/FuzzWebImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!fuzzing::DecodePictureOnce(std::string_view(reinterpret_cast<const char*>(data), size))) std::abort();
+    if (!fuzzing::DecodePictureOnce(std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
     return 0;
 }

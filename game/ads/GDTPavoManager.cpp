@@ -62,7 +62,8 @@ engine::Routine GDTPavoManager::StartUp(engine::Ref<GDTPavoManager> self) {
     engine::AndroidJavaObject activity = TMUtils::GetActivity();
     engine::AndroidJavaClass("com.qq.e.comm.managers.GDTAdSdk").CallStatic("init", activity, appid());
     engine::AndroidJavaClass("com.qq.gdt.action.GDTAction")
-        .CallStatic("init", activity, BuildSettings::Get("GDTActionSetID"), BuildSettings::Get("GDTActionSecretKey"));
+        .CallStatic("init", activity, BuildSettings::Get("GDTActionSetID"),
+                    BuildSettings::Get("GDTActionSecretKey"));
     co_await engine::WaitForSeconds{3.0f};
     if (GDTPavoManager* g = self.Get()) {
         g->LoadRewardVideoAD();

@@ -40,15 +40,19 @@ void GDTRewardVideo::LoadRewardVideoAD() {
         isLoaded = true;
         engine::Log::Info(GDTPavoManager::kTag, "onADLoad");
     });
-    l->On("onVideoCached", [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onVideoCached"); });
+    l->On("onVideoCached",
+          [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onVideoCached"); });
     l->On("onADShow", [](const engine::JavaArgs&) { TMAnalyst::EventAddTime("GDTRewardShow"); });
-    l->On("onADExpose", [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onADExpose"); });
+    l->On("onADExpose",
+          [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onADExpose"); });
     l->On("onADClick", [](const engine::JavaArgs&) { TMAnalyst::EventAddTime("GDTRewardClick"); });
-    l->On("onVideoComplete", [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onVideoComplete"); });
+    l->On("onVideoComplete",
+          [](const engine::JavaArgs&) { engine::Log::Info(GDTPavoManager::kTag, "onVideoComplete"); });
     l->On("onReward", [weak](const engine::JavaArgs& a) {
         if (auto data = TMUtils::ConvertAndroidMapToDictionary(
                 engine::AndroidJavaObject(a.empty() ? nullptr : a[0].AsObject())))
-            for (const auto& [name, value] : *data) engine::Log::Info(GDTPavoManager::kTag, "{}={}", name, value);
+            for (const auto& [name, value] : *data)
+                engine::Log::Info(GDTPavoManager::kTag, "{}={}", name, value);
         if (auto me = weak.lock()) me->isGet = true;
     });
     l->On("onADClose", [self, weak](const engine::JavaArgs&) {
@@ -63,7 +67,8 @@ void GDTRewardVideo::LoadRewardVideoAD() {
         if (GDTRewardVideo* v = self.Get()) v->LoadRewardVideoAD();
     });
     l->On("onError", [self](const engine::JavaArgs& a) {
-        engine::Log::Warning(GDTPavoManager::kTag, "OnError {}", a.empty() ? "" : a[0].AsString().value_or(""));
+        engine::Log::Warning(GDTPavoManager::kTag, "OnError {}",
+                             a.empty() ? "" : a[0].AsString().value_or(""));
         if (GDTRewardVideo* v = self.Get(); v && v->loading_) {
             v->loading_ = false;
             v->backoff_ = v->backoff_ == 0 ? kFirstBackoff : std::min(kMaxBackoff, v->backoff_ * 2);
@@ -71,8 +76,8 @@ void GDTRewardVideo::LoadRewardVideoAD() {
         }
     });
     listener = l;
-    rewardVideoAd = engine::AndroidJavaObject("com.qq.e.ads.rewardvideo.RewardVideoAD", TMUtils::GetActivity(),
-                                              TMIDManager::UnionRewardID());
+    rewardVideoAd = engine::AndroidJavaObject("com.qq.e.ads.rewardvideo.RewardVideoAD",
+                                              TMUtils::GetActivity(), TMIDManager::UnionRewardID());
     if (rewardVideoAd.IsNull()) {
         loading_ = false;
         return;
@@ -86,7 +91,8 @@ void GDTRewardVideo::LoadRewardVideoAD() {
 
 void GDTRewardVideo::ShowRewardVideoAd() {
     if (rewardVideoAd.IsNull() || !isLoaded) {
-        engine::Log::Info(GDTPavoManager::kTag, "{}", rewardVideoAd.IsNull() ? "请先加载广告" : "等待广告加载完成");
+        engine::Log::Info(GDTPavoManager::kTag, "{}",
+                          rewardVideoAd.IsNull() ? "请先加载广告" : "等待广告加载完成");
         if (MayLoad()) LoadRewardVideoAD();
         return;
     }

@@ -119,10 +119,11 @@ void SDK_4399_Mgr::LoadInterstitial() {
     interListener_->On("onInterstitialShow", [](const engine::JavaArgs&) {});
     interListener_->On("onInterstitialClicked", [](const engine::JavaArgs&) {});
     interListener_->On("onInterstitialClosed", [self](const engine::JavaArgs&) {
-        if (SDK_4399_Mgr* m = self.Get()) m->DelayDo(Kind::Interstitial, kRetrySeconds, [m] { m->LoadInterstitial(); });
+        if (SDK_4399_Mgr* m = self.Get())
+            m->DelayDo(Kind::Interstitial, kRetrySeconds, [m] { m->LoadInterstitial(); });
     });
-    interstitial = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionInterstitial", TMUtils::GetActivity(),
-                                             inter_pic, interListener_);
+    interstitial = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionInterstitial",
+                                             TMUtils::GetActivity(), inter_pic, interListener_);
 }
 
 void SDK_4399_Mgr::LoadRewardVideo() {
@@ -147,8 +148,8 @@ void SDK_4399_Mgr::LoadRewardVideo() {
             TMADManager::RewardUnFinishClose();
         isComp = false;
     });
-    rewardVideo = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionRewardVideo", TMUtils::GetActivity(), reward,
-                                            rewardListener_);
+    rewardVideo = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionRewardVideo", TMUtils::GetActivity(),
+                                            reward, rewardListener_);
 }
 
 void SDK_4399_Mgr::LoadFullScreenVideo() {
@@ -167,8 +168,9 @@ void SDK_4399_Mgr::LoadFullScreenVideo() {
         if (SDK_4399_Mgr* m = self.Get())
             m->DelayDo(Kind::FullScreenVideo, kRetrySeconds, [m] { m->LoadFullScreenVideo(); });
     });
-    fullScreenVideo = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionFullScreenVideo", TMUtils::GetActivity(),
-                                                inter_video, kHorizontal, fullListener_);
+    fullScreenVideo =
+        engine::AndroidJavaObject("com.mob4399.adunion.AdUnionFullScreenVideo", TMUtils::GetActivity(),
+                                  inter_video, kHorizontal, fullListener_);
 }
 
 void SDK_4399_Mgr::ShowInterstitial() {
@@ -194,7 +196,8 @@ void SDK_4399_Mgr::ShowRewardVideo() {
     engine::Ref<SDK_4399_Mgr> self(this);
     TMUtils::ActionRunRannable([self] {
         SDK_4399_Mgr* m = self.Get();
-        if (m && !m->rewardVideo.IsNull() && m->rewardVideo.Call<bool>("isReady")) m->rewardVideo.Call("show");
+        if (m && !m->rewardVideo.IsNull() && m->rewardVideo.Call<bool>("isReady"))
+            m->rewardVideo.Call("show");
     });
 }
 
@@ -229,7 +232,8 @@ void SDK_4399_Mgr::ShowBanner() {
             TMADManager::BannerClose();
         });
         m->bannerListener_ = l;
-        m->banner = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionBanner", TMUtils::GetActivity(), m->bannerId, l);
+        m->banner = engine::AndroidJavaObject("com.mob4399.adunion.AdUnionBanner", TMUtils::GetActivity(),
+                                              m->bannerId, l);
         if (!m->banner.IsNull()) m->banner.Call("loadAd");
     });
 }

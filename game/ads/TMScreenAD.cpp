@@ -19,7 +19,9 @@
 namespace Crashline {
 
 ENGINE_COMPONENT(TMScreenAD) {
-    t.Field("canvas", &TMScreenAD::canvas).Field("imageKey", &TMScreenAD::imageKey).Field("linkKey", &TMScreenAD::linkKey);
+    t.Field("canvas", &TMScreenAD::canvas)
+        .Field("imageKey", &TMScreenAD::imageKey)
+        .Field("linkKey", &TMScreenAD::linkKey);
 }
 
 namespace {
@@ -97,8 +99,8 @@ void TMScreenAD::Init() {
 
 int64_t TMScreenAD::NowSeconds() {
     engine::DateTime now = engine::WallClock::Now();
-    int64_t local = DaysFromCivil(now.year, now.month, now.day) * 86400 + now.hour * 3600 + now.minute * 60 +
-                    now.second;
+    int64_t local =
+        DaysFromCivil(now.year, now.month, now.day) * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
     return local + kEpochFromYearOne;
 }
 
@@ -136,7 +138,8 @@ void TMScreenAD::ShowAD() {
     for (auto& u : self->adList)
         if (TMScreenADUnit* unit = u.Get(); unit && unit->Loaded()) ready.push_back(unit);
     if (ready.empty()) return;
-    TMScreenADUnit* pick = ready[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ready.size())))];
+    TMScreenADUnit* pick =
+        ready[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ready.size())))];
     if (TMScreenADCanvas* c = self->canvas.Get()) c->Show(pick);
     // At most a year, so a huge wait cannot overflow the stored count.
     double waitSeconds = std::min(static_cast<double>(wait) * 60.0, 366.0 * 86400.0);

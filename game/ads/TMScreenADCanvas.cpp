@@ -40,8 +40,8 @@ void TMScreenADCanvas::TouchAD() {
         if (IsWebLink(unit->linkUrl))
             engine::Application::OpenURL(unit->linkUrl);
         else
-            engine::Log::Warning("ads", "screen advert {}: link \"{}\" is not a web address; not opened", unit->ID,
-                                 unit->linkUrl);
+            engine::Log::Warning("ads", "screen advert {}: link \"{}\" is not a web address; not opened",
+                                 unit->ID, unit->linkUrl);
         TMAnalyst::Event("TouchTMAD", "ID" + std::to_string(unit->ID));
     }
     Close();

@@ -11,7 +11,7 @@
 namespace Crashline {
 
 class TMOnlineConfig {
-public:
+  public:
     /// The parameter's text, or "" when the map has no such key.
     static std::string GetConfigParam(std::string_view key);
     static const std::map<std::string, std::string, std::less<>>& GetConfigParams();

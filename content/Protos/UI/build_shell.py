@@ -245,6 +245,11 @@ def service_template():
     services["children"] = [ads, screen_ad(ids)]
     vocab.template("Protos/SDK/TamselSDK", {"name": "TamselSDK", "id": ids(), "components": [],
                                             "children": [sdk_canvas, services]})
+    # The 4399 advert-union bridge, for builds made for the 4399 channel (its ids come from the
+    # channel position settings).
+    ids = Ids()
+    vocab.template("Protos/SDK/SDK_4399", {"name": "SDK_4399", "id": ids(), "components": [
+        {"type": "SDK_4399_Mgr", "id": ids()}]})
     ids = Ids()
     vocab.template("Protos/SDK/SDKManager", {"name": "SDKManager", "id": ids(), "components": [
         {"type": "SDKManager", "TamselSDK": asset("Protos/SDK/TamselSDK"), "id": ids()}]})

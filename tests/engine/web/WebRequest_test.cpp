@@ -29,7 +29,7 @@ using Result = engine::WebRequest::Result;
 using testsupport::TestHttpServer;
 
 class WebRequestTest : public testsupport::AppFixture {
-protected:
+  protected:
     // Frames go by at a fixed 1/60 s of game time, but transfers run on the real clock:
     // pump frames until the request ends or `realSeconds` of wall time pass.
     bool PumpUntil(const std::function<bool()>& condition, double realSeconds = 5) {
@@ -147,7 +147,8 @@ TEST_F(WebRequestTest, RawPostAndEscapedQueryArriveIntact) {
     const std::string json = R"({"app_bundle_id":"com.tamsel.crashline","note":"a&b=c d#e?"})";
 
     auto post = WebRequest::PostRaw(server.Url("/raw"), json, "application/json");
-    auto get = WebRequest::Get(server.Url("/q") + "?" + engine::Web::BuildQuery({{"content", json}, {"n", "2"}}));
+    auto get =
+        WebRequest::Get(server.Url("/q") + "?" + engine::Web::BuildQuery({{"content", json}, {"n", "2"}}));
     post.SendWebRequest();
     get.SendWebRequest();
     ASSERT_TRUE(Pump(post));
@@ -315,7 +316,9 @@ std::string Png2x2() {
     const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     std::string out;
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
         &out, 2, 2, 4, px, 8);
     return out;
 }
@@ -350,7 +353,8 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
     // A valid PNG header claiming 8192 x 8192 pixels (256 MiB of RGBA) and nothing else.
     std::string png = Png2x2();
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
     };
     put32(16, 8192);  // IHDR width
     put32(20, 8192);  // IHDR height

@@ -64,7 +64,9 @@ class Bridges : public testsupport::AppFixture {
             facade->onInterstitialNotFinishClosed.Add([this] { ++notFinished; });
         }
     }
-    void WaitGdtLoaded() { ASSERT_TRUE(RunUntil([] { return GDTRewardVideo::isLoaded; }, 6)); }
+    void WaitGdtLoaded() {
+        ASSERT_TRUE(RunUntil([] { return GDTRewardVideo::isLoaded; }, 6));
+    }
     /// Lets the advert that is starting run its course (a scripted ending opens no overlay).
     void PlayOut() {
         RunUntil([&] { return ads().OverlayOpen(); }, 0.5f);
@@ -85,14 +87,16 @@ TEST_F(Bridges, GdtStartsThePackageThenLoadsBothAdvertsWithTheirSettings) {
     EXPECT_EQ(init[0].args[1], engine::JavaValue(TMIDManager::UnionAppID()));
     ASSERT_EQ(sim().CallCount("com.qq.gdt.action.GDTAction", "init"), 1);
     RunSeconds(2.5f);
-    EXPECT_EQ(sim().CallCount("com.qq.e.ads.rewardvideo.RewardVideoAD", "<init>"), 0) << "3 s after the start";
+    EXPECT_EQ(sim().CallCount("com.qq.e.ads.rewardvideo.RewardVideoAD", "<init>"), 0)
+        << "3 s after the start";
     RunSeconds(1);
     EXPECT_EQ(Methods("com.qq.e.ads.rewardvideo.RewardVideoAD"),
-              (std::vector<std::string>{"<init>", "setListener", "setMuted", "setServerSideVerificationOptions",
-                                        "loadAD"}));
+              (std::vector<std::string>{"<init>", "setListener", "setMuted",
+                                        "setServerSideVerificationOptions", "loadAD"}));
     auto made = sim().CallsTo("com.qq.e.ads.rewardvideo.RewardVideoAD", "<init>");
     EXPECT_EQ(made[0].args[1], engine::JavaValue(TMIDManager::UnionRewardID()));
-    EXPECT_EQ(sim().CallsTo("com.qq.e.ads.rewardvideo.RewardVideoAD", "setMuted")[0].args[0], engine::JavaValue(false));
+    EXPECT_EQ(sim().CallsTo("com.qq.e.ads.rewardvideo.RewardVideoAD", "setMuted")[0].args[0],
+              engine::JavaValue(false));
     EXPECT_EQ(Methods("com.qq.e.ads.interstitial2.UnifiedInterstitialAD"),
               (std::vector<std::string>{"<init>", "setVideoMuted", "loadFullScreenAD"}));
     WaitGdtLoaded();
@@ -183,7 +187,10 @@ class Union4399 : public Bridges {
     void Stage() {
         host = engine::GameObject::Create("Ads");
         host->AddComponent<TMADManager>();
-        mgr = host->AddComponent<SDK_4399_Mgr>();
+        engine::GameObject* bridge = Spawn("Protos/SDK/SDK_4399");  // the 4399 channel's template
+        ASSERT_NE(bridge, nullptr);
+        mgr = bridge->GetComponent<SDK_4399_Mgr>();
+        ASSERT_TRUE(mgr);
         TMADManager::onRewardComplete.Add([this] { ++complete; });
         TMADManager::onRewardUnFinish.Add([this] { ++unfinished; });
         RunFrames(1);
@@ -221,7 +228,8 @@ TEST_F(Union4399, InitThenEveryKindLoadsWithItsPlacement) {
         EXPECT_EQ(calls[0].args.back().AsProxy()->InterfaceName(),
                   std::string("com.mob4399.adunion.listener.") + m.listener);
     }
-    EXPECT_EQ(sim().CallsTo("com.mob4399.adunion.AdUnionFullScreenVideo", "<init>")[0].args[2], engine::JavaValue(2))
+    EXPECT_EQ(sim().CallsTo("com.mob4399.adunion.AdUnionFullScreenVideo", "<init>")[0].args[2],
+              engine::JavaValue(2))
         << "horizontal";
 }
 
@@ -249,7 +257,8 @@ TEST_F(Union4399, AShowCancelsOnlyItsOwnPendingReloadsAndFailuresBackOff) {
     EXPECT_EQ(mgr->Backoff(K::RewardVideo), 5);
     EXPECT_EQ(mgr->Pending(K::RewardVideo), 1);
     // An interstitial watched and closed: its reload waits 5 s.
-    ASSERT_TRUE(RunUntil([&] { return sim().CallCount("com.mob4399.adunion.AdUnionInterstitial", "<init>") == 1; }, 1));
+    ASSERT_TRUE(RunUntil(
+        [&] { return sim().CallCount("com.mob4399.adunion.AdUnionInterstitial", "<init>") == 1; }, 1));
     RunSeconds(0.3f);
     mgr->ShowInterstitial();
     PlayOut();

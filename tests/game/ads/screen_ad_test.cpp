@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +20,10 @@
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/RawImage.h"
+#include "fuzz/ads/FuzzAds.h"
 #include "game/ads/TMScreenAD.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
-#include "fuzz/ads/FuzzAds.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -84,7 +84,8 @@ class ScreenAd : public testsupport::AppFixture {
     /// Which unit ShowAD put up (-1: none), closing the canvas again.
     int ShowOnce() {
         TMScreenAD::ShowAD();
-        int shown = canvas->GetGameObject()->ActiveSelf() && canvas->currentADUnit ? canvas->currentADUnit->ID : -1;
+        int shown =
+            canvas->GetGameObject()->ActiveSelf() && canvas->currentADUnit ? canvas->currentADUnit->ID : -1;
         canvas->Close();
         canvas->currentADUnit = {};
         return shown;
@@ -138,8 +139,8 @@ TEST_F(ScreenAd, TheWaitRuleWithTheStoredNextTime) {
         const char* wait;
         bool on;
         int waitSeconds;
-    } cases[] = {{"", false, 0}, {"0", false, 0}, {"-2", false, 0}, {"abc", false, 0},
-                 {"1.5", true, 90}, {"2", true, 120}};
+    } cases[] = {{"", false, 0},    {"0", false, 0},   {"-2", false, 0},
+                 {"abc", false, 0}, {"1.5", true, 90}, {"2", true, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
         Stage(Params(c.wait));
@@ -245,8 +246,14 @@ TEST_F(ScreenAd, StoredTimeFuzzCorpusReadsConsistently) {
     struct Case {
         const char* text;
         std::optional<int64_t> value;
-    } cases[] = {{"63911347200", 63911347200}, {"-5", -5}, {"+7", 7}, {"", std::nullopt}, {" 1", std::nullopt},
-                 {"1.5", std::nullopt}, {"9223372036854775808", std::nullopt}, {"12x", std::nullopt}};
+    } cases[] = {{"63911347200", 63911347200},
+                 {"-5", -5},
+                 {"+7", 7},
+                 {"", std::nullopt},
+                 {" 1", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"9223372036854775808", std::nullopt},
+                 {"12x", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(TMScreenAD::ParseNextADTime(c.text), c.value) << c.text;
 }
 

@@ -7,7 +7,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,22 +18,20 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/ads/ADBUManagerPavo.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/FakeBanner.h"
 #include "game/ads/GDTPavoManager.h"
 #include "game/ads/TMADManager.h"
-#include "game/ads/TMScreenAD.h"
-#include "engine/core/Application.h"
-#include "engine/core/Scene.h"
-#include "game/services/TMOnlineConfig.h"
-#include "tests/support/http/TestHttpServer.h"
-#include "game/ads/AdManager.h"
 #include "game/ads/TMSDKDemo.h"
+#include "game/ads/TMScreenAD.h"
+#include "game/compliance/PrivacyPopUp.h"
+#include "game/compliance/PublisherLayer.h"
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKJumpButtonManager.h"
-#include "game/compliance/PrivacyPopUp.h"
-#include "game/compliance/PublisherLayer.h"
+#include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/http/TestHttpServer.h"
 
 using namespace Crashline;
 
@@ -46,7 +46,7 @@ class ShippedAds : public testsupport::AppFixture {
 };
 
 TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
-    PrivacyPopUp::SetHaveAgree(true);  // the publisher layer starts only with consent
+    PrivacyPopUp::SetHaveAgree(true);   // the publisher layer starts only with consent
     ASSERT_TRUE(LoadScene("Privacy"));  // consent stored: on to the boot scene at once
     ASSERT_TRUE(RunUntil(
         [] {
@@ -141,7 +141,8 @@ TEST_F(ShippedAds, ThePlainStartCarriesScreenAdvertsTheGdtBridgeAndTheMenusBanne
     ASSERT_TRUE(RunUntil(
         [] {
             engine::Scene* s = engine::SceneManager::GetActiveScene();
-            return s && s->Name() == "MenuScene" && AdManager::Instance() && AdManager::Instance()->m_tmInterface;
+            return s && s->Name() == "MenuScene" && AdManager::Instance() &&
+                   AdManager::Instance()->m_tmInterface;
         },
         40));
     TMScreenAD* screen = TMScreenAD::Instance();
@@ -160,10 +161,10 @@ TEST_F(ShippedAds, ThePlainStartCarriesScreenAdvertsTheGdtBridgeAndTheMenusBanne
     ASSERT_NE(fake, nullptr);
     EXPECT_FALSE(fake->image->Enabled()) << "approved record: the placeholder stays hidden";
 
-    TMOnlineConfig::LoadFromText(nlohmann::json{{"TMADImageUrl4", server.Url("/promo.png")},
-                                                {"TMADLineUrl4", "https://games.example/4"},
-                                                {"TMADWaitTime", "1.5"}}
-                                     .dump());
+    TMOnlineConfig::LoadFromText(nlohmann::json{
+        {"TMADImageUrl4", server.Url("/promo.png")},
+        {"TMADLineUrl4", "https://games.example/4"},
+        {"TMADWaitTime", "1.5"}}.dump());
     ASSERT_EQ(screen->adList.size(), 1u);
     ASSERT_TRUE(RunUntil([&] { return screen->adList[0]->Loaded(); }, 10));
     TMScreenAD::ShowAD();
