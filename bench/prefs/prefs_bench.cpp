@@ -1,10 +1,12 @@
 // One durable preference write (Set, committed) against the classic way of making the same
 // data durable by hand: write a temporary file, fsync it, rename it over the old one.
 // Besides the mean, every write is timed on its own: a write runs on the game's thread, so the
-// worst one (a checkpoint, a sync) is a dropped frame. The median, p99 and worst of both are
-// printed side by side at the end.
+// worst one (a checkpoint, a sync) is a dropped frame. The median, p99 and worst of each are
+// printed side by side at the end, with those of a bare SQLite store that checkpoints inside
+// its commits.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +70,44 @@ void PrefsSet(benchmark::State& state, bool nonstop) {
 }
 BENCHMARK_CAPTURE(PrefsSet, bursts, false)->Name("prefs_set");
 BENCHMARK_CAPTURE(PrefsSet, nonstop, true)->Name("prefs_set_nonstop");
+
+// The same writes on a bare SQLite connection in the same mode, with SQLite's own checkpoint
+// inside the commit that fills the log: the stall the helper thread takes off the game's thread.
+void SqliteInlineCheckpoint(benchmark::State& state) {
+    std::string db = (BenchDir() / "inline.db").string();
+    sqlite3* h = nullptr;
+    sqlite3_stmt* set = nullptr;
+    if (sqlite3_open(db.c_str(), &h) != SQLITE_OK ||
+        sqlite3_exec(
+            h,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE IF NOT EXISTS prefs(key TEXT "
+            "PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+            nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            h,
+            "INSERT INTO prefs(key, type, value) VALUES('Coins', 0, ?1) ON CONFLICT(key) DO UPDATE "
+            "SET type = excluded.type, value = excluded.value",
+            -1, &set, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the bare SQLite store");
+        sqlite3_close(h);
+        return;
+    }
+    sqlite3_busy_timeout(h, 2000);
+    std::vector<double>& samples = Samples()["sqlite_inline"];
+    samples.clear();
+    int i = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        sqlite3_bind_int(set, 1, i++);
+        sqlite3_step(set);
+        sqlite3_reset(set);
+        samples.push_back(Micros(start, Clock::now()));
+    }
+    sqlite3_finalize(set);
+    sqlite3_close(h);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SqliteInlineCheckpoint)->Name("sqlite_inline");
 
 void FsyncRename(benchmark::State& state) {
     fs::path file = BenchDir() / "prefs.txt";
