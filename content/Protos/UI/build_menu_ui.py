@@ -58,9 +58,13 @@ class Builder:
             o["active"] = False
         return o
 
-    def text(self, name, text, rt, size=56, color=WHITE, align="MiddleCenter", localize=True, active=True):
-        label = self.comp({"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": color,
-                           "raycastTarget": False})
+    def text(self, name, text, rt, size=56, color=WHITE, align="MiddleCenter", localize=True, active=True, fit=None):
+        label = {"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": color,
+                 "raycastTarget": False}
+        if fit:
+            # Longer translations shrink (down to the size `fit`) instead of losing their last line.
+            label.update({"resizeTextForBestFit": True, "resizeTextMinSize": fit, "resizeTextMaxSize": size})
+        label = self.comp(label)
         comps = [rt, label, dict(OUTLINE)]
         if localize and text:
             comps.append({"type": "AutoLocalization", "text": ref(label)})
@@ -132,7 +136,7 @@ def tile_template(b, story, page_comp, cup_sprite="Sprites/cup_0"):
     level, level_label = b.text("LevelText", "#1", rect((0, 1), (22, -14), (160, 70), (0, 1)), size=48, color=GOLD,
                                 align="MiddleLeft", localize=False)
     second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 22), (290, 90)),
-                                  size=44 if story else 48, localize=False)
+                                  size=44 if story else 48, localize=False, fit=26)
     cup, cup_img = b.image("Cup", cup_sprite, rect((1, 0), (-14, 16), (84, 84), (1, 0)))
     vlabel, _ = b.text("Label", "跳过", rect((0.5, 0.5), (30, 0), (120, 60)), size=36)
     vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-50, 0), (60, 60)))
@@ -259,24 +263,26 @@ def menu():
     top_back = b.comp({"type": "Image", "color": [0.05, 0.07, 0.13, 0.85], "raycastTarget": False})
     back, _ = b.button("BackButton", "Sprites/btn_back", rect((0, 0.5), (30, 0), (130, 130), (0, 0.5)), top,
                        "BackButton")
-    title, title_label = b.text("Title", "", rect((0.5, 0.5), (-250, 0), (700, 120)), size=76, color=GOLD,
-                                localize=False)
+    # Left to right on the 1920 reference: back 30-160, title 180-740, coins 760-1080, video
+    # 1090-1290, diamonds 1310-1590, garage 1600-1730, settings 1760-1890.
+    title, title_label = b.text("Title", "", rect((0, 0.5), (180, 0), (560, 120), (0, 0.5)), size=76, color=GOLD,
+                                localize=False, fit=44)
     coin_label = b.comp({"type": "Text", "text": "0", "fontSize": 54, "alignment": "MiddleLeft", "color": WHITE,
                          "raycastTarget": False})
     coin_text = b.obj("Coins", [rect((0, 0.5), (80, 0), (240, 90), (0, 0.5)), coin_label, dict(OUTLINE),
                                 {"type": "CoinText", "text": ref(coin_label)}])
     coin_icon, _ = b.image("Icon", "Sprites/icon_coin", rect((0, 0.5), (0, 0), (70, 70), (0, 0.5)))
-    coins = b.obj("CoinBox", [rect((1, 0.5), (-1050, 0), (320, 90), (0, 0.5))], [coin_icon, coin_text])
+    coins = b.obj("CoinBox", [rect((1, 0.5), (-1160, 0), (320, 90), (0, 0.5))], [coin_icon, coin_text])
     dia_label = b.comp({"type": "Text", "text": "0", "fontSize": 54, "alignment": "MiddleLeft", "color": WHITE,
                         "raycastTarget": False})
     dia_text = b.obj("Diamonds", [rect((0, 0.5), (80, 0), (200, 90), (0, 0.5)), dia_label, dict(OUTLINE),
                                   {"type": "DiamondText", "text": ref(dia_label)}])
     dia_icon, _ = b.image("Icon", "Sprites/icon_diamond", rect((0, 0.5), (0, 0), (70, 70), (0, 0.5)))
-    diamonds = b.obj("DiamondBox", [rect((1, 0.5), (-480, 0), (260, 90), (0, 0.5))], [dia_icon, dia_text])
+    diamonds = b.obj("DiamondBox", [rect((1, 0.5), (-610, 0), (280, 90), (0, 0.5))], [dia_icon, dia_text])
     top_coin = b.comp({"type": "TopCoinVideoButton"})
     tc_icon, _ = b.image("Icon", "Sprites/icon_video", rect((0, 0.5), (14, 0), (64, 64), (0, 0.5)))
     tc_label, _ = b.text("Label", "+200", rect((1, 0.5), (-10, 0), (110, 70), (1, 0.5)), size=40, localize=False)
-    coin_video, _ = b.button("CoinVideoButton", "Sprites/btn_wide_green", rect((1, 0.5), (-700, 0), (200, 90), (1, 0.5)),
+    coin_video, _ = b.button("CoinVideoButton", "Sprites/btn_wide_green", rect((1, 0.5), (-630, 0), (200, 90), (1, 0.5)),
                              top_coin, "VideoButton", [tc_icon, tc_label], extra=[top_coin])
     garage, _ = b.button("CarRoomButton", "Sprites/btn_garage", rect((1, 0.5), (-190, 0), (130, 130), (1, 0.5)), top,
                          "CarRoomButton")
@@ -332,7 +338,7 @@ def garage():
 
     # Attribute bars on the left.
     special, special_label = b.text("Special", "", rect((0, 1), (20, 0), (520, 80), (0, 1)), size=48, color=GOLD,
-                                    align="MiddleLeft", localize=False)
+                                    align="MiddleLeft", localize=False, fit=26)
     rows = [bar_row(b, t, -100 - i * 90) for i, t in enumerate(("速度", "动力", "操控", "重量"))]
     attr = b.comp({"type": "AttributePane", "specialText": ref(special_label), "unitList": [ref(u) for _, u in rows]})
     attr_bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.8],

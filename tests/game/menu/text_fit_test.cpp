@@ -1,0 +1,139 @@
+// In both languages the labels of the shipped menu pages and the garage show their whole
+// text, and the menu's top bar keeps its title, balances and video button apart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/localization/Localization.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/progress/CarShowPanel.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/vehicle/CarConfig.h"
+#include "tests/support/AppFixture.h"
+
+using namespace Crashline;
+using engine::GameObject;
+
+namespace {
+
+// Why a visible label does not show its whole text ("" when it does).
+std::string CutOff(engine::ui::Text& t) {
+    const engine::ui::TextLayoutResult& layout = t.Layout();
+    engine::Rect r = t.GetRectTransform()->GetRect();
+    if (t.verticalOverflow == engine::ui::VerticalWrapMode::Truncate && layout.size.y > r.height + 0.5f)
+        return "lines cut off below";
+    if (layout.size.x > r.width + 0.5f) return "runs past its sides";
+    return {};
+}
+
+class TextFit : public testsupport::AppFixture {
+  protected:
+    void ExpectWholeTexts(const std::string& where) {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        ASSERT_NE(scene, nullptr);
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (engine::ui::Text* t : root->GetComponentsInChildren<engine::ui::Text>(false)) {
+                if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
+                std::string why = CutOff(*t);
+                EXPECT_EQ(why, "") << where << ": " << t->GetGameObject()->Name() << " \"" << t->text << "\"";
+            }
+    }
+    static engine::Rect WorldRect(const char* path) {
+        GameObject* go = engine::ui::FindByPath(path);
+        EXPECT_NE(go, nullptr) << path;
+        auto* rt = go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
+        return rt ? rt->WorldRect() : engine::Rect{};
+    }
+    // The left and right ends of what a label draws, in screen pixels.
+    static std::pair<float, float> InkSpan(const char* path) {
+        GameObject* go = engine::ui::FindByPath(path);
+        auto* t = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        EXPECT_NE(t, nullptr) << path;
+        if (!t) return {0, 0};
+        engine::Rect world = WorldRect(path);
+        engine::Rect local = t->GetRectTransform()->GetRect();
+        float scale = local.width > 0 ? world.width / local.width : 1;
+        float left = 1e9f, right = -1e9f;
+        for (const auto& line : t->Layout().lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.left + line.width);
+        }
+        return {world.x + (left - local.x) * scale, world.x + (right - local.x) * scale};
+    }
+};
+
+TEST_F(TextFit, MenuPagesAndGarageShowWholeTextsInBothLanguages) {
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        ASSERT_TRUE(LoadScene("MenuScene"));
+        RunFrames(3);
+        for (const char* page : {"ModelPanel", "CareerPanel", "StoryModelPanel", "TimeModelPanel",
+                                 "TransportationModelPanel", "SetPanel"}) {
+            for (const char* other : {"ModelPanel", "CareerPanel", "StoryModelPanel", "TimeModelPanel",
+                                      "TransportationModelPanel", "SetPanel"})
+                engine::ui::FindByPath(std::string("MenuCanvas/") + other)->SetActive(false);
+            engine::ui::FindByPath(std::string("MenuCanvas/") + page)->SetActive(true);
+            RunFrames(3);
+            ExpectWholeTexts(page);
+        }
+        ASSERT_TRUE(LoadScene("ShowRoom"));
+        RunFrames(2);
+        CarShowPanel* panel = CarRoomCanvas::Instance()->carShowPanel.Get();
+        ASSERT_NE(panel, nullptr);
+        for (size_t i = 0; i < CarConfig::Instance()->carInfoList.size(); ++i) {
+            panel->currentShowID = static_cast<int>(i);
+            panel->Reflash();
+            RunFrames(2);
+            ExpectWholeTexts("garage, car " + std::to_string(i));
+        }
+    }
+}
+
+TEST_F(TextFit, TopBarTitleBalancesAndVideoButtonDoNotOverlap) {
+    // Large balances and the longest page titles.
+    PlayerDataManager::SetCoins(999999);
+    PlayerDataManager::SetDiamonds(99999);
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        ASSERT_TRUE(LoadScene("MenuScene"));
+        for (const char* page : {"ModelPanel", "StoryModelPanel", "CareerPanel", "TimeModelPanel",
+                                 "TransportationModelPanel", "SetPanel"}) {
+            SCOPED_TRACE(page);
+            for (const char* other : {"ModelPanel", "CareerPanel", "StoryModelPanel", "TimeModelPanel",
+                                      "TransportationModelPanel", "SetPanel"})
+                engine::ui::FindByPath(std::string("MenuCanvas/") + other)->SetActive(false);
+            engine::ui::FindByPath(std::string("MenuCanvas/") + page)->SetActive(true);
+            RunFrames(3);
+            auto title = InkSpan("MenuCanvas/TopPanel/Title");
+            auto coins = InkSpan("MenuCanvas/TopPanel/CoinBox/Coins");
+            auto diamonds = InkSpan("MenuCanvas/TopPanel/DiamondBox/Diamonds");
+            // The back button shows on the inner pages, the garage button on the first one.
+            bool first = std::string(page) == "ModelPanel";
+            engine::Rect back = WorldRect("MenuCanvas/TopPanel/BackButton");
+            engine::Rect coinIcon = WorldRect("MenuCanvas/TopPanel/CoinBox/Icon");
+            engine::Rect video = WorldRect("MenuCanvas/TopPanel/CoinVideoButton");
+            engine::Rect diamondIcon = WorldRect("MenuCanvas/TopPanel/DiamondBox/Icon");
+            engine::Rect garage = WorldRect("MenuCanvas/TopPanel/CarRoomButton");
+            if (!first) {
+                EXPECT_LE(back.xMax(), title.first);
+                EXPECT_LE(title.second, coinIcon.xMin());
+            }
+            EXPECT_LE(coins.second, video.xMin());
+            EXPECT_LE(video.xMax(), diamondIcon.xMin());
+            if (first) {
+                EXPECT_LE(diamonds.second, garage.xMin());
+            }
+        }
+    }
+}
+
+}  // namespace
