@@ -133,7 +133,10 @@ def tile_template(b, story, page_comp, cup_sprite="Sprites/cup_0"):
     unit_type = "StoryLevelSelectUnit" if story else "TimeLevelSelectUnit"
     unit = b.comp({"type": unit_type})
     skip = b.comp({"type": "StoryLevelVideoButton", ("storyModelPanel" if story else "TimeModelPanel"): ref(page_comp)})
-    level, level_label = b.text("LevelText", "#1", rect((0, 1), (22, -14), (160, 70), (0, 1)), size=48, color=GOLD,
+    # Career tiles keep their number when locked: it starts right of the padlock that the locked
+    # tile picture draws in its top-left corner (x 22-68 of 320).
+    level, level_label = b.text("LevelText", "#1", rect((0, 1), (22 if story else 78, -14), (160, 70), (0, 1)),
+                                size=48, color=GOLD,
                                 align="MiddleLeft", localize=False)
     second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 22), (290, 90)),
                                   size=44 if story else 48, localize=False, fit=26)

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/progress/CarShowPanel.h"
+#include "game/progress/LevelSelectPanels.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "tests/support/AppFixture.h"
@@ -137,3 +138,29 @@ TEST_F(TextFit, TopBarTitleBalancesAndVideoButtonDoNotOverlap) {
 }
 
 }  // namespace
+
+TEST_F(TextFit, LockedCareerTilesShowTheirNumberBesideThePadlock) {
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    engine::ui::FindByPath("MenuCanvas/ModelPanel")->SetActive(false);
+    for (const char* page : {"MenuCanvas/TimeModelPanel", "MenuCanvas/TransportationModelPanel"}) {
+        SCOPED_TRACE(page);
+        GameObject* p = engine::ui::FindByPath(page);
+        ASSERT_NE(p, nullptr);
+        p->SetActive(true);
+        RunFrames(3);
+        TimeModelPanel* panel = p->GetComponent<TimeModelPanel>();
+        ASSERT_NE(panel, nullptr);
+        int locked = 0;
+        for (const auto& tile : panel->unitList) {
+            if (!tile || !tile->isLock) continue;
+            ++locked;
+            // The locked tile picture draws its padlock at x 22-68 of its 320 (top-left corner).
+            engine::Rect back = tile->GetGameObject()->GetComponent<engine::ui::RectTransform>()->WorldRect();
+            engine::Rect number = tile->levelText->GetRectTransform()->WorldRect();
+            EXPECT_FALSE(tile->levelText->text.empty());
+            EXPECT_GE(number.xMin(), back.xMin() + back.width * 68.0f / 320.0f);
+        }
+        EXPECT_GT(locked, 0);
+        p->SetActive(false);
+    }
+}
