@@ -397,6 +397,15 @@ def build_free():
         trees.append(inst(lv.ids, "Protos/Vocab/" + rng.choice(["Tree", "Pine", "Rock"]),
                           pos=[x, terrain_y(x, z) - 0.3, z], yaw=rng.uniform(0, 360)))
     lv.add(obj(lv.ids, "Scenery", children=trees))
+    # The open country ends where the terrain does: unseen walls along its edges keep the car
+    # from driving off into the void (it would fall for good, and a repair puts it back there).
+    half, thick, tall = size / 2, 4.0, 60.0
+    walls = []
+    for name, x, z, sx, sz in (("North", 0, half - thick / 2, size, thick), ("South", 0, -half + thick / 2, size, thick),
+                               ("East", half - thick / 2, 0, thick, size), ("West", -half + thick / 2, 0, thick, size)):
+        walls.append(obj(lv.ids, name, pos=[x, tall / 2 - 10, z],
+                         comps=[{"type": "BoxCollider", "size": [sx, tall, sz]}]))
+    lv.add(obj(lv.ids, "Bounds", children=walls))
     lv.unit.update({"isTimeLimit": False, "timeLimit": 600, "levelID": 1,
                     "cupInfos": [{"score": 0, "coins": 0}, {"score": 0, "coins": 0}, {"score": 0, "coins": 0}]})
     lv.build()
