@@ -13,6 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
+#include "game/level/GameCanvas.h"
+#include "game/level/GameStartPanel.h"
+#include "game/level/LevelManager.h"
 #include "game/progress/CarShowPanel.h"
 #include "game/progress/LevelSelectPanels.h"
 #include "game/progress/PlayerDataManager.h"
@@ -162,5 +165,35 @@ TEST_F(TextFit, LockedCareerTilesShowTheirNumberBesideThePadlock) {
         }
         EXPECT_GT(locked, 0);
         p->SetActive(false);
+    }
+}
+
+TEST_F(TextFit, GameScreensShowWholeTextsInBothLanguages) {
+    for (const char* language : {"Chinese", "English"}) {
+        for (bool win : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (win ? ", win" : ", failure"));
+            engine::Localization::SetLanguage(language);
+            ASSERT_TRUE(LoadScene("cece"));
+            RunSeconds(1);
+            GameStartPanel* start = GameCanvas::Instance()->gameStartPanel.Get();
+            ASSERT_TRUE(RunUntil([&] { return start->canStart; }, 10));
+            ExpectWholeTexts("title card");
+            start->StartButton();
+            ASSERT_TRUE(RunUntil([] { return GameCanvas::GamePanelActive(); }, 15));
+            RunSeconds(1.5f);
+            ExpectWholeTexts("driving");
+            GameObject* pause = engine::ui::FindByPath("GameCanvas/GamePanel/PausePanel");
+            ASSERT_NE(pause, nullptr);
+            pause->SetActive(true);
+            RunFrames(2);
+            ExpectWholeTexts("pause panel");
+            pause->SetActive(false);
+            if (win)
+                LevelManager::Instance()->GameWin();
+            else
+                LevelManager::Instance()->CarDestroy();
+            RunSeconds(6);
+            ExpectWholeTexts("results");
+        }
     }
 }
