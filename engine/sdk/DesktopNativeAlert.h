@@ -13,8 +13,11 @@ class GameObject;
 
 class DesktopNativeAlert : public NativeAlert {
   public:
-    /// The canvas order of the first dialog; each further open dialog draws one above.
-    static constexpr int kSortingOrder = 1000;
+    /// The canvas order of the first dialog; each further open dialog draws one above. A
+    /// platform alert is a window above the whole game: above the advert banner strips
+    /// (28000, 29000), below the full-screen advert overlay (30000), which is an activity of
+    /// its own on a phone.
+    static constexpr int kSortingOrder = 29500;
 
     /// The dialog object of the oldest open alert with this tag (nullptr if none). Its
     /// buttons are the children "Panel/OK" and "Panel/Cancel".

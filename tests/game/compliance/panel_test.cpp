@@ -81,6 +81,26 @@ TEST_F(Panels, EveryShippedCanvasSitsBelowThePanels) {
     EXPECT_LT(engine::DesktopNativeAlert::kSortingOrder + 100, kPanelOrder) << "the desktop's native alerts";
 }
 
+TEST_F(Panels, ANativeAlertTakesThePressesMeantForTheBannerStripBelowIt) {
+    // On a phone the alert is a window above the whole game, the advert banner included.
+    NewScene();
+    engine::GameObject* proto = engine::Resources::LoadTemplate("Protos/SDK/AdBanner");
+    ASSERT_TRUE(proto);
+    engine::GameObject* banner = engine::Instantiate(proto);
+    engine::GameObject* close = banner->GetTransform()->Find("Strip/Close")->GetGameObject();
+    int closes = 0;
+    close->GetComponent<engine::ui::Button>()->onClick.Add([&] { ++closes; });
+    RunFrames(1);
+    engine::NativeAlert::Current().Show({"隐私政策", 300, "点击接受", "接受", "隐私条款", false});
+    RunFrames(1);
+    MouseClick(close);
+    EXPECT_EQ(closes, 0) << "the press went past the alert";
+    engine::NativeAlert::Current().Reply("300,1");
+    RunFrames(1);
+    MouseClick(close);
+    EXPECT_EQ(closes, 1) << "without the alert the banner's close works";
+}
+
 TEST_F(Panels, IdentityPanelTakesEveryPressAndAcceptsTypedNumbers) {
     NewScene();
     GameButtonBeneath();
