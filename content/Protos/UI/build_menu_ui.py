@@ -217,7 +217,8 @@ def menu():
     logo, _ = b.image("Logo", "Sprites/logo_cn", rect((0.5, 1), (0, -166), (800, 147), (0.5, 1)),
                       extra=[{"type": "AutoLocalizationImage", "cnSprite": "Sprites/logo_cn",
                               "enSprite": "Sprites/logo_en"}])
-    advice, _ = b.text("HealthAdvice", HEALTH_ADVICE, rect((0.5, 0), (0, 8), (1800, 40), (0.5, 0)), size=26,
+    # Above the advert banner strip (the bottom 150), below the mode cards (from 240 up).
+    advice, _ = b.text("HealthAdvice", HEALTH_ADVICE, rect((0.5, 0), (0, 170), (1800, 40), (0.5, 0)), size=26,
                        color=[0.78, 0.8, 0.86, 1], localize=False)
     advice["components"].append({"type": "EnglishHide"})
     model_page = b.obj("ModelPanel", [rect(stretch=True), model],

@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/localization/Localization.h"
 #include "engine/math/Rect.h"
+#include "engine/serial/Instantiate.h"
+#include "engine/serial/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
@@ -196,4 +198,20 @@ TEST_F(TextFit, GameScreensShowWholeTextsInBothLanguages) {
             ExpectWholeTexts("results");
         }
     }
+}
+
+TEST_F(TextFit, TheHealthAdviceShowsAboveTheBannerStripAndBelowTheModes) {
+    engine::Localization::SetLanguage("Chinese");
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    engine::GameObject* proto = engine::Resources::LoadTemplate("Protos/SDK/AdBanner");
+    ASSERT_TRUE(proto);
+    engine::Instantiate(proto);
+    RunFrames(3);
+    engine::Rect advice = WorldRect("MenuCanvas/ModelPanel/HealthAdvice");
+    engine::Rect strip = WorldRect("AdBanner/Strip");
+    ASSERT_TRUE(engine::ui::FindByPath("MenuCanvas/ModelPanel/HealthAdvice")->ActiveInHierarchy());
+    EXPECT_GE(advice.yMin(), strip.yMax()) << "the banner covers the advice";
+    for (const char* card : {"MenuCanvas/ModelPanel/StoryButton", "MenuCanvas/ModelPanel/FreeButton",
+                             "MenuCanvas/ModelPanel/CareerButton"})
+        EXPECT_LE(advice.yMax(), WorldRect(card).yMin()) << card;
 }
