@@ -109,7 +109,12 @@ void App::RunFrameSteps() {
     }
     s.unscaledDelta = static_cast<float>(realDelta);
     s.unscaledNow += realDelta;
-    s.delta = static_cast<float>(std::min(realDelta, static_cast<double>(s.maxDelta)) * s.timeScale);
+    // A paused application (minimised, or behind a full-screen advert) keeps drawing and its
+    // real-time clocks run, but game time stands still, as a phone's game stops behind another
+    // activity.
+    s.delta = paused_
+                  ? 0.0f
+                  : static_cast<float>(std::min(realDelta, static_cast<double>(s.maxDelta)) * s.timeScale);
     s.scaledNow += s.delta;
     ++s.frameCount;
 

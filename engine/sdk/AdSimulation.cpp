@@ -176,6 +176,13 @@ void AdSimulation::Dispose(const std::string& network, AdFormat format, uint64_t
     }
 }
 
+void AdSimulation::EndOfFrame() {
+    const bool covering = OverlayOpen();
+    if (covering == covering_) return;
+    covering_ = covering;
+    if (App* app = App::TryCurrent()) app->SendApplicationPause(covering);
+}
+
 void AdSimulation::OverlayEnded(uint64_t showId, bool watched, bool clicked) {
     auto it = pending_.find(showId);
     if (it == pending_.end()) return;

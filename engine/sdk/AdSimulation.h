@@ -116,6 +116,9 @@ class AdSimulation : public Service {
   public:
     explicit AdSimulation(App& app);
     ~AdSimulation() override;
+    /// A full-screen advert on screen pauses the application (game time stands still behind it,
+    /// as behind the advert activity on a phone); the last one closing resumes it.
+    void EndOfFrame() override;
     static AdSimulation& Current();
 
     // --- scripting (tests) ---
@@ -199,6 +202,7 @@ class AdSimulation : public Service {
     uint64_t nextAd_ = 1, nextShow_ = 1;
     int loadDelayMs_ = 300;
     AdHeadlessPolicy policy_;
+    bool covering_ = false;  // a full-screen advert was open at the last frame end
 };
 
 }  // namespace engine

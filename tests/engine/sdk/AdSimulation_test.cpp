@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/VideoAdService.h"
@@ -139,6 +141,35 @@ TEST_F(AdNetworks, TheEngineVideoServiceGivesOneResultPerShowAndRetriesWithBackO
     engine::VideoAdService::Show([&](engine::VideoAdService::ShowResult r) { results.push_back(r); });
     RunSeconds(1);
     EXPECT_EQ(results, (std::vector{engine::VideoAdService::ShowResult::Finished}));
+}
+
+}  // namespace
+
+namespace {
+
+class PauseProbe : public engine::Behaviour {
+  public:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    std::vector<bool> pauses;
+};
+
+TEST_F(AdNetworks, AFullScreenAdvertStopsGameTimeBehindItAndABannerDoesNot) {
+    auto& ads = engine::AdSimulation::Current();
+    ads.videoSeconds = 2;
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<PauseProbe>();
+    std::vector<std::string> log;
+    ads.Show("Net", AdFormat::Banner, "b", 1, Recorder(log));
+    RunSeconds(0.5f);
+    EXPECT_TRUE(probe->pauses.empty()) << "a banner shares the screen with the game";
+
+    const double before = engine::Time::Now();
+    ads.Show("Net", AdFormat::Reward, "p", 2, Recorder(log));
+    RunSeconds(1);
+    EXPECT_NEAR(engine::Time::Now(), before, 0.05) << "game time stands still behind the video";
+    ASSERT_TRUE(RunUntil([&] { return !ads.OverlayOpen(); }, 3)) << "the video's own countdown runs on";
+    RunSeconds(1);
+    EXPECT_GT(engine::Time::Now(), before + 0.9) << "and goes on once it closed";
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
