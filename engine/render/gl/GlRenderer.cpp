@@ -677,22 +677,21 @@ struct GlRenderer::Impl {
             bright.Set("uThreshold", v.post.bloomThreshold);
             bright.Set("uSourceTexel",
                        Vector2{1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)});
-            glBindTexture(GL_TEXTURE_2D, hdr.color);
-            Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
-            glUseProgram(blur.id);
-            blur.Set("uSource", 0);
-            // One horizontal and one vertical pass. Two blurs in a row spread as one whose
+            // One horizontal and one vertical blur. Two blurs in a row spread as one whose
             // squared width is the sum of theirs: the half and whole texel steps of two rounds
             // at a quarter of the size make one round at sqrt(0.25 + 1) texels. Every pass
-            // costs the software rasteriser a wait for all its threads, so fewer is faster.
+            // costs the software rasteriser a wait for all its threads, so fewer is faster;
+            // the horizontal half runs with the bright pass.
             const float spread = 1.118f;
-            blur.Set("uStep", Vector2{spread / static_cast<float>(bloomA.width), 0});
-            glBindTexture(GL_TEXTURE_2D, bloomA.color);
+            bright.Set("uStepX", spread / static_cast<float>(bloomA.width) * sw);
+            glBindTexture(GL_TEXTURE_2D, hdr.color);
             Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
+            glUseProgram(blur.id);
+            blur.Set("uSource", 0);
             blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
             glBindTexture(GL_TEXTURE_2D, bloomB.color);
             Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
-            stats.drawCalls += 3;
+            stats.drawCalls += 2;
         }
         glUseProgram(composite.id);
         composite.Set("uSource", 0);

@@ -246,20 +246,30 @@ uniform sampler2D uSource;
 uniform vec4 uSourceRect;  // uv offset and scale of the camera's viewport in the source
 uniform float uThreshold;
 uniform vec2 uSourceTexel;  // one source pixel in uv
+uniform float uStepX;       // the blur's step in source uv
 out vec4 fragColor;
-void main() {
-    // The bloom buffer is a quarter of the picture's size: four bilinear taps average the
-    // 4 x 4 source pixels each of its texels covers, so small highlights do not flicker.
-    vec2 uv = uSourceRect.xy + vUV * uSourceRect.zw;
-    vec3 c = 0.25 * (texture(uSource, uv + vec2(-uSourceTexel.x, -uSourceTexel.y)).rgb +
-                     texture(uSource, uv + vec2(uSourceTexel.x, -uSourceTexel.y)).rgb +
-                     texture(uSource, uv + vec2(-uSourceTexel.x, uSourceTexel.y)).rgb +
-                     texture(uSource, uv + vec2(uSourceTexel.x, uSourceTexel.y)).rgb);
+// What of a source spot blooms: two bilinear taps a pixel above and below cover the four rows
+// of source pixels a texel of the quarter-size bloom buffer spans.
+vec3 Bright(vec2 uv) {
+    vec3 c = 0.5 * (texture(uSource, uv + vec2(0.0, -uSourceTexel.y)).rgb +
+                    texture(uSource, uv + vec2(0.0, uSourceTexel.y)).rgb);
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + 0.1, 0.0, 0.2);
     soft = soft * soft * 2.5;
     float w = max(soft, br - uThreshold) / max(br, 1e-4);
-    fragColor = vec4(c * max(w, 0.0), 1.0);
+    return c * max(w, 0.0);
+}
+void main() {
+    // The bright parts and the horizontal half of the blur in one pass (a pass less is a wait
+    // less for the software rasteriser's threads).
+    const float w[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec2 uv = uSourceRect.xy + vUV * uSourceRect.zw;
+    vec3 c = Bright(uv) * w[0];
+    for (int i = 1; i < 5; ++i) {
+        vec2 d = vec2(uStepX * float(i), 0.0);
+        c += (Bright(uv + d) + Bright(uv - d)) * w[i];
+    }
+    fragColor = vec4(c, 1.0);
 }
 )";
 
