@@ -21,6 +21,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string screenshot;
+    std::string channel;       // --channel NAME: the store channel build (TapTap, Xiaomi, ...)
     std::string language;      // --language as given (zh, Chinese, en, English); empty = the locale's
     double screenshotAt = -1;  // seconds; -1 = at the end
     int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 = fit the display

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
     if (opt.headless) engine::CommandLine::Set("headless", "1");
     if (opt.showFps) engine::CommandLine::Set("show-fps", "1");
+    // The store channel is a build setting (CRASHLINE_CHANNEL works too); the option wins.
+    if (!opt.channel.empty()) Crashline::BuildSettings::Override("Channel", opt.channel);
 
     engine::App app(config);
     // Services run their frame steps in creation order: the window pumps its events before

@@ -8,6 +8,7 @@
 #include "engine/sdk/AdSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
+#include "game/ads/ChannelAds.h"
 #include "game/ads/AdBUImplemention.h"
 #include "game/ads/AdBURewardImplemention.h"
 #include "game/ads/AdBUSpashImplemention.h"
@@ -353,6 +354,10 @@ void AdManager::CheckFullScreenADType() {
 }
 
 void AdManager::ShowUnsafeInterstitial() {
+    if (ChannelAds::Active()) {
+        if (ChannelAds::current.ShowInterstitialVideo) ChannelAds::current.ShowInterstitialVideo();
+        return;
+    }
     AdManager* m = Instance();
     if (!m) return;
     m->CheckFullScreenADType();
@@ -362,7 +367,7 @@ void AdManager::ShowUnsafeInterstitial() {
 
 void AdManager::ShowOverAD() {
     AdManager* m = Instance();
-    if (!m) {
+    if (!m || ChannelAds::Active()) {
         TMADManager::ShowInterstitialAD();
         return;
     }
@@ -422,6 +427,7 @@ bool AdManager::IsRewardReady() {
         TMAnalyst::Event("TouchVideoButton", "InstanceNull");
         return false;
     }
+    if (ChannelAds::Active()) return ChannelAds::current.IsRewardReady && ChannelAds::current.IsRewardReady();
     if (m->ReadyRewardTypeList().empty()) {
         TMAnalyst::Event("TouchVideoButton", "Null");
         return false;
@@ -458,6 +464,16 @@ AdManager::RewardSource AdManager::SourceOf(const AdInterface* target) const {
 }
 
 void AdManager::SetShowEncouragedInterstitial(bool value) {
+    if (ChannelAds::Active()) {
+        // The store channel serves every rewarded video of its build.
+        if (!ChannelAds::current.IsRewardReady || !ChannelAds::current.IsRewardReady()) {
+            engine::Log::Info("ads", "rewarded show asked with no ready channel video: nothing shown");
+            return;
+        }
+        rewardInFlight_ = RewardSource::Channel;
+        if (ChannelAds::current.ShowReward) ChannelAds::current.ShowReward();
+        return;
+    }
     if (!CheckRewardADType()) {
         engine::Log::Info("ads", "rewarded show asked with no ready video: nothing shown");
         return;
@@ -487,6 +503,8 @@ const char* SourceName(AdManager::RewardSource s) {
             return "GDT";
         case AdManager::RewardSource::Other:
             return "interstitial";
+        case AdManager::RewardSource::Channel:
+            return "store channel";
     }
     return "?";
 }

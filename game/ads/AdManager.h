@@ -60,7 +60,7 @@ class AdManager : public engine::Behaviour {
         BuVideo = 8
     };
     /// Who serves a rewarded show (the one in flight, or the one reporting a close).
-    enum class RewardSource { None, BuReward, Pavo, GDT, Other };
+    enum class RewardSource { None, BuReward, Pavo, GDT, Other, Channel };
 
     /// The GDT rewarded-video bridge, when the build has one: asked whether its video is
     /// loaded (which also refills it) and told to show it; it reports through

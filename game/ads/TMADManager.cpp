@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/ChannelAds.h"
 #include "game/ads/TMADBannerShow.h"
 #include "game/level/LevelHooks.h"
 
@@ -77,13 +78,20 @@ void TMADManager::ShowInterstitialAD() {
         engine::Log::Info("ads", "$$$$$$$$$$$$插屏时间CD未到，剩余：{}", static_cast<int>(InterstitialCD));
         return;
     }
-    AdManager::ShowUnsafeInterstitial();
+    if (ChannelAds::Active())
+        interstitialType == 0 ? ShowInterstitialImageAD() : ShowInterstitialVideoAD();
+    else
+        AdManager::ShowUnsafeInterstitial();
     interstitialType = interstitialType == 0 ? 1 : 0;
     InterstitialShowCD = InterstitialMaxShowCD();
     InterstitialCD = InterstitialMaxCD();
 }
 
 void TMADManager::ShowInterstitialImageAD() {
+    if (ChannelAds::Active()) {
+        if (ChannelAds::current.ShowInterstitialImage) ChannelAds::current.ShowInterstitialImage();
+        return;
+    }
     AdManager::ShowUnsafeInterstitial();
 }
 void TMADManager::ShowInterstitialVideoAD() {
@@ -97,13 +105,21 @@ void TMADManager::ShowBanner() {
         return;
     }
     if (bannerIsShow) return;
-    if (AdManager* m = AdManager::Instance()) m->SetShowBanner(true);
+    if (ChannelAds::Active()) {
+        if (ChannelAds::current.ShowBanner) ChannelAds::current.ShowBanner();
+    } else if (AdManager* m = AdManager::Instance()) {
+        m->SetShowBanner(true);
+    }
     bannerIsShow = true;
     engine::Log::Info("ads", "***************ShowBanner");
 }
 
 void TMADManager::HideBanner() {
-    if (AdManager* m = AdManager::Instance()) m->SetShowBanner(false);
+    if (ChannelAds::Active()) {
+        if (ChannelAds::current.HideBanner) ChannelAds::current.HideBanner();
+    } else if (AdManager* m = AdManager::Instance()) {
+        m->SetShowBanner(false);
+    }
     bannerIsShow = false;
     engine::Log::Info("ads", "***************HideBanner");
 }
@@ -114,6 +130,10 @@ void TMADManager::BannerClose() {
 }
 
 void TMADManager::ShowSpashAD() {
+    if (ChannelAds::Active()) {
+        if (ChannelAds::current.ShowSplash) ChannelAds::current.ShowSplash();
+        return;
+    }
     if (AdManager* m = AdManager::Instance()) m->ShowSplashInterstitial();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
+#include "game/services/ChannelSetting.h"
 #include "game/services/TMChannelManager.h"
 
 namespace Crashline {
@@ -27,7 +28,8 @@ ENGINE_COMPONENT(SDKManager) {
         .Field("_4399_SDK", &SDKManager::_4399_SDK)
         .Field("JiuYou", &SDKManager::JiuYou)
         .Field("JuheSDK", &SDKManager::JuheSDK)
-        .Field("MomoyuSDK", &SDKManager::MomoyuSDK);
+        .Field("MomoyuSDK", &SDKManager::MomoyuSDK)
+        .Field("WechatSDK", &SDKManager::WechatSDK);
 }
 
 SDKManager* SDKManager::Instance() {
@@ -38,6 +40,37 @@ void SDKManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(GetGameObject());
     g_instance = this;
     CreateSDK(TamselSDK.Get());
+    CreateChannelSDK();
+}
+
+void SDKManager::CreateChannelSDK() {
+    const ChannelInfo& channel = ChannelSetting::Current();
+    using T = TMIDManager::ChannelType;
+    engine::GameObject* proto = nullptr;
+    switch (channel.type) {
+        case T::Xiaomi: proto = XiaomiSDK.Get(); break;
+        case T::Oppo: proto = OppoSDK.Get(); break;
+        case T::Vivo: proto = VivoSDK.Get(); break;
+        case T::Huawei: proto = HuaweiSDK.Get(); break;
+        case T::JiuYou: proto = JiuYou.Get(); break;
+        case T::Taptap_Juhe: proto = JuheSDK.Get(); break;
+        case T::_4399: proto = _4399_SDK.Get(); break;
+        case T::Momoyu_Juhe: proto = MomoyuSDK.Get(); break;
+        case T::Tamsel: proto = WechatSDK.Get(); break;
+        default:
+            engine::Log::Info("services", "channel {}: no store bridge", channel.name);
+            return;
+    }
+    if (!proto) {
+        engine::Log::Error("services", "channel {}: its bridge template is not set", channel.name);
+        return;
+    }
+    engine::Log::Info("services", "****************SDKName{}", proto->Name());
+    if (engine::GameObject* copy = engine::Instantiate(proto, GetTransform(), false)) {
+        copy->SetName(proto->Name());
+        channelCopy_ = copy;
+    }
+    engine::Log::Info("services", "****************SDKNameFinish{}", proto->Name());
 }
 
 void SDKManager::OnDestroy() {

@@ -7,6 +7,10 @@
 // analytics, the event log, play days, prompts). It stays inactive until the player's privacy
 // consent is known in this run (StartServices), so nothing is recorded or sent before consent;
 // the rest of the template (the publisher canvas with the consent popup) is there at once.
+//
+// A store channel's build (the "Channel" setting) also gets a copy of that channel's bridge
+// template (XiaomiSDK, OppoSDK, ...) as a child, right after the service template; the bridges
+// load no advert before consent. TapTap has no bridge.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
@@ -19,7 +23,7 @@ class SDKManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> authMgr;  // the real-name authentication object
     engine::Ref<engine::GameObject> TamselSDK;
     engine::Ref<engine::GameObject> OppoSDK, VivoSDK, XiaomiSDK, HuaweiSDK, _4399_SDK, JiuYou, JuheSDK,
-        MomoyuSDK;
+        MomoyuSDK, WechatSDK;
 
     /// Activates the authentication object (no caller in this game).
     void StartAuth();
@@ -32,6 +36,8 @@ class SDKManager : public engine::Behaviour {
     static bool ServicesStarted();
     /// The live copy of the service template, or nullptr.
     engine::GameObject* ServiceObject() const { return serviceCopy_.Get(); }
+    /// The live copy of the channel's bridge template, or nullptr (TapTap places none).
+    engine::GameObject* ChannelObject() const { return channelCopy_.Get(); }
 
   protected:
     void Awake() override;
@@ -41,9 +47,11 @@ class SDKManager : public engine::Behaviour {
 
   private:
     void CreateSDK(engine::GameObject* proto);
+    void CreateChannelSDK();
     void ActivateServices();
     static engine::Routine LoginAfterFirstFrame();
     engine::Ref<engine::GameObject> serviceCopy_;
+    engine::Ref<engine::GameObject> channelCopy_;
 };
 
 }  // namespace Crashline

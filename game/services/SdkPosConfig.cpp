@@ -6,10 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/serial/Resources.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ChannelSetting.h"
 
 namespace Crashline {
 
+std::string SdkPosConfig::ChannelName() { return ChannelSetting::Current().config; }
+
 nlohmann::json SdkPosConfig::GetJsonData() {
+    const std::string kChannelName = ChannelName();
     std::string path = engine::Resources::FilePath(std::string("Android/") + kChannelName, ".json");
     std::ifstream in(path);
     if (!in) {

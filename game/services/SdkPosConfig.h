@@ -1,6 +1,7 @@
 #pragma once
-// The channel position settings: content/Android/Taptap.json, member "Taptap" (an object of
-// string members with the analytics key and the advert placements of this build's channel).
+// The channel position settings: content/Android/<config>.json, member <config>, of the
+// build's channel (Taptap by default; see ChannelSetting): an object of string members with
+// the analytics key and the advert placements of this build's channel.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -8,7 +9,8 @@ namespace Crashline {
 
 class SdkPosConfig {
 public:
-    static constexpr const char* kChannelName = "Taptap";
+    /// The configuration name of the build's channel ("Taptap", "Xiaomi", ...).
+    static std::string ChannelName();
     /// The channel's object, read and parsed anew at every call; null (logged) when the
     /// resource or the member is missing or unreadable.
     static nlohmann::json GetJsonData();

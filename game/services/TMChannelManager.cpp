@@ -10,21 +10,35 @@ int g_loginCalls = 0;
 }  // namespace
 
 bool TMChannelManager::haveCertification = false;
+std::function<void()> TMChannelManager::channelLogin;
+std::function<void()> TMChannelManager::channelExit;
 static engine::ProcessStateHook g_reset([] {
     TMChannelManager::haveCertification = false;
+    TMChannelManager::channelLogin = nullptr;
+    TMChannelManager::channelExit = nullptr;
     g_exitCalls = 0;
     g_loginCalls = 0;
 });
 
 ENGINE_COMPONENT(TMChannelManager) {}
 
-void TMChannelManager::Login() { ++g_loginCalls; }
+void TMChannelManager::Login() {
+    ++g_loginCalls;
+    if (channelLogin) channelLogin();
+}
 void TMChannelManager::Privacy() {}
 void TMChannelManager::Jump() {}
-void TMChannelManager::Exit() { ++g_exitCalls; }
+void TMChannelManager::Exit() {
+    ++g_exitCalls;
+    if (channelExit) channelExit();
+}
 void TMChannelManager::Certification() {}
-int TMChannelManager::ExitCalls() { return g_exitCalls; }
-int TMChannelManager::LoginCalls() { return g_loginCalls; }
+int TMChannelManager::ExitCalls() {
+    return g_exitCalls;
+}
+int TMChannelManager::LoginCalls() {
+    return g_loginCalls;
+}
 
 void TMChannelManager::CertificationOneTime() {
     if (haveCertification) return;

@@ -1,13 +1,18 @@
 #pragma once
-// Channel operations of the store channel. This build's channel (TapTap) needs none of them:
-// login, privacy, jump, exit and certification are empty.
+// Channel operations of the store channel. TapTap needs none of them: login, privacy, jump,
+// exit and certification are empty. A store channel's bridge fills in its own login and exit
+// (channelLogin, channelExit) while it lives.
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 
 namespace Crashline {
 
 class TMChannelManager : public engine::Behaviour {
-public:
+  public:
     static bool haveCertification;
+    /// The running channel bridge's login and exit (empty for TapTap).
+    static std::function<void()> channelLogin, channelExit;
     static void Login();
     static void Privacy();
     static void Jump();

@@ -1,5 +1,7 @@
 #include "game/services/TMIDManager.h"
 
+#include "game/services/ChannelSetting.h"
+
 #include "engine/serial/Reflect.h"
 #include "game/services/SdkPosConfig.h"
 
@@ -18,7 +20,7 @@ ENGINE_ENUM(ChannelType, CT,
 
 ENGINE_COMPONENT(TMIDManager) {}
 
-TMIDManager::ChannelType TMIDManager::channelType() { return ChannelType::TapTap; }
+TMIDManager::ChannelType TMIDManager::channelType() { return ChannelSetting::Current().type; }
 std::string TMIDManager::ChannelName(ChannelType type) { return engine::EnumToString(type); }
 std::string TMIDManager::ChannelID() { return ChannelName(channelType()); }
 

@@ -16,9 +16,9 @@ public:
         Ios_Juhe = 20, GooglePlay_Juhe = 21, Taptap_Overseas_Juhe = 22, PavoAds = 23
     };
 
-    /// TapTap in this game.
+    /// The build's channel (the "Channel" setting; TapTap by default).
     static ChannelType channelType();
-    /// The channel's name: "TapTap".
+    /// The channel's name ("TapTap" by default).
     static std::string ChannelID();
     static std::string ChannelName(ChannelType type);
 

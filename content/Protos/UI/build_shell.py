@@ -250,9 +250,22 @@ def service_template():
     ids = Ids()
     vocab.template("Protos/SDK/SDK_4399", {"name": "SDK_4399", "id": ids(), "components": [
         {"type": "SDK_4399_Mgr", "id": ids()}]})
+    # One bridge template per store channel; SDKManager places the one of the build's channel.
+    bridges = {"XiaomiSDK": ["XiaomiSDKMgr"], "HuaweiSDK": ["HuaweiSdkMgr"], "JiuYou": ["JiuYouMgr"],
+               "JuheSDK": ["JuheMgr"], "MomoyuSDK": ["MomoyuPavoManager"], "VivoSDK": ["VivoSdkMgr"],
+               "OppoSDK": ["OppoADSDKManager", "OppoPavoManager"], "WechatSDK": ["WechatManager"]}
+    for name, types in bridges.items():
+        ids = Ids()
+        # The vivo bridge's object goes by the manager's own name.
+        root = "VivoSdkMgr" if name == "VivoSDK" else name
+        vocab.template("Protos/SDK/Channels/" + name, {"name": root, "id": ids(), "components": [
+            {"type": t, "id": ids()} for t in types]})
     ids = Ids()
-    vocab.template("Protos/SDK/SDKManager", {"name": "SDKManager", "id": ids(), "components": [
-        {"type": "SDKManager", "TamselSDK": asset("Protos/SDK/TamselSDK"), "id": ids()}]})
+    manager = {"type": "SDKManager", "TamselSDK": asset("Protos/SDK/TamselSDK"), "id": ids()}
+    for name in bridges:
+        manager[name] = asset("Protos/SDK/Channels/" + name)
+    manager["_4399_SDK"] = asset("Protos/SDK/SDK_4399")
+    vocab.template("Protos/SDK/SDKManager", {"name": "SDKManager", "id": ids(), "components": [manager]})
 
 
 def screen_ad(ids):
@@ -325,9 +338,24 @@ HEALTH_ADVICE = ("抵制不良游戏，拒绝盗版游戏。注意自我保护�
                  "适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。")
 
 
+def oppo_login_popup():
+    """The OPPO build's login prompt: the game waits behind it until the game centre's login."""
+    ids = Ids()
+    comp = {"type": "OppoLoginPopUp"}
+    msg, _ = label(ids, "Text", "请登录OPPO账号后开始游戏", 56, pos=(0, 80), box=(960, 200), localize=True)
+    login_b, _ = button(ids, "LoginButton", "btn_wide_green", "登录", comp, "LoginButton", pos=(240, -170),
+                        localize=True)
+    quit_b, _ = button(ids, "QuitButton", "btn_wide_gray", "退出游戏", comp, "QuitButton", pos=(-240, -170),
+                       localize=True)
+    root = node(ids, "OppoLoginPopUp", rect(stretch=True), [comp],
+                [shade(ids), pane(ids, (1100, 560), [msg, login_b, quit_b])])
+    vocab.template("Protos/SDK/OppoLoginPopUp", root)
+
+
 def main():
     public_canvas()
     exit_panel()
+    oppo_login_popup()
     small_buttons()
     service_template()
     privacy_scene()
