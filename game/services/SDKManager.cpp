@@ -48,15 +48,33 @@ void SDKManager::CreateChannelSDK() {
     using T = TMIDManager::ChannelType;
     engine::GameObject* proto = nullptr;
     switch (channel.type) {
-        case T::Xiaomi: proto = XiaomiSDK.Get(); break;
-        case T::Oppo: proto = OppoSDK.Get(); break;
-        case T::Vivo: proto = VivoSDK.Get(); break;
-        case T::Huawei: proto = HuaweiSDK.Get(); break;
-        case T::JiuYou: proto = JiuYou.Get(); break;
-        case T::Taptap_Juhe: proto = JuheSDK.Get(); break;
-        case T::_4399: proto = _4399_SDK.Get(); break;
-        case T::Momoyu_Juhe: proto = MomoyuSDK.Get(); break;
-        case T::Tamsel: proto = WechatSDK.Get(); break;
+        case T::Xiaomi:
+            proto = XiaomiSDK.Get();
+            break;
+        case T::Oppo:
+            proto = OppoSDK.Get();
+            break;
+        case T::Vivo:
+            proto = VivoSDK.Get();
+            break;
+        case T::Huawei:
+            proto = HuaweiSDK.Get();
+            break;
+        case T::JiuYou:
+            proto = JiuYou.Get();
+            break;
+        case T::Taptap_Juhe:
+            proto = JuheSDK.Get();
+            break;
+        case T::_4399:
+            proto = _4399_SDK.Get();
+            break;
+        case T::Momoyu_Juhe:
+            proto = MomoyuSDK.Get();
+            break;
+        case T::Tamsel:
+            proto = WechatSDK.Get();
+            break;
         default:
             engine::Log::Info("services", "channel {}: no store bridge", channel.name);
             return;

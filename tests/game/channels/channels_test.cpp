@@ -218,11 +218,12 @@ TEST_F(Channels, ABannerHiddenWhileItsRetryIsPendingStaysHidden) {
         ToMenu();
         ChannelBridge* bridge = engine::GameObject::FindObjectOfType<ChannelBridge>();
         ASSERT_NE(bridge, nullptr);
+        RunSeconds(1);  // the menu's own banner is up by now
         Ads().ScriptLoad(channel, engine::AdFormat::Banner, engine::AdLoadOutcome::Error);
-        TMADManager::ShowBanner();
+        ChannelAds::current.ShowBanner();
         ASSERT_TRUE(RunUntil([&] { return bridge->PendingDelays(ChannelBridge::Delay::Banner) == 1; }, 2));
         int pendingReloads = bridge->PendingDelays(ChannelBridge::Delay::Reward);
-        TMADManager::HideBanner();
+        ChannelAds::current.HideBanner();
         EXPECT_EQ(bridge->PendingDelays(ChannelBridge::Delay::Banner), 0);
         EXPECT_EQ(bridge->PendingDelays(ChannelBridge::Delay::Reward), pendingReloads)
             << "a hide leaves the other kinds' retries alone";
