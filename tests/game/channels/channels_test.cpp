@@ -90,6 +90,7 @@ TEST_F(Channels, TheSettingPicksTheConfigurationAndAnUnknownNameRunsTapTap) {
                  {"xiaomi", "Xiaomi", TMIDManager::ChannelType::Xiaomi},
                  {"HUAWEI", "Huawei", TMIDManager::ChannelType::Huawei},
                  {"JiuYou", "JiuYou", TMIDManager::ChannelType::JiuYou},
+                 {"4399", "4399", TMIDManager::ChannelType::_4399},
                  {"NoSuchStore", "Taptap", TMIDManager::ChannelType::TapTap}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -111,6 +112,11 @@ TEST_F(Channels, TapTapStartsNoBridge) {
     EXPECT_EQ(SDKManager::Instance()->ChannelObject(), nullptr);
     EXPECT_FALSE(ChannelAds::Active());
     EXPECT_TRUE(log.Contains("channel TapTap: no store bridge"));
+
+    Restart();
+    StartChannel("4399");
+    ASSERT_NE(SDKManager::Instance()->ChannelObject(), nullptr);
+    EXPECT_EQ(SDKManager::Instance()->ChannelObject()->Name(), "SDK_4399") << "the 4399 build places its bridge";
 }
 
 TEST_F(Channels, XiaomiLoadsNothingBeforeConsentThenAgreesAndLoadsInOrder) {
