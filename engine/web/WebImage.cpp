@@ -1,5 +1,6 @@
 #include "engine/web/WebImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -22,6 +23,50 @@
 
 namespace engine {
 
+namespace {
+// stb_image 2.27 trusts a JPEG's Huffman table sizes: a table of more than 256 codes writes
+// past the decoder's arrays (a heap overwrite from a downloaded file). Such a file is damaged
+// anyway, so it is refused before stb reads it. The walk follows stb's own: segments by their
+// length, each DHT segment table by table, entropy-coded data byte by byte up to the next
+// marker. False only for a table that is too large.
+bool HuffmanTablesFit(const unsigned char* p, size_t n) {
+    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8) return true;  // not a JPEG
+    auto at = [&](size_t i) -> size_t { return i < n ? p[i] : 0; };
+    size_t i = 2;
+    while (i + 1 < n) {
+        if (p[i] != 0xFF) {
+            ++i;  // entropy-coded data
+            continue;
+        }
+        const unsigned char m = p[i + 1];
+        if (m == 0xFF) {
+            ++i;  // fill byte
+            continue;
+        }
+        if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;  // stuffed byte, TEM, restart markers, SOI: no length
+            continue;
+        }
+        if (m == 0xD9) return true;  // end of image
+        const size_t length = (at(i + 2) << 8) | at(i + 3);
+        if (m == 0xC4) {
+            long left = static_cast<long>(length) - 2;
+            size_t t = i + 4;
+            while (left > 0) {
+                size_t codes = 0;
+                for (size_t k = 1; k <= 16; ++k) codes += at(t + k);
+                if (codes > 256) return false;
+                t += 17 + codes;
+                left -= static_cast<long>(17 + codes);
+            }
+            if (left != 0) return true;  // stb refuses the segment itself
+        }
+        i += 2 + std::max<size_t>(length, 2);
+    }
+    return true;
+}
+}  // namespace
+
 bool WebImage::Decode(const void* data, size_t size, WebImage& out, std::string& error, int64_t maxPixels) {
     out = {};
     if (size == 0 || size > static_cast<size_t>(INT_MAX)) {
@@ -30,6 +75,10 @@ bool WebImage::Decode(const void* data, size_t size, WebImage& out, std::string&
     }
     int w = 0, h = 0, channels = 0;
     const auto* bytes = static_cast<const stbi_uc*>(data);
+    if (!HuffmanTablesFit(bytes, size)) {
+        error = "picture: damaged JPEG (a Huffman table of more than 256 codes)";
+        return false;
+    }
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {
         error = std::string("picture: ") + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode");
         return false;
