@@ -30,9 +30,12 @@ namespace {
 // length, each DHT segment table by table, entropy-coded data byte by byte up to the next
 // marker. False only for a table that is too large.
 bool HuffmanTablesFit(const unsigned char* p, size_t n) {
-    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8) return true;  // not a JPEG
-    auto at = [&](size_t i) -> size_t { return i < n ? p[i] : 0; };
-    size_t i = 2;
+    // stb takes any run of 0xFF before the start marker as fill bytes.
+    size_t i = 0;
+    while (i < n && p[i] == 0xFF) ++i;
+    if (i == 0 || i >= n || p[i] != 0xD8) return true;  // not a JPEG
+    ++i;
+    auto at = [&](size_t k) -> size_t { return k < n ? p[k] : 0; };
     while (i + 1 < n) {
         if (p[i] != 0xFF) {
             ++i;  // entropy-coded data
