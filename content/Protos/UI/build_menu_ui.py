@@ -350,9 +350,9 @@ def garage():
     attributes = b.obj("AttributePane", [rect((0, 0.5), (40, 120), (560, 480), (0, 0.5)), attr_bg, attr],
                        [special] + [o for o, _ in rows])
 
-    left, _ = b.button("LeftButton", "Sprites/btn_left", rect((0, 0.5), (640, -60), (150, 150), (0, 0.5)), panel,
+    left, _ = b.button("LeftButton", "Sprites/btn_left", rect((0, 0.5), (40, -230), (150, 150), (0, 0.5)), panel,
                        "LeftButton")
-    right, _ = b.button("RightButton", "Sprites/btn_right", rect((1, 0.5), (-60, -60), (150, 150), (1, 0.5)), panel,
+    right, _ = b.button("RightButton", "Sprites/btn_right", rect((1, 0.5), (-60, -230), (150, 150), (1, 0.5)), panel,
                         "RightButton")
     back, _ = b.button("BackButton", "Sprites/btn_back", rect((0, 1), (40, -40), (140, 140), (0, 1)), panel,
                        "BackButton")
