@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "game/level/HistoryBestManager.h"
 
 namespace {
@@ -87,30 +88,14 @@ void ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(ParseOnly)->Name("parse_only");
 
-// Keeps the mean time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ratio = [&](const char* a, const char* b) {
-        auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-        if (x != reporter.seconds.end() && y != reporter.seconds.end() && y->second > 0)
-            std::printf("%s / %s ratio: %.3f\n", a, b, x->second / y->second);
-    };
-    ratio("path_write", "format_only");
-    ratio("path_read", "parse_only");
+    reporter.PrintRatio("path_write", "format_only");
+    reporter.PrintRatio("path_read", "parse_only");
     return 0;
 }

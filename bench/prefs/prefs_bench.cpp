@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -133,28 +134,14 @@ void FsyncRename(benchmark::State& state) {
 }
 BENCHMARK(FsyncRename)->Name("fsync_rename");
 
-// Keeps the mean time per iteration of every run so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto a = reporter.seconds.find("prefs_set");
-    auto b = reporter.seconds.find("fsync_rename");
-    if (a != reporter.seconds.end() && b != reporter.seconds.end() && b->second > 0)
-        std::printf("prefs_set / fsync_rename ratio: %.3f\n", a->second / b->second);
+    reporter.PrintRatio("prefs_set", "fsync_rename");
     std::printf("%-18s %10s %10s %10s %10s %10s\n", "one write", "writes", "median us", "p99 us", "worst us",
                 "over 2 ms");
     for (auto& [name, samples] : Samples()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/WallClock.h"
@@ -81,18 +82,11 @@ EventItem::EventItem(const std::string& eventID) {
 }
 
 std::array<std::string*, EventItem::kFieldCount> EventItem::Fields() {
-    return {&device_type,
-            &device_name,
-            &device_uniqueIdentifier,
-            &os_platform,
-            &language_code,
-            &connection_type,
-            &carrier_name,
-            &app_id,
-            &app_name,
-            &app_version,
-            &access_event_code,
-            &access_datetime};
+    // The one list of fields is the const one; here its pointers are to this item's own members.
+    std::array<std::string*, kFieldCount> out{};
+    const auto fields = std::as_const(*this).Fields();
+    for (size_t i = 0; i < kFieldCount; ++i) out[i] = const_cast<std::string*>(fields[i]);
+    return out;
 }
 
 std::array<const std::string*, EventItem::kFieldCount> EventItem::Fields() const {

@@ -14,6 +14,7 @@
 #include "engine/serial/TextAsset.h"
 #include "fuzz/localization/FuzzLocalizationCsv.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -93,16 +94,10 @@ TEST(LocalizationTable, ReadsBackWhatItWrites) {
 }
 
 TEST(LocalizationTable, FuzzCorpusReadsBackAfterWriting) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/localization/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_TRUE(fuzzing::RoundTripLocalizationCsvOnce(ss.str())) << entry.path();
-        ++seeds;
-    }
-    EXPECT_GT(seeds, 0) << "no corpus in " << dir;
+    int seeds = testsupport::ForEachSeed("fuzz/localization/corpus", [](const std::string& text) {
+        EXPECT_TRUE(fuzzing::RoundTripLocalizationCsvOnce(text));
+    });
+    EXPECT_GT(seeds, 0) << "no corpus in fuzz/localization/corpus";
 }
 
 class LocalizationLookup : public testsupport::AppFixture {

@@ -11,6 +11,7 @@
 #include "engine/sdk/NativeAlert.h"
 #include "fuzz/sdk/FuzzAlertReply.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ TEST_F(NativeAlertSeam, AWellFormedReplyClosesItsAlertAndEveryTextReachesTheHand
 }
 
 TEST_F(NativeAlertSeam, ReplyFuzzCorpusReadsCleanly) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/sdk/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_TRUE(fuzzing::ReadAlertReplyOnce(ss.str())) << entry.path();
-        ++seeds;
-    }
+    int seeds = testsupport::ForEachSeed(
+        "fuzz/sdk/corpus", [](const std::string& text) { EXPECT_TRUE(fuzzing::ReadAlertReplyOnce(text)); });
     EXPECT_GT(seeds, 0);
 }

@@ -11,6 +11,7 @@
 #include "fuzz/serial/FuzzScene.h"
 #include "tests/engine/serial/TestComponents.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -19,19 +20,13 @@ class SerialFuzzCorpus : public testsupport::AppFixture {};
 TEST_F(SerialFuzzCorpus, EverySeedReadsOrFailsCleanly) {
     engine::Resources::LoadTemplate("Tests/Gate");  // cached templates are not leftovers
     const int zoos = serialtest::FieldZoo::alive;
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/serial/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
+    int seeds = testsupport::ForEachSeed("fuzz/serial/corpus", [&](const std::string& text) {
         std::string broken;
-        EXPECT_TRUE(fuzzing::ReadSceneOnce(ss.str(), &broken)) << entry.path() << "\n" << broken;
-        EXPECT_EQ(engine::SceneManager::GetActiveScene()->RootCount(), 0) << entry.path();
-        EXPECT_EQ(serialtest::FieldZoo::alive, zoos) << entry.path();
-        ++seeds;
-    }
-    EXPECT_GT(seeds, 0) << "no corpus in " << dir;
+        EXPECT_TRUE(fuzzing::ReadSceneOnce(text, &broken)) << broken;
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->RootCount(), 0);
+        EXPECT_EQ(serialtest::FieldZoo::alive, zoos);
+    });
+    EXPECT_GT(seeds, 0) << "no corpus in fuzz/serial/corpus";
 }
 
 }  // namespace

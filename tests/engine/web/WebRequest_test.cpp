@@ -15,6 +15,7 @@
 #include "engine/web/WebService.h"
 #include "fuzz/web/FuzzWebImage.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 #include "tests/support/http/TestHttpServer.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -382,14 +383,8 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
 }
 
 TEST(WebImageDecode, PictureFuzzCorpusKeepsTheDecodersPromise) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/web/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_TRUE(fuzzing::DecodePictureOnce(bytes)) << entry.path();
-        ++seeds;
-    }
+    int seeds = testsupport::ForEachSeed(
+        "fuzz/web/corpus", [](const std::string& bytes) { EXPECT_TRUE(fuzzing::DecodePictureOnce(bytes)); });
     EXPECT_GT(seeds, 0);
 }
 

@@ -25,6 +25,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 #include "tests/support/http/TestHttpServer.h"
 
 using namespace Crashline;
@@ -234,14 +235,8 @@ TEST_F(ScreenAd, ATouchOpensTheLinkReportsTheEventAndHides) {
 }
 
 TEST_F(ScreenAd, StoredTimeFuzzCorpusReadsConsistently) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/ads/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_TRUE(fuzzing::ReadNextADTimeOnce(text)) << entry.path();
-        ++seeds;
-    }
+    int seeds = testsupport::ForEachSeed(
+        "fuzz/ads/corpus", [](const std::string& text) { EXPECT_TRUE(fuzzing::ReadNextADTimeOnce(text)); });
     EXPECT_GT(seeds, 0);
     struct Case {
         const char* text;

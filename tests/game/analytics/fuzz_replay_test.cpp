@@ -7,22 +7,17 @@
 
 #include "fuzz/analytics/FuzzEventLog.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 using AnalyticsFuzzCorpus = testsupport::AppFixture;
 }
 
 TEST_F(AnalyticsFuzzCorpus, EventLogSeedsParseOrSkipCleanly) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/analytics/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
+    int seeds = testsupport::ForEachSeed("fuzz/analytics/corpus", [](const std::string& text) {
         bool clean = false;
-        EXPECT_NO_THROW(clean = fuzzing::ParseEventLogOnce(ss.str())) << entry.path();
-        EXPECT_TRUE(clean) << entry.path();
-        ++seeds;
-    }
-    EXPECT_GT(seeds, 0) << "no corpus in " << dir;
+        EXPECT_NO_THROW(clean = fuzzing::ParseEventLogOnce(text));
+        EXPECT_TRUE(clean);
+    });
+    EXPECT_GT(seeds, 0) << "no corpus in fuzz/analytics/corpus";
 }

@@ -6,20 +6,14 @@
 #include <sstream>
 
 #include "fuzz/channels/FuzzChannels.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
 TEST(ChannelFuzzCorpus, EveryWechatSeedParsesSoundly) {
-    auto dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/channels/corpus/wechat";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_TRUE(fuzzing::ParseWechatAnswersOnce(ss.str()));
-        ++seeds;
-    }
+    int seeds = testsupport::ForEachSeed("fuzz/channels/corpus/wechat", [](const std::string& text) {
+        EXPECT_TRUE(fuzzing::ParseWechatAnswersOnce(text));
+    });
     EXPECT_GT(seeds, 0) << "the corpus is there";
 }
 

@@ -8,6 +8,7 @@
 
 #include "fuzz/compliance/FuzzCompliance.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -15,18 +16,8 @@ using ComplianceFuzzCorpus = testsupport::AppFixture;
 
 template <class F>
 int ReplayEach(const std::string& corpus, F&& step) {
-    std::filesystem::path dir =
-        std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/compliance/corpus" / corpus;
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_TRUE(step(ss.str()));
-        ++seeds;
-    }
-    return seeds;
+    return testsupport::ForEachSeed("fuzz/compliance/corpus/" + corpus,
+                                    [&](const std::string& text) { EXPECT_TRUE(step(text)); });
 }
 
 }  // namespace

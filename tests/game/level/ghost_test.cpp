@@ -31,6 +31,7 @@
 #include "game/level/LevelManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 using namespace Crashline;
 using Unit = HistoryBestManager::HistoryInfoUnit;
@@ -106,16 +107,10 @@ TEST(HistoryPathText, ADamagedTextKeepsOnlyItsReadableSamples) {
 }
 
 TEST(HistoryPathText, FuzzSeedsRoundTrip) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/level/corpus";
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_TRUE(fuzzing::HistoryPathRoundTrips(ss.str())) << entry.path();
-        ++seeds;
-    }
-    EXPECT_GT(seeds, 0) << "no corpus in " << dir;
+    int seeds = testsupport::ForEachSeed("fuzz/level/corpus", [](const std::string& text) {
+        EXPECT_TRUE(fuzzing::HistoryPathRoundTrips(text));
+    });
+    EXPECT_GT(seeds, 0) << "no corpus in fuzz/level/corpus";
 }
 
 TEST(HistoryDamageText, PartsAndWheelsInTimeOrderSkippingWhatDoesNotRead) {

@@ -11,6 +11,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ using ServiceFuzzCorpus = testsupport::AppFixture;
 
 template <class F>
 int ReplayEach(const std::string& corpus, F&& parse) {
-    std::filesystem::path dir = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "fuzz/services/corpus" / corpus;
-    int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        EXPECT_NO_THROW(parse(ss.str()));
-        ++seeds;
-    }
-    return seeds;
+    return testsupport::ForEachSeed("fuzz/services/corpus/" + corpus,
+                                    [&](const std::string& text) { EXPECT_NO_THROW(parse(text)); });
 }
 
 }  // namespace
@@ -37,7 +29,8 @@ TEST_F(ServiceFuzzCorpus, SwitchRecordSeedsParseOrFallBackCleanly) {
     int seeds = ReplayEach("switch_record", [](const std::string& text) {
         EXPECT_TRUE(fuzzing::ParseSwitchRecordOnce(text)) << "a rejected record never stands";
         EXPECT_EQ(Crashline::InterfaceManager::Instance(), nullptr) << "the fuzz manager is gone";
-        EXPECT_FALSE(engine::PlayerPrefs::HasKey("tm_interface_get")) << "every input starts from the same state";
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("tm_interface_get"))
+            << "every input starts from the same state";
     });
     EXPECT_GT(seeds, 0);
 }
