@@ -26,7 +26,7 @@
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderService.h"
 #include "game/level/AutoPlayer.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 
 namespace {
 

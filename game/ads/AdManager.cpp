@@ -23,7 +23,6 @@
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
-#include "game/level/LevelHooks.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
 
@@ -62,7 +61,6 @@ void AdManager::Awake() {
     if (!g_instance) g_instance = this;
     // Review mode follows the record this facade holds; the level end asks it for interstitials.
     InterfaceManager::SetAdRecordSource(&RecordOfFacade);
-    LevelHooks::showOverAD = [] { AdManager::ShowOverAD(); };
     ApplyHeadlessEnding();
 }
 

@@ -7,7 +7,6 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/ChannelAds.h"
 #include "game/ads/TMADBannerShow.h"
-#include "game/level/LevelHooks.h"
 
 namespace Crashline {
 namespace {
@@ -45,8 +44,6 @@ TMADManager* TMADManager::Instance() {
 
 void TMADManager::Awake() {
     if (!g_instance) g_instance = this;
-    // The level end asks for its interstitial through the front door, with or without a facade.
-    LevelHooks::showOverAD = [] { AdManager::ShowOverAD(); };
 }
 
 void TMADManager::OnDestroy() {

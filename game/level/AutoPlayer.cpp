@@ -17,7 +17,7 @@
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
 #include "game/level/OverScorePane.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
 

@@ -9,7 +9,7 @@
 #include "engine/vehicle/CameraControl.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"

@@ -2,8 +2,9 @@
 
 #include "engine/serial/Reflect.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
-#include "game/progress/MenuCanvas.h"
+#include "game/profile/MenuMemory.h"
 #include "game/ui/SoundManager.h"
 
 namespace Crashline {
@@ -20,7 +21,7 @@ ENGINE_COMPONENT(GameCanvas) {
 // The level scene plays no music: the car's own sounds carry it.
 void GameCanvas::Start() { SoundManager::StopBGM(); }
 
-void GameCanvas::ShowAD() { LevelHooks::ShowOverAD(); }
+void GameCanvas::ShowAD() { AdManager::ShowOverAD(); }
 
 bool GameCanvas::GamePanelActive() {
     GameCanvas* c = Instance();
@@ -41,6 +42,6 @@ void GameCanvas::ShowResults(bool win) {
     if (OverPanel* o = Over()) o->Show(win);
 }
 
-void GameCanvas::ClearMenuPage() { MenuCanvas::LastPageName.clear(); }
+void GameCanvas::ClearMenuPage() { MenuMemory::lastPageName.clear(); }
 
 }  // namespace Crashline

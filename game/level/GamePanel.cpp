@@ -12,6 +12,7 @@
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/GameUIShowPane.h"
 #include "game/level/HudPane.h"
+#include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/SoundManager.h"
@@ -101,7 +102,7 @@ void GamePanel::ReplayButton() {
     });
     ReportLeave();
     SoundManager::ButtonSound();
-    LevelHooks::ShowOverAD();
+    AdManager::ShowOverAD();
 }
 
 void GamePanel::HomeButton() {
@@ -109,7 +110,7 @@ void GamePanel::HomeButton() {
     SceneDataManager::MenuScene(true);
     ReportLeave();
     SoundManager::ButtonSound();
-    LevelHooks::ShowOverAD();
+    AdManager::ShowOverAD();
 }
 
 }  // namespace Crashline

@@ -5,7 +5,6 @@
 namespace Crashline {
 
 void LevelHooks::Reset() {
-    showOverAD = nullptr;
     ghostExists = nullptr;
     saveReplay = nullptr;
     saveBestHistroy = nullptr;

@@ -1,14 +1,13 @@
 #pragma once
-// Seams for the parts of a run that other features plug in later: the end-of-level
-// interstitial, the best-run ghost and the unlock announcements. Each hook is empty until its
-// feature sets it; the panels call them through the helpers below, which do nothing then.
+// Seams through which the libraries above the level (the menu's unlock announcements, the
+// video buttons) and the best-run ghost reach into a run. Each hook is empty until its feature
+// sets it; the panels call them through the helpers below, which do nothing then. The advert
+// library sits below the level, so the level end calls its front door (AdManager) directly.
 #include <functional>
 
 namespace Crashline {
 
 struct LevelHooks {
-    /// The end-of-level interstitial (the advert facade's ShowOverAD).
-    static inline std::function<void()> showOverAD;
     /// True while a best-run ghost manager exists in the scene.
     static inline std::function<bool()> ghostExists;
     /// The ghost stores this run's path when the level has no best time yet.
@@ -22,9 +21,6 @@ struct LevelHooks {
     /// The double-coins video button was shown (its video logic attaches here).
     static inline std::function<void()> doubleCoinShown;
 
-    static void ShowOverAD() {
-        if (showOverAD) showOverAD();
-    }
     static bool GhostExists() { return ghostExists && ghostExists(); }
     static void SaveReplay() {
         if (GhostExists() && saveReplay) saveReplay();

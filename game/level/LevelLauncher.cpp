@@ -7,7 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/serial/Reflect.h"
 #include "game/level/LevelConfig.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 
 namespace Crashline {

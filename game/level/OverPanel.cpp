@@ -10,6 +10,7 @@
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
 #include "game/level/LevelConfig.h"
+#include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/level/OverScorePane.h"
@@ -117,14 +118,14 @@ void OverPanel::HomeButton() {
     SceneDataManager::MenuScene(true);
     SaveHistoy();
     SoundManager::ButtonSound();
-    LevelHooks::ShowOverAD();
+    AdManager::ShowOverAD();
 }
 
 void OverPanel::ReplayButton() {
     SceneDataManager::CarRoom();
     SaveHistoy();
     SoundManager::ButtonSound();
-    LevelHooks::ShowOverAD();
+    AdManager::ShowOverAD();
 }
 
 void OverPanel::NextButton() {
@@ -143,7 +144,7 @@ void OverPanel::NextButton() {
     SceneDataManager::MenuScene(false);
     SaveHistoy();
     SoundManager::ButtonSound();
-    LevelHooks::ShowOverAD();
+    AdManager::ShowOverAD();
 }
 
 }  // namespace Crashline

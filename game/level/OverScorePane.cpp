@@ -17,7 +17,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/level/OverPanel.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/ui/MotionScaleUnit.h"
 #include "game/ui/SoundManager.h"

@@ -1,4 +1,4 @@
-#include "game/progress/AttributePane.h"
+#include "game/menu/AttributePane.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "game/progress/CarShowHud.h"
+#include "game/menu/CarShowHud.h"
 
 #include "engine/core/Transform.h"
 #include "engine/serial/Reflect.h"
-#include "game/progress/CarShowPanel.h"
+#include "game/menu/CarShowPanel.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
 

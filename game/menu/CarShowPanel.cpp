@@ -1,4 +1,4 @@
-#include "game/progress/CarShowPanel.h"
+#include "game/menu/CarShowPanel.h"
 
 #include <algorithm>
 
@@ -11,10 +11,10 @@
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/DateManager.h"
-#include "game/progress/PlayerDataManager.h"
-#include "game/progress/ScreenHelpers.h"
-#include "game/progress/UnlockShowConfig.h"
+#include "game/profile/DateManager.h"
+#include "game/profile/PlayerDataManager.h"
+#include "game/menu/ScreenHelpers.h"
+#include "game/menu/UnlockShowConfig.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarConfig.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/SingletonComponent.h"
-#include "game/progress/AttributePane.h"
+#include "game/menu/AttributePane.h"
 #include "game/vehicle/CarInfo.h"
 
 namespace Crashline {

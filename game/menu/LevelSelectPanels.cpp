@@ -1,4 +1,4 @@
-#include "game/progress/LevelSelectPanels.h"
+#include "game/menu/LevelSelectPanels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "game/common/GameTool.h"
 #include "game/level/LevelConfig.h"
-#include "game/progress/MenuCanvas.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/menu/MenuCanvas.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
 
 namespace Crashline {

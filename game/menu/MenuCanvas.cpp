@@ -1,10 +1,7 @@
-#include "game/progress/MenuCanvas.h"
-
-#include "engine/core/ProcessState.h"
+#include "game/menu/MenuCanvas.h"
 
 namespace Crashline {
 
-std::string MenuCanvas::LastPageName;
-static engine::ProcessStateHook g_reset([] { MenuCanvas::LastPageName.clear(); });
+std::string& MenuCanvas::LastPageName = MenuMemory::lastPageName;
 
 }  // namespace Crashline

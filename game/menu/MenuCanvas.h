@@ -5,13 +5,14 @@
 //
 // LastPageName is class-wide: the object name of the level page to reopen when the menu
 // loads again (set when a level is chosen, cleared by the results' home button). It is
-// defined with the profile code so the level scenes can clear it without the menu's code.
+// kept with the profile (MenuMemory) so the level scenes can clear it without the menu's code.
 #include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/serial/Reflect.h"
 #include "game/common/SingletonComponent.h"
+#include "game/profile/MenuMemory.h"
 
 namespace Crashline {
 
@@ -34,7 +35,7 @@ class MenuCanvas : public Orvo::Template::SingletonComponent<MenuCanvas> {
     /// Indexed by a level's best cup count, 0..3.
     std::vector<engine::Asset<engine::Sprite>> cupSprites;
 
-    static std::string LastPageName;
+    static std::string& LastPageName;
 
     /// Deactivates every page (not the top bar).
     void HideAll();

@@ -1,12 +1,12 @@
-#include "game/progress/MenuPanels.h"
+#include "game/menu/MenuPanels.h"
 
 #include "engine/localization/Localization.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/LevelSelectPanels.h"
-#include "game/progress/MenuCanvas.h"
-#include "game/progress/PlayerDataManager.h"
-#include "game/progress/ScreenHelpers.h"
+#include "game/menu/LevelSelectPanels.h"
+#include "game/menu/MenuCanvas.h"
+#include "game/profile/PlayerDataManager.h"
+#include "game/menu/ScreenHelpers.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
 

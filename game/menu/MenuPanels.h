@@ -10,7 +10,7 @@
 #include "engine/serial/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/progress/UnlockShowConfig.h"
+#include "game/menu/UnlockShowConfig.h"
 
 namespace Crashline {
 

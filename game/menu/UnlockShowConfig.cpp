@@ -1,10 +1,10 @@
-#include "game/progress/UnlockShowConfig.h"
+#include "game/menu/UnlockShowConfig.h"
 
 #include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "game/level/LevelHooks.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/ui/TipPanel.h"
 #include "game/vehicle/CarConfig.h"
 

@@ -1,4 +1,4 @@
-#include "game/progress/DateManager.h"
+#include "game/profile/DateManager.h"
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"

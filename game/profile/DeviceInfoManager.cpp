@@ -1,7 +1,7 @@
-#include "game/vehicle/DeviceInfoManager.h"
+#include "game/profile/DeviceInfoManager.h"
 
 #include "engine/serial/Reflect.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 
 namespace Crashline {
 

@@ -1,9 +1,9 @@
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
-#include "game/vehicle/DeviceInfoManager.h"  // IsLowDevice is inline: no link to game_vehicle
+#include "game/profile/DeviceInfoManager.h"  // IsLowDevice is inline: no link to game_vehicle
 
 namespace Crashline {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/level/RewardVideoButtons.h"
+#include "game/rewards/RewardVideoButtons.h"
 
 #include "engine/core/ProcessState.h"
 #include "engine/input/Input.h"
@@ -12,10 +12,10 @@
 #include "game/level/LevelManager.h"
 #include "game/level/OverPanel.h"
 #include "game/level/OverScorePane.h"
-#include "game/progress/CarShowPanel.h"
-#include "game/progress/LevelSelectPanels.h"
-#include "game/progress/PlayerDataManager.h"
-#include "game/progress/ScreenHelpers.h"
+#include "game/menu/CarShowPanel.h"
+#include "game/menu/LevelSelectPanels.h"
+#include "game/profile/PlayerDataManager.h"
+#include "game/menu/ScreenHelpers.h"
 #include "game/services/InterfaceManager.h"
 #include "game/ui/PopUpPanel.h"
 

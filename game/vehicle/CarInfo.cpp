@@ -3,7 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "engine/serial/Resources.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 
 namespace Crashline {
 

@@ -13,7 +13,6 @@
 #include "game/ads/AdMobImplemention.h"
 #include "game/ads/AdPavoImplemention.h"
 #include "game/ads/TamselAdsManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/services/InterfaceManager.h"
 #include "tests/game/ads/AdStage.h"
 
@@ -217,7 +216,7 @@ TEST_F(Facade, ReviewModeStartsNoNetworkAndTheApprovedRecordDoes) {
             ASSERT_NE(facade->_adDummyImp, nullptr);
             EXPECT_NE(facade->_adDummyImp->Placeholder(), nullptr)
                 << "the DummyBanner template is placed, hidden";
-            LevelHooks::ShowOverAD();
+            AdManager::ShowOverAD();
             TMADManager::ShowBanner();
             RunSeconds(1);
             EXPECT_TRUE(ads().Shows().empty());

@@ -20,7 +20,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/PublisherLayer.h"
-#include "game/progress/DateManager.h"
+#include "game/profile/DateManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKManager.h"
 #include "game/services/TMSDKCanvas.h"

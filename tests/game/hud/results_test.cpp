@@ -7,11 +7,12 @@
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiHelpers.h"
+#include "game/ads/TMADManager.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/OverScorePane.h"
-#include "game/progress/MenuCanvas.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/menu/MenuCanvas.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/services/InterfaceManager.h"
 #include "tests/game/hud/HudStage.h"
 
@@ -181,8 +182,8 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
 
     // After the last level: home, and the won run is kept as the results keep it.
     Finish(3, 45);
-    int homeCalls = 0, bestSaves = 0, replaySaves = 0;  // the results' own request at level end is not the button's
-    LevelHooks::showOverAD = [&] { ++homeCalls; };
+    int bestSaves = 0, replaySaves = 0;  // the results' own request at level end is not the button's
+    TMADManager::InterstitialShowCD = 5;  // each request through the advert front door counts this down
     LevelHooks::ghostExists = [] { return true; };
     LevelHooks::saveBestHistroy = [&] { ++bestSaves; };
     LevelHooks::saveReplay = [&] { ++replaySaves; };
@@ -196,7 +197,7 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
     GameCanvas::Over()->NextButton();
     EXPECT_EQ(LevelConfig::currentLevelUnit.Get(), nullptr) << "no level after the last";
     EXPECT_EQ(MenuCanvas::LastPageName, "") << "home: the menu's first page";
-    EXPECT_EQ(homeCalls, 1);
+    EXPECT_EQ(TMADManager::InterstitialShowCD, 4) << "home asks for one interstitial";
     EXPECT_EQ(bestSaves, 1) << "a new best time stores the best run";
     EXPECT_EQ(replaySaves, 0);
     EXPECT_EQ(failures(), failuresBefore) << "a win is not reported as a failure";

@@ -19,7 +19,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelLauncher.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"

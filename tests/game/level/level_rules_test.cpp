@@ -30,7 +30,7 @@
 #include "game/level/LevelLauncher.h"
 #include "game/level/LevelManager.h"
 #include "game/level/OverScorePane.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 

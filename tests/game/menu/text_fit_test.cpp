@@ -18,9 +18,9 @@
 #include "game/level/GameCanvas.h"
 #include "game/level/GameStartPanel.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/CarShowPanel.h"
-#include "game/progress/LevelSelectPanels.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/menu/CarShowPanel.h"
+#include "game/menu/LevelSelectPanels.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "tests/support/AppFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/sdk/AnalyticsSdk.h"
-#include "game/progress/DateManager.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/DateManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;

@@ -29,7 +29,7 @@
 #include "engine/vehicle/Wheel.h"
 #include "game/level/DiamondCreater.h"
 #include "game/level/LevelManager.h"
-#include "game/progress/PlayerDataManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarDamageController.h"
