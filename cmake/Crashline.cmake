@@ -66,6 +66,7 @@ function(crashline_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} crashline_test_support GTest::gtest GTest::gmock
                                           GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE ${CRASHLINE_SOURCE_DIR_DEFINE})
   crashline_warnings(${target})
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600
