@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "game/level/CheckPointManager.h"
@@ -50,6 +52,16 @@ Vector3 GateForward(const engine::Behaviour* gate) {
     return f.Magnitude() > 1e-3f ? f.Normalized() : Vector3{0, 0, 1};
 }
 
+/// Whether a diamond hangs low over the open ground; the ones on rooftops and over ramp lips
+/// take a climb or a jump, which are for players.
+bool OnTheGround(Vector3 p) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(p, {0, -1, 0}, hit, 2.5f, engine::Physics::AllLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    return dynamic_cast<engine::TerrainCollider*>(hit.collider) != nullptr;
+}
+
 /// The nearest diamond still to take that a car on the ground can reach.
 DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
     DiamondObjectUnit* best = nullptr;
@@ -58,7 +70,7 @@ DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
         DiamondObjectUnit* u = d.Get();
         if (!u || !u->GetGameObject()->ActiveSelf()) continue;
         Vector3 p = u->GetTransform()->Position();
-        if (p.y - from.y > 2.5f) continue;  // rooftops and ramp tops are for players
+        if (!OnTheGround(p)) continue;
         float dist = Vector3::Distance(Flat(p), Flat(from));
         if (dist < bestDist) {
             bestDist = dist;
