@@ -166,6 +166,62 @@ TEST_F(WebRequestTest, RawPostAndEscapedQueryArriveIntact) {
     EXPECT_EQ(q[0].params.size(), 2u);  // the value's '&' and '=' made no parameters of their own
 }
 
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheSameHostAndNeverCarryAFormAway) {
+    // Two loopback addresses are two hosts: what reaches 127.0.0.2 was carried away.
+    TestHttpServer other(TestHttpServer::Transport::Plain, "127.0.0.2");
+    auto redirect = [](int status, std::string to) {
+        testsupport::HttpRoute r;
+        r.status = status;
+        r.headers["Location"] = std::move(to);
+        return r;
+    };
+    server.Answer("/verdict", "same host");
+    other.Answer("/verdict", "other host");
+    server.Set("/to-other", redirect(307, other.Url("/verdict")));
+    server.Set("/to-same", redirect(307, "/verdict"));
+    server.Set("/see-other", redirect(303, server.Url("/verdict")));
+    server.Set("/loop", redirect(302, "/loop"));
+    server.Set("/to-port", redirect(308, "http://127.0.0.1:" + std::to_string(other.Port()) + "/verdict"));
+
+    struct Case {
+        const char* path;
+        bool post;
+        Result result;
+        const char* body;
+        const char* method;  // of the request /verdict saw, or "" when it saw none
+    } cases[] = {
+        {"/to-other", true, Result::ProtocolError, "", ""},
+        {"/to-other", false, Result::ProtocolError, "", ""},
+        {"/to-port", true, Result::ProtocolError, "", ""},
+        {"/to-same", true, Result::Success, "same host", "POST"},  // 307 repeats the form, to the same host
+        {"/see-other", true, Result::Success, "same host", "GET"},
+        {"/loop", false, Result::ProtocolError, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
+        const int before = server.Hits("/verdict");
+        auto req = c.post ? WebRequest::Post(server.Url(c.path), {{"name", "张三"}, {"id", "sealed"}})
+                          : WebRequest::Get(server.Url(c.path));
+        req.SendWebRequest();
+        ASSERT_TRUE(Pump(req));
+        EXPECT_EQ(req.GetResult(), c.result) << req.Error();
+        EXPECT_EQ(req.Text(), c.body);
+        EXPECT_EQ(req.Error().empty(), c.result == Result::Success) << req.Error();
+        auto seen = server.Requests("/verdict");
+        if (*c.method) {
+            ASSERT_EQ(server.Hits("/verdict"), before + 1);
+            EXPECT_EQ(seen.back().method, c.method);
+            EXPECT_EQ(seen.back().Param("name"), std::string(c.method) == "POST" ? "张三" : "");
+        } else {
+            EXPECT_EQ(server.Hits("/verdict"), before);
+        }
+    }
+    EXPECT_EQ(other.AllRequests().size(), 0u) << "nothing reached the other host";
+    EXPECT_EQ(server.Hits("/loop"), 1 + engine::Web::kMaxRedirects);
+    EXPECT_TRUE(log.Contains("refused: not the same scheme, host and port", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("more than 3 redirects", engine::LogLevel::Warning));
+}
+
 TEST_F(WebRequestTest, CompletionCallbackRunsOnceInTheFrameAndMayChainRequests) {
     server.Answer("/first", "1");
     server.Answer("/second", "2");
