@@ -6,9 +6,13 @@ replaced in place by name, the rest of the canvas is left as it is.
 
   GamePanel/RepairOffer   the fresh-car offer for a car stuck on its roof (levels without a
                           time limit)
+  LAYOUT                  the places of the results' parts: the button row above the advert
+                          banner strip (screen_rules), the score view packed above it
 """
 import json
 import os
+
+from screen_rules import BANNER_CLEAR
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.join(HERE, "GameCanvas.json")
@@ -55,6 +59,41 @@ def repair_offer(ids):
         "children": [button]}
 
 
+# path from the canvas root -> RectTransform values (anchoredPosition, sizeDelta)
+BUTTON_ROW_Y = BANNER_CLEAR + 5
+LAYOUT = {
+    "OverPanel/Title": {"anchoredPosition": [0, -10]},
+    "OverPanel/Name": {"anchoredPosition": [0, -148]},
+    "OverPanel/NewModel": {"anchoredPosition": [-290, BUTTON_ROW_Y + 135]},
+    "OverPanel/OverScorePane/ScorePane": {"anchoredPosition": [0, 55]},
+    "OverPanel/OverScorePane/ScorePane/Best": {"anchoredPosition": [0, -317]},
+    "OverPanel/OverScorePane/ScorePane/BestCup": {"anchoredPosition": [-150, -315]},
+    "OverPanel/OverScorePane/ScorePane/CupPane/BigCup": {"anchoredPosition": [30, -20]},
+    "OverPanel/OverScorePane/ScorePane/CupPane/Coins": {"sizeDelta": [280, 290]},
+    "OverPanel/OverScorePane/ScorePane/CupPane/Coins/Coin1": {"anchoredPosition": [0, -90]},
+    "OverPanel/OverScorePane/ScorePane/CupPane/Coins/Coin2": {"anchoredPosition": [0, -180]},
+    "OverPanel/OverScorePane/ScorePane/NewRecord": {"anchoredPosition": [-40, -380]},
+    "OverPanel/OverScorePane/CoinPane": {"anchoredPosition": [0, BUTTON_ROW_Y + 140], "sizeDelta": [900, 90]},
+    "OverPanel/OverScorePane/CoinPane/DoubleCoins": {"sizeDelta": [420, 110]},
+    "OverPanel/ButtonPane": {"anchoredPosition": [0, BUTTON_ROW_Y], "sizeDelta": [1600, 130]},
+    "OverPanel/ButtonPane/Home": {"sizeDelta": [440, 130]},
+    "OverPanel/ButtonPane/Replay": {"sizeDelta": [440, 130]},
+    "OverPanel/ButtonPane/Next": {"sizeDelta": [440, 130]},
+}
+
+
+def at_path(root, path):
+    node = root
+    for name in path.split("/"):
+        node = find(node, name)
+    return node
+
+
+def place(root, path, values):
+    rt = next(c for c in at_path(root, path)["components"] if c["type"] == "RectTransform")
+    rt.update(values)
+
+
 def find(node, name):
     for child in node.get("children", []):
         if child["name"] == name:
@@ -76,6 +115,8 @@ def main():
     game_panel = find(canvas["root"], "GamePanel")
     # Under the pause panel, so a pause covers the offer.
     put(game_panel, repair_offer(ids), before="PausePanel")
+    for path, values in LAYOUT.items():
+        place(canvas["root"], path, values)
     with open(PATH, "w", encoding="utf-8") as f:
         json.dump(canvas, f, ensure_ascii=False, indent=1)
         f.write("\n")
