@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "game/level/CheckPointManager.h"
@@ -50,6 +52,16 @@ Vector3 GateForward(const engine::Behaviour* gate) {
     return f.Magnitude() > 1e-3f ? f.Normalized() : Vector3{0, 0, 1};
 }
 
+/// Whether a diamond hangs low over the open ground; the ones on rooftops and over ramp lips
+/// take a climb or a jump, which are for players.
+bool OnTheGround(Vector3 p) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(p, {0, -1, 0}, hit, 2.5f, engine::Physics::AllLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    return dynamic_cast<engine::TerrainCollider*>(hit.collider) != nullptr;
+}
+
 /// The nearest diamond still to take that a car on the ground can reach.
 DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
     DiamondObjectUnit* best = nullptr;
@@ -58,7 +70,7 @@ DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
         DiamondObjectUnit* u = d.Get();
         if (!u || !u->GetGameObject()->ActiveSelf()) continue;
         Vector3 p = u->GetTransform()->Position();
-        if (p.y - from.y > 2.5f) continue;  // rooftops and ramp tops are for players
+        if (!OnTheGround(p)) continue;
         float dist = Vector3::Distance(Flat(p), Flat(from));
         if (dist < bestDist) {
             bestDist = dist;
@@ -95,7 +107,7 @@ std::string AutoPlayer::ResultJson(const AutoPlayResult& r) {
 }
 
 void AutoPlayer::Start() {
-    active_ = engine::CommandLine::Has("autoplay");
+    active_ = engine::App::Current().Options().autoplay;
     if (!active_) {
         SetEnabled(false);
         return;
@@ -107,8 +119,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
-    // "autoplay-speed" makes a slower (or bolder) driver, for trying a level's limits.
-    float speed = static_cast<float>(engine::CommandLine::GetDouble("autoplay-speed", 1));
+    // The autoplay speed makes a slower (or bolder) driver, for trying a level's limits.
+    float speed = static_cast<float>(engine::App::Current().Options().autoplaySpeed);
     if (!(speed > 0)) speed = 1;
     brain_.settings.cruiseSpeed = cruise * speed;
     brain_.settings.cornerSpeed = corner * speed;
@@ -280,7 +292,7 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
     AutoPlayResult r;
     r.done = true;
-    r.level = unit ? unit->LevelKey() : engine::CommandLine::Get("level");
+    r.level = unit ? unit->LevelKey() : engine::App::Current().Options().level;
     r.type = unit ? engine::EnumToString(unit->levelType) : "";
     r.outcome = win ? "win" : "fail";
     r.failText = win ? "" : failText;
@@ -303,9 +315,10 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
     // A picture of the results wanted later than now: let them play on until it is taken.
-    double shotAt = engine::CommandLine::GetDouble("screenshot-at", -1);
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    double shotAt = options.screenshotAt;
     double now = engine::Time::UnscaledNow();
-    if (engine::CommandLine::Has("screenshot") && shotAt > now)
+    if (!options.screenshot.empty() && shotAt > now)
         quitAt_ = shotAt + 0.5;
     else
         engine::Application::Quit();
