@@ -54,6 +54,8 @@ struct RenderSettings {
     bool hasWindowPosition = false;
     int windowX = 0, windowY = 0;
     std::string title = "Crashline";
+    /// Window: the icon the desktop shows for it, a PNG under the content folder; empty = none.
+    std::string iconFile = "Icons/crashline-128.png";
     /// Shadow map size in texels (square).
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
