@@ -21,6 +21,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/ui/MotionScaleUnit.h"
 #include "game/ui/SoundManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
