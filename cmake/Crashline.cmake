@@ -50,6 +50,9 @@ function(crashline_library target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
   crashline_warnings(${target})
+  # Installed beside each other: a library finds the others in its own folder.
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION ${CRASHLINE_INSTALL_LIBDIR})
 endfunction()
 
 # crashline_test(<target> SOURCES ... DEPS ...)

@@ -3,7 +3,7 @@
 //   1. shared helpers: advert loads and shows through the AdSimulation, listener fields
 //   2. the glue classes' advert slots as one table per channel (load, show, hide)
 //   3. Xiaomi and Huawei (BannerClass, InterstitialClass, RewardClass), served on demand
-//   4. vivo glue classes (BannerClass, written out, served on demand; the rest always there)
+//   4. the vivo and OPPO banners, written out and served on demand; vivo's other slots
 //   5. 9Game glue classes (Banner, Insert, Reward, Splash), written out: their adverts come as objects
 //   6. the channel activity's own methods (consent, logins, exits)
 #include <memory>
@@ -284,7 +284,7 @@ void DefineHuawei(AndroidSimulation& sim) {
     AddAdverts(sim, kHuawei);
 }
 
-// --- 4. vivo ------------------------------------------------------------------------------
+// --- 4. vivo and OPPO banners -----------------------------------------------------------
 
 void DefineVivoBanner(AndroidSimulation& sim) {
     // The vivo banner's view sits in the publisher's banner container: hiding the container
@@ -328,8 +328,47 @@ void DefineVivoBanner(AndroidSimulation& sim) {
     });
 }
 
+void DefineOppoBanner(AndroidSimulation& sim) {
+    // The OPPO banner's view sits in the publisher's banner container: showing the container
+    // puts its strip on the screen, hiding it takes the strip away (the advert stays loaded).
+    constexpr const char* kAdTool = "com.orvo.game.AndroidADTool";
+    sim.Define(kAdTool)
+        .Method("ShowBannerView",
+                [](JavaCall& call) {
+                    if (!RequireUi(call)) return JavaValue{};
+                    AndroidSimulation& sim = call.sim;
+                    sim.SetStatic(kAdTool, "bannerVisible", JavaValue(true));
+                    JavaObjectPtr view = sim.StaticField(kAdTool, "bannerView").AsObject();
+                    if (!view) return JavaValue{};
+                    auto ad = static_cast<uint64_t>(view->fields["ad"].AsLong().value_or(0));
+                    if (!ad || sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0) != 0) return JavaValue{};
+                    JavaValue listener = view->fields["listener"];
+                    AdShowListener s;
+                    s.onShow = [&sim, listener] {
+                        if (listener.AsProxy()) sim.CallProxy(listener, "onAdShow");
+                    };
+                    s.onClose = [&sim, listener] {
+                        sim.SetStatic(kAdTool, "shownBanner", JavaValue(int64_t{0}));
+                        if (listener.AsProxy()) sim.CallProxy(listener, "onAdClose");
+                    };
+                    sim.SetStatic(kAdTool, "shownBanner", JavaValue(static_cast<int64_t>(ad)));
+                    AdSimulation::Current().Show("Oppo", AdFormat::Banner,
+                                                 view->fields["posId"].AsString().value_or(""), ad, std::move(s));
+                    return JavaValue{};
+                })
+        .Method("HideBannerView", [](JavaCall& call) {
+            if (!RequireUi(call)) return JavaValue{};
+            call.sim.SetStatic(kAdTool, "bannerVisible", JavaValue(false));
+            auto shown = static_cast<uint64_t>(call.sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0));
+            if (shown) AdSimulation::Current().Dispose("Oppo", AdFormat::Banner, shown);
+            call.sim.SetStatic(kAdTool, "shownBanner", JavaValue(int64_t{0}));
+            return JavaValue{};
+        });
+}
+
 SimulatedClassRegistration vivoReward(Glue("RewardVideoClass"),
                                       [](SimulatedClass& c) { AddAdverts(c, kVivo, "RewardVideoClass"); });
+
 SimulatedClassRegistration vivoInter(Glue("InterstitialVideoClass"), [](SimulatedClass& c) {
     AddAdverts(c, kVivo, "InterstitialVideoClass");
 });
@@ -509,6 +548,8 @@ void ChannelSimulation::Serve(std::string_view channel) {
         DefineHuawei(sim);
     else if (channel == "Vivo")
         DefineVivoBanner(sim);
+    else if (channel == "Oppo")
+        DefineOppoBanner(sim);
     Log::Info("android", "simulated glue classes of channel {}", channel);
 }
 
