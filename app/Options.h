@@ -26,6 +26,9 @@ struct Options {
     double screenshotAt = -1;  // seconds; -1 = at the end
     int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 = fit the display
     bool showFps = false;
+    std::string autoplayParams;  // --autoplay-params: the automatic driver's parameters, name=value,...
+    std::string recordInputs;    // --record-inputs FILE: write the drive's inputs there
+    std::string replay;          // --replay FILE: drive from a recorded tape
     std::vector<std::string> errors;
 };
 

@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
     if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
     if (opt.headless) engine::CommandLine::Set("headless", "1");
     if (opt.showFps) engine::CommandLine::Set("show-fps", "1");
+    if (!opt.autoplayParams.empty()) engine::CommandLine::Set("autoplay-params", opt.autoplayParams);
+    if (!opt.recordInputs.empty()) engine::CommandLine::Set("record-inputs", opt.recordInputs);
+    if (!opt.replay.empty()) engine::CommandLine::Set("replay", opt.replay);
     // The store channel is a build setting (CRASHLINE_CHANNEL works too); the option wins.
     if (!opt.channel.empty()) Crashline::BuildSettings::Override("Channel", opt.channel);
 
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
 #endif
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
-    double headlessLimit = opt.autoplay ? 600.0 : 60.0;
+    double headlessLimit = opt.autoplay || !opt.replay.empty() ? 600.0 : 60.0;
     double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
     bool screenshotTaken = opt.screenshot.empty();
     auto takeScreenshot = [&] {
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
 #endif
 
     // Autoplay prints its own single result line.
-    if (opt.headless && !opt.autoplay) {
+    if (opt.headless && !opt.autoplay && opt.replay.empty()) {
         nlohmann::json summary;
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         summary["scene"] = active ? active->Name() : "";
