@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Author runs: the level maker's own best drive of each level, kept with the level.
 
     tools/author/author.py optimise Time3 [--car 0] [--episodes 160] [--seconds 300]

@@ -3,9 +3,13 @@ vocabulary in content/Protos/Vocab/vocab.py.
 
     python3 content/Protos/Level/build_levels.py [--measured results.json]
 
-Cup thresholds and time limits are set around the automatic driver's results, kept in
-measured.json next to this file (level key -> score or time). --measured merges the JSON
-lines printed by `crashline --headless --autoplay --level X` (one per line) into it first.
+Time limits are set around the automatic driver's results, kept in measured.json next to this
+file (level key -> score or time). --measured merges the JSON lines printed by
+`crashline --headless --autoplay --level X` (one per line) into it first.
+
+Cup thresholds follow the level's author run (content/AuthorRuns/<Level>.json, written by
+`tools/author/author.py regenerate`): the top cup at the author's result, a little easier, the
+other two wider; a level without an author run sets them around the automatic driver's result.
 """
 import json
 import math
@@ -20,6 +24,7 @@ import vocab  # noqa: E402
 from vocab import Ids, asset, inst, obj, ref, template  # noqa: E402
 
 MEASURED_PATH = os.path.join(HERE, "measured.json")
+AUTHOR_RUNS = os.path.join(HERE, "..", "..", "AuthorRuns")
 START_HEIGHT = 0.46
 
 
@@ -28,6 +33,20 @@ def load_measured():
         with open(MEASURED_PATH) as f:
             return json.load(f)
     return {}
+
+
+def load_author_runs():
+    """Level key -> the author run's result (score, type)."""
+    runs = {}
+    if os.path.isdir(AUTHOR_RUNS):
+        for name in sorted(os.listdir(AUTHOR_RUNS)):
+            if name.endswith(".json"):
+                with open(os.path.join(AUTHOR_RUNS, name)) as f:
+                    runs[name[:-5]] = json.load(f)
+    return runs
+
+
+AUTHOR = load_author_runs()
 
 
 def runtime_key(file_key):
@@ -146,11 +165,25 @@ class Level:
 TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 
 
-def cups_for(kind, measured, coins_total, fallback, first=1.3):
+def cups_for(kind, measured, coins_total, fallback, first=1.3, author=None):
     """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
-    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40."""
+    of it, scores at the same ratios inverted. With an author run, the top cup is the author's
+    result made a little easier (2 %) and the others keep those ratios to it. Coins split
+    30 / 30 / 40."""
     m = measured if measured else fallback
-    if kind in TIME_KINDS:
+    if author and author.get("score"):
+        # Times round up and scores down, so the author run itself always wins the top cup.
+        a = float(author["score"])
+        if kind in TIME_KINDS:
+            top = math.ceil(a * 1.02 * 10) / 10
+            scores = [round(top * first / 0.95, 1), round(top * 1.1 / 0.95, 1), top]
+        elif kind == "OtherDestroyCount":
+            top = max(1, math.floor(a + 1e-6))
+            scores = [max(1, math.floor(top * 0.95 / 1.3)), max(1, math.floor(top * 0.95 / 1.1)), top]
+        else:
+            top = math.floor(a * 0.98 * 10) / 10
+            scores = [round(top * 0.95 / 1.3, 1), round(top * 0.95 / 1.1, 1), top]
+    elif kind in TIME_KINDS:
         scores = [m * first, m * 1.1, m * 0.95]
         scores = [round(s, 1) for s in scores]
     elif kind == "OtherDestroyCount":
@@ -176,7 +209,7 @@ def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, 
     m = measured.get(runtime_key(key))
     lv.unit["isTimeLimit"] = timed
     lv.unit["timeLimit"] = round((m or fallback) * limit_ratio + 8) if timed else 600
-    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup)
+    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -203,7 +236,8 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
         extras(lv)
     lv.unit["isTimeLimit"] = True
     lv.unit["timeLimit"] = time_limit
-    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0)
+    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -230,7 +264,8 @@ def objective_level(key, name, mission, number, kind, set_name, at, yaw, measure
     lv.unit["timeLimit"] = time_limit
     if damage_factor:
         lv.unit["damageFactor"] = damage_factor
-    lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback)
+    lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
