@@ -11,11 +11,12 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/DetachablePart.h"
 #include "engine/vehicle/GasMotor.h"
@@ -50,14 +51,6 @@ engine::ProcessStateHook g_reset([] {
     g_recorder = nullptr;
 });
 
-// The launch options this component reads.
-std::string Option(std::string_view key) {
-    return engine::CommandLine::Get(key);
-}
-bool HasOption(std::string_view key) {
-    return engine::CommandLine::Has(key);
-}
-
 /// FNV-1a, 64 bits, over the bytes of each value in turn.
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
@@ -89,6 +82,16 @@ Vector3 GateForward(const engine::Behaviour* gate) {
     return f.Magnitude() > 1e-3f ? f.Normalized() : Vector3{0, 0, 1};
 }
 
+/// Whether a diamond hangs low over the open ground; the ones on rooftops and over ramp lips
+/// take a climb or a jump, which are for players.
+bool OnTheGround(Vector3 p) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(p, {0, -1, 0}, hit, 2.5f, engine::Physics::AllLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    return dynamic_cast<engine::TerrainCollider*>(hit.collider) != nullptr;
+}
+
 /// The nearest diamond still to take that a car on the ground can reach.
 DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
     DiamondObjectUnit* best = nullptr;
@@ -97,7 +100,7 @@ DiamondObjectUnit* NearestDiamond(DiamondCreater& creater, Vector3 from) {
         DiamondObjectUnit* u = d.Get();
         if (!u || !u->GetGameObject()->ActiveSelf()) continue;
         Vector3 p = u->GetTransform()->Position();
-        if (p.y - from.y > 2.5f) continue;  // rooftops and ramp tops are for players
+        if (!OnTheGround(p)) continue;
         float dist = Vector3::Distance(Flat(p), Flat(from));
         if (dist < bestDist) {
             bestDist = dist;
@@ -218,11 +221,12 @@ void AutoPlayer::NotePress(const char* name) {
 }
 
 void AutoPlayer::Start() {
-    const std::string replay = Option("replay");
-    const std::string record = Option("record-inputs");
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    const std::string replay = options.replay;
+    const std::string record = options.recordInputs;
     replaying_ = !replay.empty();
     recording_ = !record.empty() && !replaying_;
-    active_ = HasOption("autoplay") || replaying_;
+    active_ = options.autoplay || replaying_;
     if (!active_ && !recording_) {
         SetEnabled(false);
         return;
@@ -246,12 +250,12 @@ void AutoPlayer::Start() {
     }
     if (recording_) {
         tape_ = std::make_unique<InputTape>();
-        tape_->level = Option("level");
-        tape_->car = HasOption("car") ? engine::CommandLine::GetInt("car", -1) : -1;
+        tape_->level = options.level;
+        tape_->car = options.car;
         tape_->fixedDt = engine::App::Current().Config().fixedFrameDelta;
         g_recorder = this;
     }
-    if (std::string text = Option("autoplay-params"); !text.empty()) {
+    if (const std::string& text = options.autoplayParams; !text.empty()) {
         std::string error;
         if (auto p = AutoPlayParams::Parse(text, &error))
             params_ = *p;
@@ -265,8 +269,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
-    // "autoplay-speed" makes a slower (or bolder) driver, for trying a level's limits.
-    float speed = static_cast<float>(engine::CommandLine::GetDouble("autoplay-speed", 1));
+    // The autoplay speed makes a slower (or bolder) driver, for trying a level's limits.
+    float speed = static_cast<float>(engine::App::Current().Options().autoplaySpeed);
     if (!(speed > 0)) speed = 1;
     brain_.settings.cruiseSpeed = cruise * speed * params_.cruise;
     brain_.settings.cornerSpeed = corner * speed * params_.corner;
@@ -427,7 +431,7 @@ void AutoPlayer::WriteTape() {
     recording_ = false;
     if (g_recorder == this) g_recorder = nullptr;
     tape_->endStep = step_;
-    const std::string path = Option("record-inputs");
+    const std::string path = engine::App::Current().Options().recordInputs;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << tape_->Write();
     out.close();
@@ -501,7 +505,7 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
     AutoPlayResult r;
     r.done = true;
-    r.level = unit ? unit->LevelKey() : engine::CommandLine::Get("level");
+    r.level = unit ? unit->LevelKey() : engine::App::Current().Options().level;
     r.type = unit ? engine::EnumToString(unit->levelType) : "";
     r.outcome = win ? "win" : "fail";
     r.failText = win ? "" : failText;
@@ -527,9 +531,10 @@ void AutoPlayer::Finish(bool win, const std::string& failText) {
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
     // A picture of the results wanted later than now: let them play on until it is taken.
-    double shotAt = engine::CommandLine::GetDouble("screenshot-at", -1);
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    double shotAt = options.screenshotAt;
     double now = engine::Time::UnscaledNow();
-    if (engine::CommandLine::Has("screenshot") && shotAt > now)
+    if (!options.screenshot.empty() && shotAt > now)
         quitAt_ = shotAt + 0.5;
     else
         engine::Application::Quit();

@@ -1,7 +1,7 @@
 #include "game/level/LevelLauncher.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -43,12 +43,10 @@ void LevelLauncher::Awake() {
 }
 
 bool LevelLauncher::Launch() {
-    if (engine::CommandLine::Has("car")) {
-        int car = engine::CommandLine::GetInt("car", 0);
-        if (car >= 0) PlayerDataManager::SetSelectCarID(car);
-    }
-    if (!engine::CommandLine::Has("level")) return true;
-    std::string key = engine::CommandLine::Get("level");
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    if (options.car >= 0) PlayerDataManager::SetSelectCarID(options.car);
+    if (options.level.empty()) return true;
+    const std::string& key = options.level;
     LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
     if (!config) {
         Fail("no level catalogue in this scene: cannot start level \"" + key + "\"");
@@ -63,7 +61,7 @@ bool LevelLauncher::Launch() {
     }
     LevelConfig::currentLevelUnit = unit;
     // Cargo levels are driven with the cargo car, as the garage picks it for them.
-    if (!engine::CommandLine::Has("car"))
+    if (options.car < 0)
         if (CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true))
             PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(
                 unit->levelModel == LevelUnit::LevelModel::Transportation, PlayerDataManager::SelectCarID()));

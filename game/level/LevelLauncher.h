@@ -1,7 +1,7 @@
 #pragma once
 // LevelLauncher: the first object of the game scene. It turns the launch options into the
-// level choice before LevelManager builds anything: "level" (a key such as Story3) becomes
-// LevelConfig::currentLevelUnit, "car" (a catalogue index) becomes the selected car. An
+// level choice before LevelManager builds anything: the level (a key such as Story3) becomes
+// LevelConfig::currentLevelUnit, the car (a catalogue index) becomes the selected car. An
 // unknown key is an error: it logs the valid keys and asks the app to quit with ExitCode().
 #include <string>
 #include <vector>
@@ -14,7 +14,9 @@ class LevelConfig;
 
 class LevelLauncher : public engine::Behaviour {
   public:
-    /// 0 after a normal start; kUnknownLevel when "level" named no listed level.
+    /// The scene that plays a level; a start with a level and no scene begins here.
+    static constexpr const char* kGameScene = "cece";
+    /// 0 after a normal start; kUnknownLevel when the level option named no listed level.
     static int ExitCode();
     static constexpr int kUnknownLevel = 2;
     /// Every key of the catalogue, story, time, cargo, then the free level ("Story1" ...).

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -35,16 +34,11 @@ class WindowFit : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        engine::CommandLine::Clear();
         window = engine::DefaultWindowRect({0, 0, 1366, 768});
         engine::RenderSettings s;
         s.width = window.width;
         s.height = window.height;
         App().Get<engine::RenderService>().Configure(s);
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
     }
 
     /// Every active button and touch control of the scene: its screen rectangle, or the
@@ -98,7 +92,7 @@ TEST_F(WindowFit, OnA1366x768ScreenTheWindowFitsAndEveryButtonOfEveryScreenIsIns
     RunFrames(3);
     EXPECT_GT(ExpectControlsInside("garage"), 0);
 
-    engine::CommandLine::Set("level", "Story1");
+    Options().level = "Story1";
     ASSERT_TRUE(LoadScene("cece"));
     GameObject* start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
     ASSERT_TRUE(RunUntil(

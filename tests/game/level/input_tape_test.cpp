@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/CommandLine.h"
 #include "fuzz/level/FuzzInputTape.h"
 #include "game/level/AutoPlayer.h"
 #include "game/level/InputTape.h"
@@ -91,17 +90,17 @@ TEST(AutoPlayParams, ReadsNamesAndOffsetsAndRefusesTheRest) {
 
 class Replay : public testsupport::AppFixture {
   protected:
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
     AutoPlayResult Drive(const std::string& level, const char* option, const std::string& tape,
                          const std::string& params = "") {
-        engine::CommandLine::Clear();
-        engine::CommandLine::Set("level", level);
-        engine::CommandLine::Set(option, tape);
-        if (std::string(option) == "record-inputs") engine::CommandLine::Set("autoplay", "1");
-        if (!params.empty()) engine::CommandLine::Set("autoplay-params", params);
+        Options() = {};
+        Options().level = level;
+        if (std::string(option) == "record-inputs") {
+            Options().recordInputs = tape;
+            Options().autoplay = true;
+        } else {
+            Options().replay = tape;
+        }
+        Options().autoplayParams = params;
         EXPECT_TRUE(LoadScene("cece"));
         EXPECT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 200));
         return AutoPlayer::LastResult();
