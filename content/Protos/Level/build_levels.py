@@ -168,19 +168,22 @@ TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None, author=None):
     """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
     of it, scores at the same ratios inverted. With an author run (`author`), the top cup is the
-    author's result made a little easier (2 %) and the others keep those ratios to it. Coins
-    split 30 / 30 / 40.
+    author's result made a little easier (2 %) and the others keep those ratios to it, the first
+    no harder than the automatic driver's own result. Coins split 30 / 30 / 40.
 
     A cup is never easier than winning: a count's first cup asks for at least the `win` count
     (and none asks for more than the `most` the level holds), a time's first cup is inside the
     `limit`."""
     m = measured if measured else fallback
     a = float(author["score"]) if author and author.get("score") else None
+    auto = float(author["automaticScore"]) if a is not None and author.get("automaticScore") else None
     if kind in TIME_KINDS:
         if a is not None:
             # Times round up, so the author run itself always wins the top cup.
             top = math.ceil(a * 1.02 * 10) / 10
             scores = [top * first / 0.95, top * 1.1 / 0.95, top]
+            if auto:  # the first cup stays within the automatic driver's reach
+                scores[0] = max(scores[0], math.ceil(auto * 1.02 * 10) / 10)
         else:
             scores = [m * first, m * 1.1, m * 0.95]
         if limit:
@@ -189,7 +192,7 @@ def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=No
     elif kind == "OtherDestroyCount":
         if a is not None:
             top = max(1, math.floor(a + 1e-6))
-            c1 = max(win or 1, math.floor(top * 0.95 / 1.3))
+            c1 = max(win or 1, min(math.floor(top * 0.95 / 1.3), math.floor(auto) if auto else top))
             c2 = min(top - 1, max(c1 + 1, math.floor(top * 0.95 / 1.1)))
             c1 = min(c1, c2) if c2 >= (win or 1) else c1
             scores = [c1, max(c1, c2), top]
@@ -204,6 +207,9 @@ def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=No
         # Scores round down, so the author run itself always wins the top cup.
         top = math.floor(a * 0.98 * 10) / 10
         scores = [round(top * 0.95 / 1.3, 1), round(top * 0.95 / 1.1, 1), top]
+        if auto:  # the first cup stays within the automatic driver's reach
+            scores[0] = min(scores[0], math.floor(auto * 0.98 * 10) / 10)
+            scores[1] = max(scores[0], scores[1])
     else:
         scores = [round(m / 1.3, 1), round(m / 1.1, 1), round(m / 0.95, 1)]
     c1 = int(round(coins_total * 0.3 / 5.0)) * 5
