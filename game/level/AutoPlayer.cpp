@@ -253,7 +253,8 @@ void AutoPlayer::Start() {
     if (recording_) {
         tape_ = std::make_unique<InputTape>();
         tape_->level = options.level;
-        tape_->car = options.car;
+        // The car actually driven (the launcher has chosen it by now): a replay names it with --car.
+        tape_->car = options.car >= 0 ? options.car : PlayerDataManager::SelectCarID();
         tape_->fixedDt = engine::App::Current().Config().fixedFrameDelta;
         g_recorder = this;
     }
