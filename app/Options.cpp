@@ -44,6 +44,7 @@ const char* UsageText() {
            "  --autoplay-params P   the automatic driver's parameters, e.g. cruise=1.1,corner=0.9,off2=1.5\n"
            "  --record-inputs FILE  write the drive's inputs (every physics step, every press) to FILE\n"
            "  --replay FILE         drive the level from inputs recorded with --record-inputs\n"
+           "  --write-ghost FILE    write a time trial's run as a ghost (car, path, lost pieces) when it ends\n"
            "  --seconds S           stop after S seconds of game time (real seconds in a window)\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
@@ -114,6 +115,8 @@ Options ParseOptions(int argc, char** argv) {
             value(o.recordInputs);
         else if (a == "--replay")
             value(o.replay);
+        else if (a == "--write-ghost")
+            value(o.writeGhost);
         else if (a == "--language") {
             if (value(o.language) && !LanguageFromOption(o.language))
                 o.errors.push_back("--language needs zh, Chinese, en or English");
