@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PrefsHousekeeper.h"
 #include "engine/prefs/PrefsRepair.h"
 #include "engine/prefs/PrefsSalvage.h"
@@ -403,6 +404,10 @@ void BindKey(sqlite3_stmt* s, std::string_view key) {
 // ---- reads ------------------------------------------------------------------------------
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    return Mathf::ClampToInt(GetInt64(key, defaultValue));
+}
+
+int64_t PrefsStore::GetInt64(std::string_view key, int64_t defaultValue) {
     if (!Ready()) return defaultValue;
     sqlite3_stmt* s = stmts_->get;
     StatementScope scope(s);
@@ -417,7 +422,7 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return defaultValue;
     }
-    return static_cast<int>(sqlite3_column_int64(s, 1));
+    return sqlite3_column_int64(s, 1);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
@@ -486,6 +491,10 @@ bool PrefsStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) 
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
+    SetInt64(key, value);
+}
+
+void PrefsStore::SetInt64(std::string_view key, int64_t value) {
     if (!Ready()) return;
     sqlite3_stmt* s = stmts_->set;
     StatementScope scope(s);

@@ -51,7 +51,11 @@ class PrefsStore : public Service {
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    /// A stored integer beyond the int range reads as the nearest int (never wrapped).
     int GetInt(std::string_view key, int defaultValue = 0);
+    /// Integers are stored with 64 bits; these read and write all of them.
+    int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
+    void SetInt64(std::string_view key, int64_t value);
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
     void SetInt(std::string_view key, int value);

@@ -99,6 +99,19 @@ TEST_F(Prefs, TypedValuesReadBackAndOtherTypesReadAsDefault) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
 }
 
+TEST_F(Prefs, IntegersKeepSixtyFourBitsAndReadAsTheNearestInt) {
+    const int64_t cases[] = {4294967295LL, (1LL << 40) + 5, INT64_MAX, -(1LL << 33), INT64_MIN, 2147483648LL};
+    for (int64_t v : cases) PlayerPrefs::SetInt64("k" + std::to_string(v), v);
+    Restart();
+    for (int64_t v : cases) {
+        std::string key = "k" + std::to_string(v);
+        EXPECT_EQ(PlayerPrefs::GetInt64(key), v);
+        EXPECT_EQ(PlayerPrefs::GetInt(key), v > 0 ? INT32_MAX : INT32_MIN) << v;  // never wrapped to -1
+    }
+    PlayerPrefs::SetInt("small", -7);
+    EXPECT_EQ(PlayerPrefs::GetInt64("small"), -7);
+}
+
 TEST_F(Prefs, DeleteKeyAndDeleteAll) {
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::SetString("b", "2");
