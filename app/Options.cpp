@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "app/Locale.h"
 
@@ -52,7 +53,7 @@ const char* UsageText() {
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
-           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat (default TapTap)\n"
+           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text\n";
 }
@@ -61,7 +62,19 @@ Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // GNU style: --level=Story1 is --level Story1.
+        std::optional<std::string> inlineValue;
+        if (size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) {
                 o.errors.push_back(a + " needs a value");
                 return false;
@@ -119,7 +132,9 @@ Options ParseOptions(int argc, char** argv) {
                 o.errors.push_back("--window needs a size such as 1280x720 (each side 160 to 16384)");
         } else {
             o.errors.push_back("unknown option " + a);
+            continue;
         }
+        if (inlineValue && !valueTaken) o.errors.push_back(a + " takes no value");
     }
     return o;
 }

@@ -1,20 +1,19 @@
 #include "game/channels/ChannelBridge.h"
 
 #include "game/ads/ChannelAds.h"
-#include "game/compliance/PrivacyPopUp.h"
-#include "game/services/SDKManager.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 
 void ChannelBridge::DelayDo(float time, std::function<void()> cb, Delay kind) {
-    Start(time, false, std::move(cb), kind);
+    StartDelay(time, false, std::move(cb), kind);
 }
 
 void ChannelBridge::DelayDoRealtime(float time, std::function<void()> cb, Delay kind) {
-    Start(time, true, std::move(cb), kind);
+    StartDelay(time, true, std::move(cb), kind);
 }
 
-void ChannelBridge::Start(float time, bool realtime, std::function<void()> cb, Delay kind) {
+void ChannelBridge::StartDelay(float time, bool realtime, std::function<void()> cb, Delay kind) {
     uint64_t token = nextToken_++;
     pending_[token] = {kind, 0};
     engine::RoutineId id = StartCoroutine(Wait(this, time, realtime, std::move(cb), token));
@@ -62,21 +61,12 @@ void ChannelBridge::ReleaseFrontDoor() {
 }
 
 void ChannelBridge::WhenConsented(std::function<void()> onConsent) {
-    if (PrivacyPopUp::HaveAgree()) {
-        onConsent();
-        return;
-    }
-    onConsent_ = std::move(onConsent);
+    // Consent known in this run, not merely stored: a developer start without the publisher
+    // layer never opens the gate, so its bridge stays idle too.
+    ConsentGate::WhenOpen(this, std::move(onConsent));
 }
 
-void ChannelBridge::Update() {
-    // Consent given in this run starts the publisher's services; the bridge follows.
-    if (onConsent_ && (SDKManager::ServicesStarted() || PrivacyPopUp::HaveAgree())) {
-        auto run = std::move(onConsent_);
-        onConsent_ = nullptr;
-        run();
-    }
-}
+void ChannelBridge::Update() {}
 
 void ChannelBridge::OnDestroy() {
     ReleaseFrontDoor();

@@ -35,7 +35,7 @@ class ChannelBridge : public engine::Behaviour {
                        std::function<void()> banner, std::function<void()> hideBanner,
                        std::function<void()> splash);
     void ReleaseFrontDoor();
-    /// Runs `onConsent` now when consent is stored, else as soon as it is given in this run.
+    /// Runs `onConsent` now when consent is known in this run, else as soon as it is.
     void WhenConsented(std::function<void()> onConsent);
     void Update() override;
     void OnDestroy() override;
@@ -43,14 +43,13 @@ class ChannelBridge : public engine::Behaviour {
   private:
     static engine::Routine Wait(ChannelBridge* self, float time, bool realtime, std::function<void()> cb,
                                 uint64_t token);
-    void Start(float time, bool realtime, std::function<void()> cb, Delay kind);
+    void StartDelay(float time, bool realtime, std::function<void()> cb, Delay kind);
     struct Pending {
         Delay kind;
         engine::RoutineId id;
     };
     std::map<uint64_t, Pending> pending_;
     uint64_t nextToken_ = 1;
-    std::function<void()> onConsent_;
 };
 
 }  // namespace Crashline

@@ -146,15 +146,18 @@ void CheckPointManagerJump::Finish() {
 // ---- targets --------------------------------------------------------------------------------
 
 void DestroyObjectController::Start() {
-    startAngle = GetTransform()->EulerAngles();
+    startUp = GetTransform()->Up();
     startPos = GetTransform()->Position();
 }
+
+float DestroyObjectController::Tilt() const { return engine::Vector3::Angle(GetTransform()->Up(), startUp); }
 
 void DestroyObjectController::Update() {
     if (isDestroy) return;
     if (destroyType == DestroyType::Rotate) {
-        // The Euler triples are compared as directions, as the game always has.
-        if (engine::Vector3::Angle(GetTransform()->EulerAngles(), startAngle) >= destroyValue) isDestroy = true;
+        // Axes, not Euler triples: a settling wobble of -0.01 degrees reads back as 359.99 and
+        // would count as a fall.
+        if (Tilt() >= destroyValue) isDestroy = true;
     } else if (engine::Vector3::Distance(startPos, GetTransform()->Position()) >= destroyValue) {
         isDestroy = true;
     }

@@ -62,15 +62,18 @@ protected:
     void Update() override;
 };
 
-/// An object to knock over: turned (degrees) or moved (metres) far enough from where it began.
+/// An object to knock over: tilted (degrees between its up axis now and at the start, so a turn
+/// about its own upright axis is no fall) or moved (metres) far enough from where it began.
 class DestroyObjectController : public engine::Behaviour {
 public:
     enum class DestroyType { Rotate = 0, Move = 1 };
     bool isDestroy = false;
     DestroyType destroyType = DestroyType::Rotate;
     float destroyValue = 30;
-    engine::Vector3 startAngle;
+    engine::Vector3 startUp = engine::Vector3::Up();
     engine::Vector3 startPos;
+    /// Degrees between the up axis now and at the start, 0..180.
+    float Tilt() const;
 
 protected:
     void Start() override;

@@ -91,7 +91,7 @@ CARS = [
          final=5.5, grip=(1.20, 1.15), spring=48000, damper=5200, travel=0.36, steer=32,
          assemble="Hatchback",
          stop=45, rear_grip=(1.40, 1.15), tough=1.5),
-    dict(file="Rally", rake=(0.45, 0.0), key="rally", name="拉力赛车", buy=("Diamond", 30), videos=0,
+    dict(file="Rally", rake=(0.45, 0.0), key="rally", name="拉力赛车", buy=("Diamond", 20), videos=0,
          title="抓地力超强 越野飞跃", bars=(4, 4, 5, 2), color=(0.98, 0.98, 0.98), stripe=(0.10, 0.35, 0.95),
          body=(1.80, 0.55, 4.00), clearance=0.34, cabin=(1.60, 0.52, 1.90, -0.30), front=0.40,
          wheel=(0.35, 0.26), track=0.80, axles=(1.30, -1.25), mass=1200, torque=260, rpm=7800,

@@ -146,17 +146,26 @@ class Level:
 TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 
 
-def cups_for(kind, measured, coins_total, fallback, first=1.3):
+def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None):
     """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
-    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40."""
+    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40.
+
+    A cup is never easier than winning: a count's first cup asks for at least the `win` count
+    (and none asks for more than the `most` the level holds), a time's first cup is inside the
+    `limit`."""
     m = measured if measured else fallback
     if kind in TIME_KINDS:
         scores = [m * first, m * 1.1, m * 0.95]
+        if limit:
+            scores[0] = min(scores[0], limit)
         scores = [round(s, 1) for s in scores]
     elif kind == "OtherDestroyCount":
-        scores = [max(1, math.floor(m / 1.3)), max(1, math.floor(m / 1.1)), max(1, math.ceil(m / 0.95))]
-        if scores[2] <= scores[1]:
-            scores[2] = scores[1] + 1
+        c1 = max(win or 1, math.floor(m / 1.3))
+        c2 = max(c1 + 1, math.floor(m / 1.1))
+        c3 = max(c2 + 1, math.ceil(m / 0.95))
+        scores = [c1, c2, c3]
+        if most is not None:
+            assert c3 <= most, "the third cup asks for more than the level holds"
     else:
         scores = [round(m / 1.3, 1), round(m / 1.1, 1), round(m / 0.95, 1)]
     c1 = int(round(coins_total * 0.3 / 5.0)) * 5
@@ -176,7 +185,7 @@ def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, 
     m = measured.get(runtime_key(key))
     lv.unit["isTimeLimit"] = timed
     lv.unit["timeLimit"] = round((m or fallback) * limit_ratio + 8) if timed else 600
-    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup)
+    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, limit=lv.unit["timeLimit"] if timed else None)
     lv.scenery()
     return lv.build()
 
@@ -209,8 +218,13 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
 
 
 def objective_level(key, name, mission, number, kind, set_name, at, yaw, measured, coins, approach=None,
-                    overrides=None, damage_factor=None, time_limit=60, fallback=300.0, extras=None):
-    """A level whose objective is one vocabulary set (jump wreck, brick set, target set)."""
+                    win=None, damage_factor=None, time_limit=60, fallback=300.0, extras=None):
+    """A level whose objective is one vocabulary set (jump wreck, brick set, target set); `win`
+    is the count a destruction set must reach, when the level asks for another than the set's."""
+    overrides = None
+    if win is not None:
+        overrides = [{"path": "", "component": "CheckPointManagerDestroyCount", "field": "winDestroyCount",
+                      "value": win}]
     lv = Level(key, name, mission, kind, number)
     path = approach or []
     prev = (0.0, 0.0)
@@ -230,7 +244,10 @@ def objective_level(key, name, mission, number, kind, set_name, at, yaw, measure
     lv.unit["timeLimit"] = time_limit
     if damage_factor:
         lv.unit["damageFactor"] = damage_factor
-    lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback)
+    count = vocab.DESTROY_SETS.get(set_name)
+    lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback,
+                                   win=win if win is not None else (count[0] if count else None),
+                                   most=count[1] if count else None)
     lv.scenery()
     return lv.build()
 
@@ -276,7 +293,7 @@ def build_story(measured):
     jump_distance_level(key(8), "高台飞跃", "绕过弯道，冲上大跳台飞向远方", 8,
                         [(0, 40), (25, 90), (30, 140), (5, 190), (0, 235)], "RampLarge", measured, story_coins(8))
     objective_level(key(9), "砖塔", "冲过红色检查点，撞倒砖塔中的至少10块砖", 9, "OtherDestroyCount", "BrickPyramid",
-                    (30, 110), 20, measured, story_coins(9), approach=[(0, 40), (12, 70)], overrides=[{"path": "", "component": "CheckPointManagerDestroyCount", "field": "winDestroyCount", "value": 10}],  fallback=10.0)
+                    (30, 110), 20, measured, story_coins(9), approach=[(0, 40), (12, 70)], win=10, fallback=10.0)
 
     def falling_crates(lv):
         lv.piece("FrozenTower", 10, 146, yaw=0, name="CrateTowerLeft", clear=8)
@@ -295,9 +312,9 @@ def build_story(measured):
     jump_distance_level(key(13), "飞越峡谷", "全速冲上巨型跳台，飞越沙地", 13,
                         [(0, 50), (0, 110)], "RampHuge", measured, story_coins(13))
     objective_level(key(14), "拆迁队", "撞倒两道砖墙中的至少20块砖", 14, "OtherDestroyCount", "BrickDouble",
-                    (0, 80), 0, measured, story_coins(14), approach=[(0, 40)], overrides=[{"path": "", "component": "CheckPointManagerDestroyCount", "field": "winDestroyCount", "value": 20}],  fallback=16.0)
-    objective_level(key(15), "柱林", "撞倒石柱阵中的至少8根石柱", 15, "OtherDestroyCount", "PillarField",
-                    (25, 100), 10, measured, story_coins(15), approach=[(0, 45)], overrides=[{"path": "", "component": "CheckPointManagerDestroyCount", "field": "winDestroyCount", "value": 8}],  fallback=6.0)
+                    (0, 80), 0, measured, story_coins(14), approach=[(0, 40)], win=20, fallback=26.0)
+    objective_level(key(15), "柱林", "撞倒石柱阵中的至少6根石柱", 15, "OtherDestroyCount", "PillarField",
+                    (25, 100), 10, measured, story_coins(15), approach=[(0, 45)], win=6, fallback=8.0)
     return keys
 
 

@@ -448,7 +448,7 @@ def brick_set(name, layout, win, gate_z=0.0, check_time=10.0, score_string=None)
         b, cid = brick(ids, "Brick%d" % i, pos, size,
                        destroy_type=kind, value=30 if kind == "Rotate" else 1.0,
                        material="Pillar" if kind == "Rotate" else "Brick",
-                       mass=60 if kind == "Rotate" else 40, rot=rot)
+                       mass=60 if kind == "Rotate" else round(40 * size[0] / 1.18), rot=rot)
         kids.append(b)
         targets.append(ref(cid))
     m = {"type": "CheckPointManagerDestroyCount", "destroyList": targets, "winDestroyCount": win,
@@ -456,15 +456,26 @@ def brick_set(name, layout, win, gate_z=0.0, check_time=10.0, score_string=None)
     if score_string:
         m["scoreString"] = score_string
     template("Protos/Vocab/" + name, obj(ids, name, comps=[m], children=kids))
+    DESTROY_SETS[name] = (win, len(targets))
 
 
 def wall_layout(z, cols, rows, bw=1.2, bh=0.6, bd=0.6, x0=0.0, stagger=True):
+    # Staggered courses end in half bricks, as a mason lays them: a full brick shifted half a
+    # length would hang over the end of the course below and tip off before anything hits it.
     out = []
     for r in range(rows):
-        off = (bw / 2 if (stagger and r % 2) else 0.0)
-        for c in range(cols):
-            x = x0 + (c - (cols - 1) / 2) * bw + off
-            out.append(([x, bh / 2 + r * bh + 0.002, z], [bw - 0.02, bh, bd], "Move", None))
+        y = bh / 2 + r * bh + 0.002
+        if not (stagger and r % 2):
+            for c in range(cols):
+                x = x0 + (c - (cols - 1) / 2) * bw
+                out.append(([x, y, z], [bw - 0.02, bh, bd], "Move", None))
+            continue
+        edge = cols * bw / 2
+        for side in (-1, 1):
+            out.append(([x0 + side * (edge - bw / 4), y, z], [bw / 2 - 0.02, bh, bd], "Move", None))
+        for c in range(cols - 1):
+            x = x0 + (c - (cols - 2) / 2) * bw
+            out.append(([x, y, z], [bw - 0.02, bh, bd], "Move", None))
     return out
 
 
@@ -486,6 +497,11 @@ def pillar_layout(z0, count, spacing=2.2, rows=1):
             x = (c - (count - 1) / 2) * 1.5
             out.append(([x, 1.25, z0 + r * spacing + (c % 2) * 0.8], [0.6, 2.5, 0.6], "Rotate", [0, 90, 0]))
     return out
+
+
+# Each destruction set's own win count and how many targets it holds, filled in as the sets are
+# written: the levels set their cups inside these.
+DESTROY_SETS = {}
 
 
 def write_brick_sets():

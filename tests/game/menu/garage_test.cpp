@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/analytics/TMAnalyst.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/DiamondCreater.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/LevelManager.h"
 #include "game/menu/CarShowPanel.h"
 #include "game/profile/DateManager.h"
 #include "game/profile/PlayerDataManager.h"
@@ -118,13 +124,79 @@ TEST_F(Garage, BuyingInCatalogueOrderWithCoinsAndDiamonds) {
     EXPECT_TRUE(Shown(panel->buyButton));
     EXPECT_FALSE(Shown(panel->videoButton));
     EXPECT_EQ(panel->buyMark->sprite.path, "Sprites/icon_diamond");
-    PlayerDataManager::SetDiamonds(29);
+    const int price = panel->currentCarInfo->buyValue;
+    PlayerDataManager::SetDiamonds(price - 1);
     panel->BuyButton();
     EXPECT_EQ(Popup(), "抱歉，你的钻石不足");
-    PlayerDataManager::SetDiamonds(30);
+    PlayerDataManager::SetDiamonds(price);
     panel->BuyButton();
     EXPECT_EQ(PlayerDataManager::Diamonds(), 0);
     EXPECT_TRUE(panel->currentCarInfo->IsCarUnlock());
+}
+
+TEST_F(Garage, TheDiamondsInTheGameCoverEveryDiamondPrice) {
+    ASSERT_TRUE(LoadScene("cece"));
+    LevelConfig* config = GameObject::FindObjectOfType<LevelConfig>(true);
+    ASSERT_NE(config, nullptr);
+    // Diamonds come only from the levels' diamond spots, each taken once for good.
+    std::vector<LevelUnit*> levels;
+    for (auto* list : {&config->storyLevelList, &config->timeLevelList, &config->transportationLevelList})
+        for (auto& ref : *list) levels.push_back(ref.Get());
+    levels.push_back(config->freeLevel.Get());
+    int inGame = 0;
+    for (LevelUnit* unit : levels) {
+        ASSERT_NE(unit, nullptr);
+        for (DiamondCreater* c : unit->GetComponentsInChildren<DiamondCreater>(true))
+            inGame += static_cast<int>(c->GetComponentsInChildren<engine::MeshRenderer>(true).size());
+    }
+    int prices = 0;
+    for (auto& info : CarConfig::Instance()->carInfoList)
+        if (info && info->buyType == CarInfo::BuyType::Diamond) prices += info->buyValue;
+    EXPECT_GT(prices, 0) << "a car is sold for diamonds";
+    EXPECT_GE(inGame, prices) << "the diamond cars cannot all be bought";
+}
+
+TEST_F(Garage, TheDiamondCarIsBoughtWithTheDiamondsOfTheFreeLevel) {
+    // The automatic driver takes every diamond it can reach on the ground; the ones on ramp
+    // tops and rooftops a player reaches by a jump or a climb.
+    Options() = {};
+    Options().level = "Free1";
+    Options().autoplay = true;
+    ASSERT_TRUE(LoadScene("cece"));
+    auto* driver = GameObject::FindObjectOfType<AutoPlayer>();
+    ASSERT_NE(driver, nullptr);
+    driver->freeDiamondGoal = 1000;
+    driver->freeTimeLimit = 900;
+    ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 1000));
+    const int driven = PlayerDataManager::Diamonds();
+    DiamondCreater* creater = DiamondCreater::Current();
+    ASSERT_NE(creater, nullptr);
+    CarController* car = CarController::Instance();
+    ASSERT_NE(car, nullptr);
+    EXPECT_GE(driven, 15) << "the driver left most of the ground diamonds";
+    // The run is over (the driver has asked the app to quit): the car meets the rest directly.
+    for (auto& d : creater->diamondList)
+        if (d && d->GetGameObject()->ActiveSelf()) {
+            d->OnTriggerEnter(car->GetComponentInChildren<engine::Collider>());
+            EXPECT_FALSE(d->GetGameObject()->ActiveSelf());
+        }
+    const int total = PlayerDataManager::Diamonds();
+    EXPECT_EQ(total, static_cast<int>(creater->diamondList.size()));
+    Options() = {};
+
+    Restart();  // what was taken is stored
+    EXPECT_EQ(PlayerDataManager::Diamonds(), total);
+    Open();
+    for (const char* key : {"sedan", "sports", "muscle", "suv"})
+        CarConfig::Instance()->carInfoList[IndexOf(key)]->SetIsCarHaveBuy(true);
+    ShowCar("rally");
+    ASSERT_EQ(panel->currentCarInfo->buyType, CarInfo::BuyType::Diamond);
+    const int price = panel->currentCarInfo->buyValue;
+    EXPECT_LE(price, total);
+    panel->BuyButton();
+    RunFrames(1);
+    EXPECT_TRUE(panel->currentCarInfo->IsCarUnlock()) << driven << " diamonds driven, " << total << " in all";
+    EXPECT_EQ(PlayerDataManager::Diamonds(), total - price);
 }
 
 TEST_F(Garage, ThePlayDayCarIsShownFirstWhenDueAndTakenWithGet) {
