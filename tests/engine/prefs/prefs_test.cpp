@@ -461,6 +461,9 @@ TEST_F(Prefs, ABackupReplacedByASmallerStoreSaysSo) {
     App().Get<PrefsStore>().SafePoint();
     App().Get<PrefsStore>().WaitForHelper();
     EXPECT_EQ(log.Count("held 2 row(s) and the store now holds 0", LogLevel::Warning), 1u);
+    // Reading the old copy left nothing beside the new one.
+    EXPECT_FALSE(fs::exists(DataDir() + "/prefs.db.bak-wal"));
+    EXPECT_FALSE(fs::exists(DataDir() + "/prefs.db.bak-shm"));
 }
 
 // ---- names that are not a store file ----------------------------------------------------
