@@ -59,6 +59,11 @@ class RecordReader {
         int state = 0;  // how much of "^|^" the last bytes matched
         auto scan = [&](const char* p, size_t n) {
             for (size_t i = 0; i < n; ++i) {
+                if (state == 0) {  // nothing begun: jump to the next '^'
+                    const void* hat = std::memchr(p + i, '^', n - i);
+                    if (!hat) break;
+                    i = static_cast<size_t>(static_cast<const char*>(hat) - p);
+                }
                 const char c = p[i];
                 if (c == '^') {
                     if (state == 2) {
