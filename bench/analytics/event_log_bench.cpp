@@ -25,6 +25,7 @@
 #include "game/analytics/AnalysisManager.h"
 #include "game/analytics/EventLogWriter.h"
 #include "game/analytics/FileUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace fs = std::filesystem;
 using namespace Tamsel::Analysis;
@@ -137,6 +138,7 @@ void Frames(benchmark::State& state, bool withLog) {
     cfg.fixedFrameDelta = 1.0f / 60.0f;
     cfg.dataDir = dir.string();
     engine::App app(cfg);
+    Crashline::ConsentGate::Open();  // the player agreed: events are recorded
     AnalysisManager* log = nullptr;
     if (withLog) {
         auto* go = engine::GameObject::Create("Analysis");

@@ -17,6 +17,7 @@
 #include "game/analytics/EventLogWriter.h"
 #include "game/analytics/FileUtils.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 #include "tests/support/http/TestHttpServer.h"
 
 using namespace Tamsel::Analysis;
@@ -141,6 +142,7 @@ class LongEventLog : public testsupport::AppFixture {};
 TEST_F(LongEventLog, ALogLongerThanTheWindowIsHeldAWindowAtATimeAndDeliveredWhole) {
     SetFramePacing(std::chrono::milliseconds(1));
     engine::Log::Capture quiet;
+    testsupport::GiveConsent();
     const std::string path = DataDir() + "/tmAnalysis.txt";
     constexpr int kRecords = 600;  // the window is refilled from the file twice
     FileUtils::WriteFile(path, AnalysisManager::Serialize(Records("r", kRecords)));
