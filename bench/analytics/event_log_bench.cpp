@@ -63,7 +63,9 @@ EventItem Record(long n) {
     return e;
 }
 
-std::string Path(long records) { return (BenchDir() / ("log" + std::to_string(records) + ".txt")).string(); }
+std::string Path(long records) {
+    return (BenchDir() / ("log" + std::to_string(records) + ".txt")).string();
+}
 
 std::string MakeLog(long records) {
     std::string path = Path(records);
@@ -120,9 +122,24 @@ void BareRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
-BENCHMARK(EventLogSave)->Name("event_log_save")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareRewrite)->Name("bare_rewrite")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(EventLogLoad)->Name("event_log_load")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EventLogSave)
+    ->Name("event_log_save")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BareRewrite)
+    ->Name("bare_rewrite")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EventLogLoad)
+    ->Name("event_log_load")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BareRead)->Name("bare_read")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Frames of an App paced to 60 per second of real time, one event recorded every 10 frames;
@@ -132,7 +149,8 @@ void Frames(benchmark::State& state, bool withLog) {
     const fs::path dir = BenchDir() / (withLog ? "frames" : "frames-bare");
     fs::create_directories(dir);
     constexpr long kRecords = 100000;
-    if (withLog) fs::copy_file(MakeLog(kRecords), dir / "tmAnalysis.txt", fs::copy_options::overwrite_existing);
+    if (withLog)
+        fs::copy_file(MakeLog(kRecords), dir / "tmAnalysis.txt", fs::copy_options::overwrite_existing);
     engine::Log::Capture lines;  // counts the saves, keeps the event lines off the console
     engine::AppConfig cfg;
     cfg.fixedFrameDelta = 1.0f / 60.0f;
@@ -171,8 +189,14 @@ void Frames(benchmark::State& state, bool withLog) {
         state.counters["held"] = static_cast<double>(log->Items().size());
     }
 }
-BENCHMARK_CAPTURE(Frames, log, true)->Name("frames_with_100k_log")->Iterations(360)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Frames, bare, false)->Name("frames_without_log")->Iterations(360)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frames, log, true)
+    ->Name("frames_with_100k_log")
+    ->Iterations(360)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frames, bare, false)
+    ->Name("frames_without_log")
+    ->Iterations(360)
+    ->Unit(benchmark::kMicrosecond);
 
 // The old way: the whole list turned into text and written on the frame.
 void InlineSave(benchmark::State& state) {
@@ -189,13 +213,16 @@ int main(int argc, char** argv) {
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"1000", "10000", "100000"}) {
-        reporter.PrintRatio((std::string("event_log_save/") + n).c_str(), (std::string("bare_rewrite/") + n).c_str());
-        reporter.PrintRatio((std::string("event_log_load/") + n).c_str(), (std::string("bare_read/") + n).c_str());
+        reporter.PrintRatio((std::string("event_log_save/") + n).c_str(),
+                            (std::string("bare_rewrite/") + n).c_str());
+        reporter.PrintRatio((std::string("event_log_load/") + n).c_str(),
+                            (std::string("bare_read/") + n).c_str());
     }
     reporter.PrintRatio("inline_save_100k", "event_log_save/100000");
     if (g_worstWithLog >= 0 && g_worstBare >= 0)
-        std::printf("worst frame with a 100,000-record log saving: %.3f ms (without the log: %.3f ms; goal: 2 ms)\n",
-                    g_worstWithLog, g_worstBare);
+        std::printf(
+            "worst frame with a 100,000-record log saving: %.3f ms (without the log: %.3f ms; goal: 2 ms)\n",
+            g_worstWithLog, g_worstBare);
     benchmark::Shutdown();
     std::error_code ec;
     fs::remove_all(BenchDir(), ec);

@@ -247,7 +247,8 @@ EventLogWriter::Result EventLogWriter::Run(const std::string& path, Job job, Job
             if (dropped(form)) continue;
             if (out) out->Record(form);
             if (position >= readFrom && position < readEnd)
-                if (auto item = EventItem::Create(form)) result.read.push_back(std::make_shared<EventItem>(std::move(*item)));
+                if (auto item = EventItem::Create(form))
+                    result.read.push_back(std::make_shared<EventItem>(std::move(*item)));
             ++position;
         }
         ::close(fd);

@@ -49,7 +49,9 @@ std::vector<std::string> Codes(const std::vector<std::shared_ptr<EventItem>>& li
 class EventLogWriterTest : public testsupport::AppFixture {
   protected:
     std::string Path() const { return DataDir() + "/tmAnalysis.txt"; }
-    std::vector<std::string> FileCodes() const { return Codes(AnalysisManager::Deserialize(FileUtils::ReadFile(Path()))); }
+    std::vector<std::string> FileCodes() const {
+        return Codes(AnalysisManager::Deserialize(FileUtils::ReadFile(Path())));
+    }
 };
 
 TEST_F(EventLogWriterTest, AJobDropsDeliveredRecordsAppendsNewOnesAndReadsTheNextFew) {
@@ -67,13 +69,29 @@ TEST_F(EventLogWriterTest, AJobDropsDeliveredRecordsAppendsNewOnesAndReadsTheNex
         {"a missing file reads as empty", "", {{}, {}, 0, 256}, {}, {}, 0, 0},
         {"a read changes nothing", a + "^|^" + b, {{}, {}, 1, 5}, {"a", "b"}, {"b"}, 2, 0},
         {"drop the oldest, append one", a + "^|^" + b, {{a}, {c}, 0, 5}, {"b", "c"}, {"b", "c"}, 2, 0},
-        {"a drop may name a record appended by the same job", a, {{c}, {b, c}, 1, 1}, {"a", "b"}, {"b"}, 2, 0},
+        {"a drop may name a record appended by the same job",
+         a,
+         {{c}, {b, c}, 1, 1},
+         {"a", "b"},
+         {"b"},
+         2,
+         0},
         {"of two equal records one goes", a + "^|^" + a + "^|^" + b, {{a}, {}, 0, 0}, {"a", "b"}, {}, 2, 0},
         {"a drop that finds nothing changes nothing else", a, {{b}, {}, 0, 1}, {"a"}, {"a"}, 1, 0},
-        {"damaged records are passed over and left out of a rewrite", "junk^|^" + a + "^|^", {{}, {b}, 0, 9},
-         {"a", "b"}, {"a", "b"}, 2, 2},
-        {"records past the ones read are copied as they are", a + "^|^" + b + "^|^" + c, {{}, {a}, 0, 1},
-         {"a", "b", "c", "a"}, {"a"}, 4, 0},
+        {"damaged records are passed over and left out of a rewrite",
+         "junk^|^" + a + "^|^",
+         {{}, {b}, 0, 9},
+         {"a", "b"},
+         {"a", "b"},
+         2,
+         2},
+        {"records past the ones read are copied as they are",
+         a + "^|^" + b + "^|^" + c,
+         {{}, {a}, 0, 1},
+         {"a", "b", "c", "a"},
+         {"a"},
+         4,
+         0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
