@@ -191,6 +191,10 @@ class LogOutput {
 }  // namespace
 
 EventLogWriter::Result EventLogWriter::Run(const std::string& path, Job job, Job& carry) {
+    // Two logs of one file (a second manager, a scene loaded twice) would share its temporary
+    // file: their jobs take turns.
+    static std::mutex fileTurns;
+    std::lock_guard turn(fileTurns);
     // What could not be written last time comes first: the drops may name its records.
     Job all = std::move(carry);
     carry = Job{};
