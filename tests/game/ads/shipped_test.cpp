@@ -3,6 +3,7 @@
 // interstitial (a ByteDance express interstitial, counted as "ShowInterstitialAD").
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderService.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -37,6 +39,43 @@ using namespace Crashline;
 namespace {
 
 class ShippedAds : public testsupport::AppFixture {};
+
+// In a window, as a player sees it (skipped where there is no display).
+class ShippedAdsInAWindow : public testsupport::AppFixture {
+  protected:
+    void Configure(engine::AppConfig& c) override { c.headless = false; }
+};
+
+TEST_F(ShippedAdsInAWindow, TheMenusBannerStaysUpThroughTheGarageAndBack) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    engine::RenderService& renderer = App().Get<engine::RenderService>();
+    engine::RenderSettings small = renderer.Settings();
+    small.width = 640;
+    small.height = 360;
+    small.vsync = false;
+    renderer.Configure(small);
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    ASSERT_TRUE(PublisherLayer::StartIfConsented());
+    auto& ads = engine::AdSimulation::Current();
+    auto on = [](const char* scene) {
+        return [scene] {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            return s && s->Name() == scene;
+        };
+    };
+    for (const char* scene : {"MenuScene", "ShowRoom", "MenuScene"}) {
+        SCOPED_TRACE(scene);
+        if (!on(scene)()) {
+            engine::SceneManager::LoadScene(scene);
+            ASSERT_TRUE(RunUntil(on(scene), 5));
+        }
+        EXPECT_TRUE(RunUntil([&] { return ads.BannerShowing(); }, 5)) << "the banner comes up once loaded";
+        RunSeconds(1);
+        EXPECT_TRUE(ads.BannerShowing()) << "and stays";
+        EXPECT_TRUE(TMADManager::bannerIsShow);
+    }
+}
 
 TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
     PrivacyPopUp::SetHaveAgree(true);   // the publisher layer starts only with consent
