@@ -31,6 +31,9 @@
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKJumpButtonManager.h"
 #include "game/services/TMOnlineConfig.h"
+#include "game/common/BuildSettings.h"
+#include "game/services/SDKManager.h"
+#include "engine/core/Log.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -113,6 +116,27 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
 }  // namespace
 
 namespace {
+
+TEST_F(ShippedAds, TheDemoScenePlacesTheChosenChannelsBridge) {
+    struct Case {
+        const char* channel;
+        const char* bridge;  // nullptr: TapTap places none
+    } cases[] = {{"TapTap", nullptr}, {"Xiaomi", "XiaomiSDK"}, {"Oppo", "OppoSDK"}, {"4399", "SDK_4399"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        Restart();
+        engine::Log::Capture log;
+        BuildSettings::Override("Channel", c.channel);
+        PrivacyPopUp::SetHaveAgree(true);
+        ASSERT_TRUE(LoadScene("AdDemo"));
+        PublisherLayer::StartIfConsented();
+        RunFrames(2);
+        ASSERT_NE(SDKManager::Instance(), nullptr);
+        engine::GameObject* bridge = SDKManager::Instance()->ChannelObject();
+        EXPECT_EQ(bridge ? bridge->Name() : std::string(), c.bridge ? c.bridge : "");
+        EXPECT_FALSE(log.Contains("its bridge template is not set"));
+    }
+}
 
 TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
     PrivacyPopUp::SetHaveAgree(true);
