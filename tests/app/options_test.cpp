@@ -67,7 +67,8 @@ TEST(AppOptions, HelpAndTheReadmeNameEveryChannel) {
     std::string usage = crashline_app::UsageText();
     for (const Crashline::ChannelInfo& c : Crashline::ChannelSetting::All()) {
         EXPECT_NE(usage.find(c.name), std::string::npos) << c.name << " in --help";
-        EXPECT_NE(readmeRow.find(std::string("`") + c.name + "`"), std::string::npos) << c.name << " in the README";
+        EXPECT_NE(readmeRow.find(std::string("`") + c.name + "`"), std::string::npos)
+            << c.name << " in the README";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -25,15 +26,14 @@
 #include "game/ads/TMADManager.h"
 #include "game/ads/TMSDKDemo.h"
 #include "game/ads/TMScreenAD.h"
+#include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/PublisherLayer.h"
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKJumpButtonManager.h"
-#include "game/services/TMOnlineConfig.h"
-#include "game/common/BuildSettings.h"
 #include "game/services/SDKManager.h"
-#include "engine/core/Log.h"
+#include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 

@@ -192,7 +192,8 @@ TEST_F(EventLog, OnlyARecordRefusedForItsContentLeavesTheListAndItIsKeptAside) {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(aside[0]->access_event_code, "poison");
         } else {
-            EXPECT_EQ(left, (std::vector<std::string>{"poison", "good"})) << "kept, in order, for the next try";
+            EXPECT_EQ(left, (std::vector<std::string>{"poison", "good"}))
+                << "kept, in order, for the next try";
             EXPECT_FALSE(std::filesystem::exists(m->rejectedFilePath()));
             EXPECT_GT(m->RetryInterval(), m->_timeInterval) << "tries back off";
         }
@@ -211,7 +212,8 @@ TEST_F(EventLog, AServerAnsweringNotFoundLosesNoEventAndIsAskedLessAndLessOften)
     EXPECT_EQ(m->Items().size(), 19u);
     EXPECT_EQ(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).size(), 19u);
     EXPECT_LE(server.Hits("/s"), 6) << "8, 16, 32 s ... between tries, not one every 4 s";
-    EXPECT_EQ(quiet.Count("event upload failed", engine::LogLevel::Warning), static_cast<size_t>(server.Hits("/s")))
+    EXPECT_EQ(quiet.Count("event upload failed", engine::LogLevel::Warning),
+              static_cast<size_t>(server.Hits("/s")))
         << "one line per longer pause";
 
     // The address is mended: everything goes, and the pause ends.

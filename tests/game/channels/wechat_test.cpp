@@ -7,22 +7,22 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Texture.h"
 #include "engine/sdk/ChannelDialog.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/channels/ChannelDialogs.h"
 #include "game/channels/WechatManager.h"
 #include "game/channels/WechatRecords.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/services/SDKManager.h"
-#include "game/channels/ChannelDialogs.h"
 #include "game/ui/PopUpTwoButtonPanel.h"
 #include "game/ui/PublicCanvas.h"
-#include "engine/ui/UiHelpers.h"
-#include "engine/ui/Text.h"
-#include "engine/localization/Localization.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -156,17 +156,19 @@ TEST_F(Wechat, APlainStartLogsInThroughTheDialogAcrossTheSceneLoads) {
         return panel && panel->GetGameObject()->ActiveInHierarchy() &&
                panel->showText->text == engine::Localization::Get("允许本游戏使用你的微信账号登录？");
     };
-    ASSERT_TRUE(RunUntil([] {
-        engine::Scene* s = engine::SceneManager::GetActiveScene();
-        return s && s->Name() == "MenuScene";
-    }, 40));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            return s && s->Name() == "MenuScene";
+        },
+        40));
     RunFrames(3);
     EXPECT_FALSE(log.Contains("WXLogFail")) << "a panel taken by a scene load is no refusal";
     ASSERT_TRUE(asked()) << "the question is still up once the menu is";
     EXPECT_EQ(engine::ChannelDialog::Open().size(), 1u);
     PublicCanvas::Instance()->popUpTwoButtonPanel->OKButton();
-    ASSERT_TRUE(RunUntil([] { return !engine::PlayerPrefs::GetString(WechatManager::kUserNameKey).empty(); },
-                         10));
+    ASSERT_TRUE(
+        RunUntil([] { return !engine::PlayerPrefs::GetString(WechatManager::kUserNameKey).empty(); }, 10));
     EXPECT_EQ(engine::PlayerPrefs::GetString(WechatManager::kUserNameKey), "小明");
     EXPECT_EQ(server.Hits("/sns/oauth2/access_token"), 1);
 

@@ -114,7 +114,10 @@ TEST_F(EveryStart, DeveloperStartsWithConsentRunThePlainStartsServicesAndItsReal
     struct Case {
         const char* channel;
         const char* scene;  // nullptr: --level Story1
-    } cases[] = {{"TapTap", nullptr}, {"TapTap", "MenuScene"}, {"Xiaomi", nullptr}, {"4399", "MenuScene"},
+    } cases[] = {{"TapTap", nullptr},
+                 {"TapTap", "MenuScene"},
+                 {"Xiaomi", nullptr},
+                 {"4399", "MenuScene"},
                  {"Wechat", "ShowRoom"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.channel) + " " + (c.scene ? c.scene : "--level"));

@@ -232,7 +232,8 @@ TEST_F(TextFit, CompliancePanelsShowWholeTextsInBothLanguages) {
             ExpectWholeTexts(message);
             engine::Object::DestroyImmediate(pop->GetGameObject());
         }
-        for (const char* prompt : {"Protos/UI/ExitPanel", "Protos/SDK/OppoLoginPopUp", "Protos/SDK/TamselSDK"}) {
+        for (const char* prompt :
+             {"Protos/UI/ExitPanel", "Protos/SDK/OppoLoginPopUp", "Protos/SDK/TamselSDK"}) {
             GameObject* go = engine::Instantiate(std::string(prompt));
             ASSERT_NE(go, nullptr) << prompt;
             if (GameObject* consent = engine::ui::FindByPath("TamselSDK/TMSDKCanvas/PrivacyPopUp"))
