@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "game/services/ChannelSetting.h"
 
 namespace {
 
@@ -64,6 +67,22 @@ TEST(AppOptions, MistakesAreReportedNotGuessed) {
         auto o = Parse(c.args);
         ASSERT_EQ(o.errors.size(), 1u) << c.args.front();
         EXPECT_EQ(o.errors.front(), c.error);
+    }
+}
+
+TEST(AppOptions, HelpAndTheReadmeNameEveryChannel) {
+    std::ifstream in(std::string(CRASHLINE_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    std::string text = readme.str();
+    auto row = text.find("| `--channel NAME` |");
+    ASSERT_NE(row, std::string::npos);
+    std::string readmeRow = text.substr(row, text.find('\n', row) - row);
+    std::string usage = crashline_app::UsageText();
+    for (const Crashline::ChannelInfo& c : Crashline::ChannelSetting::All()) {
+        EXPECT_NE(usage.find(c.name), std::string::npos) << c.name << " in --help";
+        EXPECT_NE(readmeRow.find(std::string("`") + c.name + "`"), std::string::npos)
+            << c.name << " in the README";
     }
 }
 
