@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "app/Locale.h"
 
@@ -61,7 +62,19 @@ Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // GNU style: --level=Story1 is --level Story1.
+        std::optional<std::string> inlineValue;
+        if (size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) {
                 o.errors.push_back(a + " needs a value");
                 return false;
@@ -119,7 +132,9 @@ Options ParseOptions(int argc, char** argv) {
                 o.errors.push_back("--window needs a size such as 1280x720 (each side 160 to 16384)");
         } else {
             o.errors.push_back("unknown option " + a);
+            continue;
         }
+        if (inlineValue && !valueTaken) o.errors.push_back(a + " takes no value");
     }
     return o;
 }

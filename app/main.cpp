@@ -10,7 +10,6 @@
 #include "app/Locale.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -109,15 +108,8 @@ int main(int argc, char** argv) {
     std::optional<engine::SystemLanguage> forcedLanguage = crashline_app::LanguageFromOption(opt.language);
     config.language = forcedLanguage ? *forcedLanguage : crashline_app::LanguageFromEnvironment();
 
-    engine::CommandLine::Clear();
-    if (!opt.level.empty()) engine::CommandLine::Set("level", opt.level);
-    if (opt.car >= 0) engine::CommandLine::Set("car", std::to_string(opt.car));
-    if (opt.autoplay) engine::CommandLine::Set("autoplay", "1");
-    if (opt.autoplaySpeed != 1) engine::CommandLine::Set("autoplay-speed", std::to_string(opt.autoplaySpeed));
-    if (!opt.screenshot.empty()) engine::CommandLine::Set("screenshot", opt.screenshot);
-    if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
-    if (opt.headless) engine::CommandLine::Set("headless", "1");
-    if (opt.showFps) engine::CommandLine::Set("show-fps", "1");
+    // The App hands the options to the game (the level, the car, autoplay ...).
+    config.options = opt;
     // The store channel is a build setting (CRASHLINE_CHANNEL works too); the option wins.
     if (!opt.channel.empty()) Crashline::BuildSettings::Override("Channel", opt.channel);
 
@@ -150,7 +142,8 @@ int main(int argc, char** argv) {
     else
         engine::Localization::ChooseFromSystemIfUnset();
 #endif
-    std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
+    std::string scene =
+        opt.scene.empty() && !opt.level.empty() ? Crashline::LevelLauncher::kGameScene : ResolveScene(opt.scene);
     if (scene.empty()) {
         std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n",
                      opt.scene.c_str());
@@ -204,8 +197,7 @@ int main(int argc, char** argv) {
         summary["quit"] = app.QuitRequested();
         std::printf("%s\n", summary.dump().c_str());
     }
-    // Game code may ask for a particular exit status (an unknown level key, a failed autoplay run).
-    if (engine::CommandLine::Has("exit-code")) return engine::CommandLine::GetInt("exit-code", 1);
+    // The level code asks for a particular exit status (an unknown level key).
 #ifdef CRASHLINE_HAS_GAME_LEVEL
     if (Crashline::LevelLauncher::ExitCode() != 0) return Crashline::LevelLauncher::ExitCode();
 #endif

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesises Crashline's sounds into content/Sounds/ as 44.1 kHz 16-bit mono WAV files.
+"""Synthesises Crashline's sounds into content/Sounds/: the effects as 44.1 kHz 16-bit mono WAV
+files, the two music tracks as Ogg Vorbis (encoded by oggenc, from Debian's vorbis-tools).
 
 Everything is made from sines, filtered noise and envelopes with a fixed random seed, so
 running it again gives the same files. Loops (engine_idle, coin_loop, boost_loop and the two
@@ -7,7 +8,7 @@ music tracks) are rendered into a circular buffer: whatever rings past the end w
 the start, and every periodic part has a whole number of cycles in the loop, so they repeat
 without a click.
 
-    python3 scripts/make_sounds.py            # writes content/Sounds/*.wav
+    python3 scripts/make_sounds.py            # writes content/Sounds/*.wav and *.ogg
     python3 scripts/make_sounds.py --out DIR  # somewhere else
 """
 
@@ -16,6 +17,8 @@ import math
 import os
 import random
 import struct
+import subprocess
+import tempfile
 import wave
 
 RATE = 44100
@@ -150,6 +153,19 @@ def write_wav(path, samples):
             v = max(-1.0, min(1.0, s))
             frames += struct.pack("<h", int(round(v * 32767)))
         w.writeframes(bytes(frames))
+
+
+GENERATED_BY = "python3 scripts/make_sounds.py"
+
+
+def write_ogg(path, samples, serial):
+    """Vorbis at quality 5 (about 130 kbit/s mono). The stream's serial number is fixed, so the
+    same samples give the same file."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "music.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "--quiet", "-q", "5", "--serial", str(serial),
+                        "-c", "generatedBy=" + GENERATED_BY, "-o", path, wav], check=True)
 
 
 # ---- effects -----------------------------------------------------------------------------
@@ -401,6 +417,8 @@ SOUNDS = [
     ("boost_loop", boost_loop), ("countdown_tick", countdown_tick), ("countdown_go", countdown_go),
     ("music_menu", music_menu), ("music_game", music_game),
 ]
+# Long tracks ship compressed; the effects stay WAV (small, and decoded once at load either way).
+OGG = {"music_menu", "music_game"}
 
 
 def main():
@@ -415,8 +433,12 @@ def main():
         if args.only and name not in args.only:
             continue
         rng = random.Random("crashline-" + name)  # fixed per sound, so one can change alone
-        path = os.path.join(args.out, name + ".wav")
-        write_wav(path, make(rng))
+        if name in OGG:
+            path = os.path.join(args.out, name + ".ogg")
+            write_ogg(path, make(rng), serial=sum(map(ord, name)))
+        else:
+            path = os.path.join(args.out, name + ".wav")
+            write_wav(path, make(rng))
         size = os.path.getsize(path)
         total += size
         print(f"{name:16s} {size / 1024:8.1f} KiB")

@@ -20,10 +20,10 @@ constexpr char32_t kFirst = 0x4E00;  // the start of the common CJK block
 double g_atlasNs = 0, g_bareNs = 0;
 
 void BM_AtlasGlyphs(benchmark::State& state) {
-    const std::string path = engine::ui::Font::DefaultPath();
+    const auto file = engine::ui::Font::FindDefault();
     for (auto _ : state) {
         state.PauseTiming();
-        auto font = engine::ui::Font::Load(path);  // a fresh atlas each round
+        auto font = file ? engine::ui::Font::Load(file->path, file->faceIndex) : nullptr;  // a fresh atlas each round
         if (!font) {
             state.SkipWithError("font not found");
             return;
@@ -40,7 +40,8 @@ void BM_AtlasGlyphs(benchmark::State& state) {
 void BM_BareFreeType(benchmark::State& state) {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, engine::ui::Font::DefaultPath().c_str(), 0, &face)) {
+    const auto file = engine::ui::Font::FindDefault();
+    if (!file || FT_Init_FreeType(&lib) || FT_New_Face(lib, file->path.c_str(), file->faceIndex, &face)) {
         state.SkipWithError("font not found");
         return;
     }

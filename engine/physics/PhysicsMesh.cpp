@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
@@ -22,8 +23,9 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromJson(std::string_view text, std::s
         if (error) *error = why;
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    nlohmann::json j;
+    if (!ReadBoundedJson(text, j, {"physics", "collision mesh"}, JsonLimits::File()) || !j.is_object())
+        return fail("not a JSON object");
     auto mesh = std::make_shared<PhysicsMesh>();
     auto vs = j.find("vertices");
     if (vs == j.end() || !vs->is_array()) return fail("no \"vertices\" list");

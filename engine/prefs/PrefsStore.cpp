@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsHousekeeper.h"
+#include "engine/prefs/PrefsRepair.h"
 #include "engine/prefs/PrefsSalvage.h"
 
 namespace engine {
@@ -31,15 +32,6 @@ const char* const kSchema = kPrefsSchema;
 constexpr int kCheckpointPages = 1000;
 // Past this the helper checkpoints even while the game keeps writing, so the log stays bounded.
 constexpr int kUrgentPages = 8000;
-
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 bool IsDamageCode(int rc) {
     rc &= 0xff;
@@ -118,33 +110,91 @@ void PrefsStore::Open() {
         OpenMemory();
         return;
     }
-    std::string reason;
-    std::string damagedCopy;
-    OpenResult r = OpenFile(&reason);
-    if (r == OpenResult::Damaged) {
-        std::string damage = reason;
-        if (!MoveAside(&damagedCopy)) {
+
+    // Only a regular file (or a link to one) is ours to open, repair or create. Anything else
+    // under the name is left exactly as it is: it may be where the player's data went.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path_, ec))) {
+        if (!fs::exists(fs::status(path_, ec))) {
             Log::Warning(kModule,
-                         "the preference store {} is damaged ({}) and cannot be moved aside; keeping "
+                         "the preference store {} is a link to nothing; leaving it as it is and keeping "
                          "preferences in memory for this run",
-                         path_, damage);
+                         path_);
             OpenMemory();
             return;
         }
-        r = OpenFile(&reason);
-        if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a fresh file should never be
-        if (r == OpenResult::Ok) reason = damage;
+        // Repairs and backups happen beside the file itself, never over the link.
+        fs::path target = fs::canonical(path_, ec);
+        if (!ec && fs::is_regular_file(target, ec)) path_ = target.string();
     }
-    if (r == OpenResult::Unwritable) {
+    fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
         Log::Warning(kModule,
-                     "cannot write the preference store at {} ({}); keeping preferences in memory "
-                     "for this run",
-                     path_, reason);
+                     "the preference store {} is {}, not a file; leaving it as it is and keeping "
+                     "preferences in memory for this run",
+                     path_, fs::is_directory(status) ? "a folder" : "something else");
         OpenMemory();
         return;
     }
+
+    if (!fs::exists(status) && HasRestoreSources(path_)) {
+        RepairResult restore = RestoreMissingStore(path_);
+        if (!restore.done) {
+            auto rows = ReadStoreElsewhere(PrefsHousekeeper::BackupPath(path_));
+            Log::Warning(kModule,
+                         "the preference store {} is missing and cannot be restored from its backup "
+                         "copies ({}); keeping preferences in memory for this run, starting from the {} "
+                         "value(s) of the backup copy",
+                         path_, restore.error, rows.size());
+            OpenMemory(rows);
+            return;
+        }
+        if (restore.copy.empty())
+            Log::Warning(kModule, "the preference store {} is missing; restored {} row(s) from the backup copy",
+                         path_, restore.fromBackup);
+        else
+            Log::Warning(kModule,
+                         "the preference store {} is missing; restored {} row(s) from the moved-aside copy {} "
+                         "and {} from the backup copy",
+                         path_, restore.fromCopy, restore.copy, restore.fromBackup);
+    }
+
+    std::string reason;
+    OpenResult r = OpenFile(&reason);
+    if (r == OpenResult::Damaged) {
+        RepairResult repair = RepairDamagedStore(path_);
+        if (!repair.done) {
+            auto rows = ReadStoreElsewhere(path_);
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}) and cannot be repaired ({}); keeping "
+                         "preferences in memory for this run, starting from the {} value(s) still readable",
+                         path_, reason, repair.error, rows.size());
+            OpenMemory(rows);
+            return;
+        }
+        if (repair.fromCopy + repair.fromBackup == 0)
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}); kept it as {} and starting on defaults "
+                         "(no readable rows in it{})",
+                         path_, reason, repair.copy, repair.hadBackup ? " or its backup copy" : ", no backup copy");
+        else
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}); kept it as {} and carried over {} row(s) "
+                         "read from it and {} from the backup copy",
+                         path_, reason, repair.copy, repair.fromCopy, repair.fromBackup);
+        r = OpenFile(&reason);
+        if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a file we just built should never be
+    }
+    if (r == OpenResult::Unwritable) {
+        auto rows = ReadStoreElsewhere(path_);
+        Log::Warning(kModule,
+                     "cannot write the preference store at {} ({}); keeping preferences in memory for this "
+                     "run, starting from the {} value(s) stored there",
+                     path_, reason, rows.size());
+        OpenMemory(rows);
+        return;
+    }
     persistent_ = true;
-    if (!damagedCopy.empty()) Heal(damagedCopy, reason);
     checkpointAt_ = kCheckpointPages;
     helper_ = std::make_unique<PrefsHousekeeper>(path_);
 }
@@ -185,77 +235,6 @@ void PrefsStore::SafePoint() {
 
 void PrefsStore::WaitForHelper() {
     if (helper_) helper_->WaitIdle();
-}
-
-namespace {
-void BindRow(sqlite3_stmt* s, const std::string& key, const PrefRow& row) {
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, row.type);
-    switch (row.storage) {
-        case SQLITE_INTEGER:
-            sqlite3_bind_int64(s, 3, row.i);
-            break;
-        case SQLITE_FLOAT:
-            sqlite3_bind_double(s, 3, row.d);
-            break;
-        case SQLITE_TEXT:
-            sqlite3_bind_text(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
-            break;
-        case SQLITE_BLOB:
-            sqlite3_bind_blob(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
-            break;
-        default:
-            sqlite3_bind_null(s, 3);
-    }
-}
-}  // namespace
-
-void PrefsStore::Heal(const std::string& damagedCopy, const std::string& reason) {
-    // What the damaged file still gives is newer than the backup, so it wins; the backup only
-    // fills in when the damaged file could not be read to its end (a row missing from a full
-    // read was deleted, and must stay deleted).
-    const std::string backupPath = PrefsHousekeeper::BackupPath(path_);
-    std::error_code ec;
-    SalvageResult backup;
-    if (fs::exists(backupPath, ec)) backup = SalvagePrefs(backupPath);
-    std::vector<std::string> seeds;
-    seeds.reserve(backup.rows.size());
-    for (const auto& entry : backup.rows) seeds.push_back(entry.first);
-    SalvageResult found = SalvagePrefs(damagedCopy, seeds);
-    const size_t fromDamaged = found.rows.size();
-    size_t fromBackup = 0;
-    if (!found.complete)
-        for (const auto& [key, row] : backup.rows)
-            if (found.rows.emplace(key, row).second) ++fromBackup;
-
-    size_t written = 0;
-    if (!found.rows.empty()) {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = stmts_->set;
-        for (const auto& [key, row] : found.rows) {
-            StatementScope scope(s);
-            BindRow(s, key, row);
-            if (sqlite3_step(s) == SQLITE_DONE) ++written;
-        }
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            written = 0;
-        }
-    }
-    if (written == 0) {
-        Log::Warning(kModule,
-                     "the preference store {} is damaged ({}); moved it to {} and starting on defaults "
-                     "(no readable rows in it{})",
-                     path_, reason, damagedCopy,
-                     fs::exists(backupPath, ec) ? " or its backup copy" : ", no backup copy");
-        return;
-    }
-    Log::Warning(kModule,
-                 "the preference store {} is damaged ({}); moved it to {} and carried over {} row(s) read "
-                 "from it and {} from the backup copy",
-                 path_, reason, damagedCopy, fromDamaged, fromBackup);
-    if (written < found.rows.size())
-        Log::Warning(kModule, "only {} of {} recovered row(s) could be stored", written, found.rows.size());
 }
 
 bool PrefsStore::CreateFresh() {
@@ -303,6 +282,14 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &PrefsStore::BusyWait, nullptr);
+    // Closing a connection would otherwise checkpoint the log into a file that failed its checks.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A file the system will not let us write opens read-only without a word; its writes would all fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *reason = "the file is read-only";
+        Close();
+        return OpenResult::Unwritable;
+    }
 
     // Nothing is written before the file has passed its checks, so a damaged file is moved
     // aside exactly as it was found. The quick check is also where a file that is not a
@@ -364,30 +351,18 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // Replaces SQLite's automatic checkpoint inside the commit with a request to the helper.
     sqlite3_wal_hook(db_, &PrefsStore::WalHook, this);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (!Prepare()) return fail(SQLITE_ERROR, OpenResult::Damaged);
     return OpenResult::Ok;
 }
 
-bool PrefsStore::MoveAside(std::string* target) {
-    std::string base = path_ + ".corrupt-" + Timestamp();
-    *target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(*target, ec); ++n) *target = base + "-" + std::to_string(n);
-    // Never delete the player's file to make room: when it cannot move, run from memory and leave it be.
-    fs::rename(path_, *target, ec);
-    if (ec) return false;
-    // The log belongs to the damaged file; keep it with it instead of replaying it later.
-    std::error_code walEc;
-    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", *target + "-wal", walEc);
-    fs::remove(path_ + "-shm", walEc);
-    return true;
-}
-
-void PrefsStore::OpenMemory() {
+void PrefsStore::OpenMemory(const std::map<std::string, PrefRow>& rows) {
     persistent_ = false;
     Close();
+    size_t written = 0;
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare()) {
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare() ||
+        WritePrefRows(db_, rows, &written) != SQLITE_OK) {
         Log::Error(kModule, "cannot create an in-memory preference store; preferences read as defaults");
         Close();
     }

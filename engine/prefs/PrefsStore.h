@@ -12,11 +12,17 @@
 //   off; a helper thread checkpoints the write-ahead log once it grows, and at safe points
 //   (scene loads, quit) refreshes a backup copy prefs.db.bak (see PrefsHousekeeper.h).
 // - A damaged file (not a database, truncated, empty, failing the quick check, foreign
-//   schema) is moved aside as prefs.db.corrupt-<yyyymmdd-hhmmss>, exactly as found. The new
-//   store gets every row still readable in it, and the backup copy fills in the rows that
-//   are not (see PrefsSalvage.h); one warning says how many rows came from where. A data
-//   folder that cannot be written gives an in-memory store for this run, with one warning.
+//   schema) is kept as prefs.db.corrupt-<yyyymmdd-hhmmss>, exactly as found. The repaired
+//   store gets every row still readable in it, and the backup copy fills in the rows that are
+//   not (see PrefsSalvage.h); it takes the store's name by one rename once it is complete, so
+//   a kill during the repair never leaves less than there was (see PrefsRepair.h). A start
+//   that finds no store but a moved-aside copy or a backup restores from them first. One
+//   warning says how many rows came from where.
+// - A read-only file or data folder gives an in-memory store for this run holding the values
+//   stored there; a folder, a link to nothing or any other non-file under the name gives an
+//   empty one. Either way one warning, and nothing on disk is touched.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +35,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PrefsHousekeeper;
+struct PrefRow;
 
 /// Stored type tag of a preference value (kept in the database; never renumber).
 enum class PrefType : int { Int = 0, Float = 1, String = 2 };
@@ -77,11 +84,9 @@ class PrefsStore : public Service {
     enum class OpenResult { Ok, Damaged, Unwritable };
     OpenResult OpenFile(std::string* reason);
     bool CreateFresh();
-    bool MoveAside(std::string* target);
-    void Heal(const std::string& damagedCopy, const std::string& reason);
     static int BusyWait(void*, int tries);
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
-    void OpenMemory();
+    void OpenMemory(const std::map<std::string, PrefRow>& rows = {});
     bool Prepare();
     void Close();
     bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what);

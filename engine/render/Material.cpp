@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
@@ -258,8 +259,9 @@ const bool registered = [] {
     Resources::RegisterLoader<Material>([](const std::string& path) -> std::shared_ptr<Material> {
         if (!Resources::Exists(path, ".json")) return nullptr;
         std::ifstream in(Resources::FilePath(path, ".json"));
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nlohmann::json j;
+        if (!ReadBoundedJson(text, j, {"render", "material"}, JsonLimits::File()) || !j.is_object()) {
             Log::Warning("render", "material \"{}\" is not a JSON object", path);
             return nullptr;
         }

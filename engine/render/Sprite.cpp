@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
@@ -43,8 +44,9 @@ bool ReadFloatArray(const nlohmann::json& j, float* out, size_t n) {
 void ApplySidecar(Sprite& s, const std::string& file) {
     std::ifstream in(file);
     if (!in) return;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j;
+    if (!ReadBoundedJson(text, j, {"render", "sprite settings"}, JsonLimits::File()) || !j.is_object()) {
         Log::Warning("render", "sprite settings \"{}\" are not a JSON object; using defaults", file);
         return;
     }

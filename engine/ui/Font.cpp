@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -16,9 +17,59 @@ FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 uint64_t Key(char32_t cp, int size) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xFFFF); }
 }  // namespace
 
-std::string Font::DefaultPath() {
-    if (const char* env = std::getenv("CRASHLINE_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+std::optional<FontFile> Font::FindCjkSans() {
+    // A private configuration, so nothing of fontconfig's stays shared between Apps (or tests).
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    FcPattern* want = FcPatternCreate();
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(want, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddBool(want, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    // fontconfig always answers with its closest face, which on a machine without CJK fonts is a
+    // Latin one; the texts are Chinese first, so the face must hold both scripts.
+    std::optional<FontFile> found;
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* candidates = FcFontSort(config, want, FcFalse, nullptr, &result)) {
+        for (int i = 0; i < candidates->nfont && !found; ++i) {
+            FcPattern* face = candidates->fonts[i];
+            FcCharSet* chars = nullptr;
+            FcChar8* file = nullptr;
+            FcBool scalable = FcFalse;
+            if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch ||
+                FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch ||
+                (FcPatternGetBool(face, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
+                continue;
+            bool both = true;
+            for (char32_t cp : {U'中', U'撞', U'车', U'A', U'z', U'0'}) both = both && FcCharSetHasChar(chars, cp);
+            if (!both) continue;
+            int index = 0;
+            FcPatternGetInteger(face, FC_INDEX, 0, &index);
+            found = FontFile{reinterpret_cast<const char*>(file), index};
+        }
+        FcFontSetDestroy(candidates);
+    }
+    FcPatternDestroy(want);
+    FcConfigDestroy(config);
+    return found;
+}
+
+std::optional<FontFile> Font::FindDefault() {
+    if (const char* env = std::getenv("CRASHLINE_FONT"); env && *env) return FontFile{env, 0};
+    if (auto face = FindCjkSans()) return face;
+    Log::Error("ui",
+               "no installed font holds Chinese and Latin letters, so no text will draw; install one "
+               "(Debian: apt-get install fonts-wqy-microhei) or name a font file in CRASHLINE_FONT");
+    return std::nullopt;
+}
+
+std::shared_ptr<Font> Font::LoadDefault() {
+    auto file = FindDefault();
+    if (!file) return nullptr;
+    auto font = Load(file->path, file->faceIndex);
+    return font;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {

@@ -5,10 +5,12 @@
 // 4096 x 4096; when even that is full it is cleared (logged) and glyphs are rendered again
 // as they are drawn, so text never stops drawing.
 //
-// The default font is the installed CJK font (Chinese and Latin in one face):
-// /usr/share/fonts/truetype/wqy/wqy-microhei.ttc, or the file named by CRASHLINE_FONT.
+// The default font is an installed sans face with Chinese and Latin in one, found through
+// fontconfig (WenQuanYi Micro Hei from fonts-wqy-microhei first, else whichever CJK sans face
+// fontconfig prefers), or the file named by CRASHLINE_FONT.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,11 +35,24 @@ struct FontMetrics {
     float lineHeight = 0;
 };
 
+/// A face on disk: the file, and the face's index in it (a .ttc collection holds several).
+struct FontFile {
+    std::string path;
+    int faceIndex = 0;
+};
+
 class Font {
 public:
     /// nullptr (logged) when the file cannot be opened as a font.
     static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
-    static std::string DefaultPath();
+    /// The installed sans face fontconfig picks for Chinese text, WenQuanYi Micro Hei first; only a
+    /// face that holds both Chinese and Latin letters counts. nullopt when there is none.
+    static std::optional<FontFile> FindCjkSans();
+    /// The file named by CRASHLINE_FONT, else FindCjkSans(). nullopt (one error saying what to
+    /// install) when neither gives a face.
+    static std::optional<FontFile> FindDefault();
+    /// Loads FindDefault(); nullptr (logged) when there is no usable face, so no text draws.
+    static std::shared_ptr<Font> LoadDefault();
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

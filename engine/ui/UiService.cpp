@@ -50,7 +50,7 @@ void UiService::Unregister(Selectable* s) { std::erase(selectables_, s); }
 Font* UiService::DefaultFont() {
     if (!font_ && !fontTried_) {
         fontTried_ = true;
-        font_ = Font::Load(Font::DefaultPath());
+        font_ = Font::LoadDefault();
     }
     return font_.get();
 }

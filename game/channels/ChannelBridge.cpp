@@ -7,14 +7,14 @@
 namespace Crashline {
 
 void ChannelBridge::DelayDo(float time, std::function<void()> cb, Delay kind) {
-    Start(time, false, std::move(cb), kind);
+    StartDelay(time, false, std::move(cb), kind);
 }
 
 void ChannelBridge::DelayDoRealtime(float time, std::function<void()> cb, Delay kind) {
-    Start(time, true, std::move(cb), kind);
+    StartDelay(time, true, std::move(cb), kind);
 }
 
-void ChannelBridge::Start(float time, bool realtime, std::function<void()> cb, Delay kind) {
+void ChannelBridge::StartDelay(float time, bool realtime, std::function<void()> cb, Delay kind) {
     uint64_t token = nextToken_++;
     pending_[token] = {kind, 0};
     engine::RoutineId id = StartCoroutine(Wait(this, time, realtime, std::move(cb), token));

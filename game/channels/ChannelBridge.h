@@ -43,7 +43,7 @@ class ChannelBridge : public engine::Behaviour {
   private:
     static engine::Routine Wait(ChannelBridge* self, float time, bool realtime, std::function<void()> cb,
                                 uint64_t token);
-    void Start(float time, bool realtime, std::function<void()> cb, Delay kind);
+    void StartDelay(float time, bool realtime, std::function<void()> cb, Delay kind);
     struct Pending {
         Delay kind;
         engine::RoutineId id;

@@ -49,12 +49,13 @@ bool ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& i
                              engine::WebResultName(req.GetResult()), req.Error());
         return false;
     }
-    engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
+    // The answer is checked before anything walks it to mask the identity for the log.
     std::string why;
     if (!ResponseInfo::Parse(req.Text(), info, &why)) {
-        engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {}", what, why);
+        engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {} ({} bytes)", what, why, req.Text().size());
         return false;
     }
+    engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
     if (info.errcode != 0) {
         engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
         return false;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
@@ -109,7 +109,7 @@ std::string AutoPlayer::ResultJson(const AutoPlayResult& r) {
 }
 
 void AutoPlayer::Start() {
-    active_ = engine::CommandLine::Has("autoplay");
+    active_ = engine::App::Current().Options().autoplay;
     if (!active_) {
         SetEnabled(false);
         return;
@@ -121,8 +121,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
-    // "autoplay-speed" makes a slower (or bolder) driver, for trying a level's limits.
-    float speed = static_cast<float>(engine::CommandLine::GetDouble("autoplay-speed", 1));
+    // The autoplay speed makes a slower (or bolder) driver, for trying a level's limits.
+    float speed = static_cast<float>(engine::App::Current().Options().autoplaySpeed);
     if (!(speed > 0)) speed = 1;
     brain_.settings.cruiseSpeed = cruise * speed;
     brain_.settings.cornerSpeed = corner * speed;
@@ -314,7 +314,7 @@ void AutoPlayer::Finish(Outcome outcome, const std::string& failText) {
     const bool win = outcome == Outcome::Win;
     AutoPlayResult r;
     r.done = true;
-    r.level = unit ? unit->LevelKey() : engine::CommandLine::Get("level");
+    r.level = unit ? unit->LevelKey() : engine::App::Current().Options().level;
     r.type = unit ? engine::EnumToString(unit->levelType) : "";
     r.outcome = OutcomeName(outcome);
     r.failText = outcome == Outcome::Fail ? failText : "";
@@ -345,9 +345,10 @@ void AutoPlayer::Finish(Outcome outcome, const std::string& failText) {
     std::fflush(stdout);
     engine::Log::Info("level", "autoplay over: {} {} ({})", r.level, r.outcome, r.scoreText);
     // A picture of the results wanted later than now: let them play on until it is taken.
-    double shotAt = engine::CommandLine::GetDouble("screenshot-at", -1);
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    double shotAt = options.screenshotAt;
     double now = engine::Time::UnscaledNow();
-    if (engine::CommandLine::Has("screenshot") && shotAt > now)
+    if (!options.screenshot.empty() && shotAt > now)
         quitAt_ = shotAt + 0.5;
     else
         engine::Application::Quit();

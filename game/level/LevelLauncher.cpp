@@ -1,7 +1,7 @@
 #include "game/level/LevelLauncher.h"
 
+#include "engine/core/App.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -44,12 +44,10 @@ void LevelLauncher::Awake() {
 }
 
 bool LevelLauncher::Launch() {
-    if (engine::CommandLine::Has("car")) {
-        int car = engine::CommandLine::GetInt("car", 0);
-        if (car >= 0) PlayerDataManager::SetSelectCarID(car);
-    }
-    if (!engine::CommandLine::Has("level")) return true;
-    std::string key = engine::CommandLine::Get("level");
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    if (options.car >= 0) PlayerDataManager::SetSelectCarID(options.car);
+    if (options.level.empty()) return true;
+    const std::string& key = options.level;
     LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
     if (!config) {
         Fail("no level catalogue in this scene: cannot start level \"" + key + "\"");
@@ -67,11 +65,11 @@ bool LevelLauncher::Launch() {
     // car chosen on the command line that has no load bed is refused, not sent off empty.
     const bool cargoLevel = unit->levelModel == LevelUnit::LevelModel::Transportation;
     CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
-    if (!engine::CommandLine::Has("car")) {
+    if (options.car < 0) {
         if (cars) PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
     } else if (cargoLevel && cars) {
-        const int car = engine::CommandLine::GetInt("car", 0);
-        const CarInfo* info = car >= 0 && car < static_cast<int>(cars->carInfoList.size())
+        const int car = options.car;
+        const CarInfo* info = car < static_cast<int>(cars->carInfoList.size())
                                   ? cars->carInfoList[static_cast<size_t>(car)].Get()
                                   : nullptr;
         if (!info || !info->useTransportation) {

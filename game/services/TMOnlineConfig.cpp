@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/web/Web.h"
 #include "engine/web/WebRequest.h"
 #include "game/common/BuildSettings.h"
@@ -57,8 +58,8 @@ bool TMOnlineConfig::LoadFromText(const std::string& text) {
         onConfigLoaded.Invoke();
         return true;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!engine::ReadBoundedJson(text, j, {"services", "online parameters"}) || !j.is_object()) {
         engine::Log::Warning("services", "online parameters unreadable; using defaults");
         return false;
     }

@@ -1,5 +1,11 @@
 // Text layout: where lines break in Chinese, Latin and mixed text, and best fit.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
@@ -160,7 +166,7 @@ TEST_F(UiText, AlignmentPlacesTheBlockInTheRect) {
 }
 
 TEST_F(UiText, TheAtlasGrowsWithoutLosingGlyphs) {
-    auto f = Font::Load(Font::DefaultPath());
+    auto f = Font::LoadDefault();
     ASSERT_NE(f, nullptr);
     auto coverage = [&](const GlyphInfo& g) {
         long sum = 0;
@@ -203,3 +209,67 @@ TEST_F(UiText, DamagedInputFallsBackInsteadOfFailing) {
     TextSettings s;
     EXPECT_EQ(LayoutText(*font, cps, {0, 0, 100, 100}, s).glyphs.size(), 3u);
 }
+
+namespace {
+
+// Fontconfig pointed at a folder of our choosing: what the game finds on a machine with only
+// those fonts installed.
+class FontLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("crashline-fonts-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "fonts");
+        std::ofstream(dir_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (dir_ / "fonts").string()
+                                           << "</dir>\n  <cachedir>" << (dir_ / "cache").string()
+                                           << "</cachedir>\n</fontconfig>\n";
+        Keep("FONTCONFIG_FILE");
+        Keep("CRASHLINE_FONT");
+        ::setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
+        ::unsetenv("CRASHLINE_FONT");
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+        std::filesystem::remove_all(dir_);
+    }
+    void Keep(const std::string& name) {
+        const char* v = std::getenv(name.c_str());
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    void Install(const std::filesystem::path& font) {
+        std::filesystem::copy_file(font, dir_ / "fonts" / font.filename());
+    }
+    std::filesystem::path dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(FontLookup, FindsTheChineseSansFaceOrSaysWhatToInstall) {
+    const std::filesystem::path wqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(wqy)) << "fonts-wqy-microhei is not installed";
+    {
+        Log::Capture log;
+        EXPECT_FALSE(Font::FindDefault()) << "no fonts at all";
+        EXPECT_TRUE(log.Contains("fonts-wqy-microhei", LogLevel::Error));
+        EXPECT_EQ(Font::LoadDefault(), nullptr);
+    }
+    if (std::filesystem::exists(latin)) {
+        Install(latin);
+        Log::Capture log;
+        EXPECT_FALSE(Font::FindDefault()) << "a Latin-only face cannot show the Chinese texts";
+        EXPECT_TRUE(log.Contains("fonts-wqy-microhei", LogLevel::Error));
+    }
+    Install(wqy);
+    auto found = Font::FindDefault();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::filesystem::path(found->path).filename(), "wqy-microhei.ttc");
+    auto font = Font::Load(found->path, found->faceIndex);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->HasGlyph(U'撞') && font->HasGlyph(U'Q'));
+
+    // A font named by hand wins over the lookup.
+    ::setenv("CRASHLINE_FONT", "/elsewhere/own.ttf", 1);
+    EXPECT_EQ(Font::FindDefault()->path, "/elsewhere/own.ttf");
+}
+
+}  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -46,16 +45,11 @@ class WindowFit : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        engine::CommandLine::Clear();
         window = engine::DefaultWindowRect({0, 0, 1366, 768});
         engine::RenderSettings s;
         s.width = window.width;
         s.height = window.height;
         App().Get<engine::RenderService>().Configure(s);
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
     }
 
     /// Every active button and touch control of the scene: its screen rectangle, or the
@@ -109,7 +103,7 @@ TEST_F(WindowFit, OnA1366x768ScreenTheWindowFitsAndEveryButtonOfEveryScreenIsIns
     RunFrames(3);
     EXPECT_GT(ExpectControlsInside("garage"), 0);
 
-    engine::CommandLine::Set("level", "Story1");
+    Options().level = "Story1";
     ASSERT_TRUE(LoadScene("cece"));
     GameObject* start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
     ASSERT_TRUE(RunUntil(
@@ -151,17 +145,11 @@ class BannerFit : public testsupport::AppFixture, public testing::WithParamInter
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        engine::CommandLine::Clear();
         engine::RenderSettings s;
         s.width = GetParam().width;
         s.height = GetParam().height;
         App().Get<engine::RenderService>().Configure(s);
     }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
-
     /// The banner as the advert layer shows it, over the current scene.
     void ShowBanner() {
         if (GameObject::Find("AdBanner")) return;
@@ -252,7 +240,7 @@ TEST_P(BannerFit, NoButtonOfAScreenWithTheBannerLiesUnderIt) {
     EXPECT_GE(ExpectNothingUnderTheBanner("garage, a car to buy"), 3);
 
     for (bool win : {true, false}) {
-        engine::CommandLine::Set("level", "Story1");
+        Options().level = "Story1";
         ASSERT_TRUE(LoadScene("cece"));
         ASSERT_TRUE(RunUntil([] { return GameCanvas::Instance()->gameStartPanel->canStart; }, 10));
         GameCanvas::Instance()->gameStartPanel->StartButton();

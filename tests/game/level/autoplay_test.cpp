@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,17 +43,7 @@ std::vector<AutoPlayResult>& Table() {
 }
 
 /// The launch options belong to one test only.
-class CleanLaunch : public testsupport::AppFixture {
-  protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
-};
+class CleanLaunch : public testsupport::AppFixture {};
 
 class Autoplay : public CleanLaunch, public testing::WithParamInterface<std::string> {
   protected:
@@ -67,8 +56,8 @@ class Autoplay : public CleanLaunch, public testing::WithParamInterface<std::str
 };
 
 TEST_P(Autoplay, WinsAndReachesTheFirstCup) {
-    engine::CommandLine::Set("level", GetParam());
-    engine::CommandLine::Set("autoplay", "1");
+    Options().level = GetParam();
+    Options().autoplay = true;
     ASSERT_TRUE(LoadScene("cece"));
     // The autoplayer has its own limits of real time; this one only guards the test itself.
     RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
@@ -115,10 +104,10 @@ TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
         if (level.rfind("Transportation", 0) == 0 && !cargoCar) continue;
         SCOPED_TRACE(level);
         Restart();
-        engine::CommandLine::Clear();
-        engine::CommandLine::Set("level", level);
-        engine::CommandLine::Set("car", std::to_string(GetParam()));
-        engine::CommandLine::Set("autoplay", "1");
+        Options() = {};
+        Options().level = level;
+        Options().car = GetParam();
+        Options().autoplay = true;
         ASSERT_TRUE(LoadScene("cece"));
         RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
         const AutoPlayResult& r = AutoPlayer::LastResult();
@@ -147,8 +136,8 @@ TEST_F(AutoplayCatalogue, ListsEveryLevelPlayedHere) {
 }
 
 TEST_F(AutoplayCatalogue, ARunOverItsLimitIsGivenUpWithoutAVerdictOfTheLevel) {
-    engine::CommandLine::Set("level", "Story1");
-    engine::CommandLine::Set("autoplay", "1");
+    Options().level = "Story1";
+    Options().autoplay = true;
     ASSERT_TRUE(LoadScene("cece"));
     auto* player = engine::GameObject::FindObjectOfType<AutoPlayer>();
     ASSERT_NE(player, nullptr);
@@ -167,9 +156,9 @@ TEST_F(AutoplayCatalogue, ARunOverItsLimitIsGivenUpWithoutAVerdictOfTheLevel) {
 
 TEST_F(AutoplayCatalogue, AFailedRunReportsTheReasonTheResultsShowAndNoScore) {
     // A jump course whose clock runs out before the ramp: the results show the reason only.
-    engine::CommandLine::Set("level", "Story3");
-    engine::CommandLine::Set("autoplay", "1");
-    engine::CommandLine::Set("autoplay-speed", "0.2");
+    Options().level = "Story3";
+    Options().autoplay = true;
+    Options().autoplaySpeed = 0.2;
     ASSERT_TRUE(LoadScene("cece"));
     ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 200));
     const AutoPlayResult& r = AutoPlayer::LastResult();
@@ -182,8 +171,8 @@ TEST_F(AutoplayCatalogue, AFailedRunReportsTheReasonTheResultsShowAndNoScore) {
 }
 
 TEST_F(AutoplayCatalogue, ACarOnItsRoofOnALevelWithoutAClockIsRepairedAndDrivesOn) {
-    engine::CommandLine::Set("level", "Story1");  // no time limit
-    engine::CommandLine::Set("autoplay", "1");
+    Options().level = "Story1";  // no time limit
+    Options().autoplay = true;
     ASSERT_TRUE(LoadScene("cece"));
     ASSERT_TRUE(RunUntil([] { return CarController::Instance() && GameCanvas::GamePanelActive(); }, 30));
     RunSeconds(1);
@@ -198,10 +187,10 @@ TEST_F(AutoplayCatalogue, ACarOnItsRoofOnALevelWithoutAClockIsRepairedAndDrivesO
 }
 
 TEST_F(AutoplayCatalogue, APictureWantedLaterKeepsTheResultsOnScreenUntilThen) {
-    engine::CommandLine::Set("level", "Story1");
-    engine::CommandLine::Set("autoplay", "1");
-    engine::CommandLine::Set("screenshot", "later.png");
-    engine::CommandLine::Set("screenshot-at", "45");
+    Options().level = "Story1";
+    Options().autoplay = true;
+    Options().screenshot = "later.png";
+    Options().screenshotAt = 45;
     ASSERT_TRUE(LoadScene("cece"));
     ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 60));
     EXPECT_LT(engine::Time::UnscaledNow(), 44.0);
@@ -215,8 +204,8 @@ TEST_F(AutoplayCatalogue, SameLevelPlayedTwiceGivesTheSameResult) {
     AutoPlayResult first;
     for (int run = 0; run < 2; ++run) {
         if (run) Restart();
-        engine::CommandLine::Set("level", "Story8");
-        engine::CommandLine::Set("autoplay", "1");
+        Options().level = "Story8";
+        Options().autoplay = true;
         ASSERT_TRUE(LoadScene("cece"));
         ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 120));
         if (run == 0) first = AutoPlayer::LastResult();
@@ -235,8 +224,8 @@ TEST_F(AutoplayCatalogue, EveryCarSettlesAtALevelStartUndamaged) {
     for (int id = 0; id < cars; ++id) {
         SCOPED_TRACE(id);
         Restart();
-        engine::CommandLine::Clear();
-        engine::CommandLine::Set("level", "Story1");
+        Options() = {};
+        Options().level = "Story1";
         PlayerDataManager::SetSelectCarID(id);
         ASSERT_TRUE(LoadScene("cece"));
         CarController* car = CarController::Instance();
@@ -257,7 +246,7 @@ TEST_F(AutoplayCatalogue, EveryCarSettlesAtALevelStartUndamaged) {
 }
 
 TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
-    engine::CommandLine::Set("level", "Transportation3");  // the tall stack
+    Options().level = "Transportation3";  // the tall stack
     ASSERT_TRUE(LoadScene("cece"));
     CarController* car = CarController::Instance();
     ASSERT_NE(car, nullptr);
@@ -279,9 +268,9 @@ TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
     for (int chosen : {cargoCar, 0}) {
         SCOPED_TRACE(chosen);
         Restart();
-        engine::CommandLine::Clear();
-        engine::CommandLine::Set("level", "Transportation1");
-        engine::CommandLine::Set("car", std::to_string(chosen));
+        Options() = {};
+        Options().level = "Transportation1";
+        Options().car = chosen;
         const bool able = chosen == cargoCar;
         engine::Log::SetLevel(able ? engine::LogLevel::Info : engine::LogLevel::None);
         LoadScene("cece");
