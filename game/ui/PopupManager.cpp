@@ -11,6 +11,7 @@
 #include "game/analytics/TMAnalyst.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SdkPosConfig.h"
+#include "game/ui/TipPanel.h"
 
 namespace Crashline {
 namespace {
@@ -91,10 +92,10 @@ void PopupManager::SetCurrentRateTime(int n) {
 }
 
 void PopupManager::ToPrivacyURL() {
-    engine::Application::OpenURL(TMIDConfig::PrivacyURL());
+    TipPanel::OpenLink(TMIDConfig::PrivacyURL());
 }
 void PopupManager::ToTechnologyURL() {
-    engine::Application::OpenURL(TMIDConfig::TechnologyURL());
+    TipPanel::OpenLink(TMIDConfig::TechnologyURL());
 }
 
 void PopupManager::ShowAlertView(const std::string& title, int tag, const std::string& msg,
@@ -202,7 +203,7 @@ void PopupManager::onAlertViewClick(const std::string& message) {
         case kUpdateTag:
             if (reply->button == 1 && _tmInterface) {
                 const std::string url = _tmInterface->itunes_updated_url;
-                engine::Application::OpenURL(url);
+                TipPanel::OpenLink(url);
                 TMAnalyst::Event("ToPopURL", url);
                 onUpdateSure.Invoke();
                 SetUpdateLeaveTime();
@@ -215,7 +216,7 @@ void PopupManager::onAlertViewClick(const std::string& message) {
             break;
         case kRateTag:
             if (reply->button == 1 && _tmInterface) {
-                engine::Application::OpenURL(_tmInterface->comment_download_link);
+                TipPanel::OpenLink(_tmInterface->comment_download_link);
                 SetFlag(kHaveRate, 1);
                 onRateSure.Invoke();
             }
