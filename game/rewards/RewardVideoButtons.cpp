@@ -80,8 +80,10 @@ void HideSelf(engine::Behaviour* b) {
 
 template <class Self>
 void RewardVideoButton<Self>::OnEnable() {
-    if (AdManager* ads = AdManager::Instance())
+    if (AdManager* ads = AdManager::Instance()) {
         ads->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(); }, this);
+        ads->onInterstitialNotFinishClosed.Add([this] { HandleonInterstitialNotFinishClosed(); }, this);
+    }
 }
 
 template <class Self>
@@ -116,6 +118,14 @@ void RewardVideoButton<Self>::HandleonInterstitialClosed() {
     const bool pending = videoWait;
     videoWait = false;
     if (pending) VideoSuccess();
+}
+
+template <class Self>
+void RewardVideoButton<Self>::HandleonInterstitialNotFinishClosed() {
+    // Closed before its end: nothing is paid, and the player is told why.
+    if (!videoWait) return;
+    videoWait = false;
+    OkPopup(engine::Localization::Get(kWholeVideoKey));
 }
 
 template class RewardVideoButton<OverCoinVideoButton>;

@@ -247,6 +247,10 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
     w, h, l = vocab.RAMPS[ramp]
     rx, rz = last[0] + ux * (6 + l / 2), last[1] + uz * (6 + l / 2)
     lv.piece(ramp, rx, rz, yaw=yaw_of(ux, uz), name="FinalRamp", clear=l)
+    # Slow motion from the lip into the first part of the flight.
+    sl = vocab.SLOWMO_BOX[2]
+    lv.add(inst(lv.ids, "Protos/Vocab/SlowMoCamera", pos=[rx + ux * (l / 2 + sl / 2 - 2), 0, rz + uz * (l / 2 + sl / 2 - 2)],
+                yaw=yaw_of(ux, uz), name="SlowMoCamera"))
     # The landing strip, clear of scenery, far enough for the longest flight of the fastest car.
     for k in range(1, 14):
         px, pz = rx + ux * 15 * k, rz + uz * 15 * k
