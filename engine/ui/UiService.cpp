@@ -284,6 +284,9 @@ void UiService::Release(Pointer& p, GameObject* hit, bool canceled) {
 
 void UiService::UiEvents() {
     Build(nullptr);
+    GameObject* wasSelected = selected_.Get();
+    bool editing = false;
+    if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr) editing = field->IsFocused();
 
     // The mouse: hover always; press, drag and release with the left button.
     {
@@ -341,6 +344,8 @@ void UiService::UiEvents() {
         if (sel->ActiveInHierarchy()) Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
         else SetSelected(nullptr);
     }
+    // After the text field had its keys, so the Return that ends its editing presses nothing.
+    focus_.Update(editing);
 }
 
 void UiService::Layout() {
@@ -350,6 +355,7 @@ void UiService::Layout() {
         if (auto* f = dynamic_cast<InputField*>(s)) f->RefreshDisplay();
     }
     Build(&app_.Get<RenderService>().Overlay());
+    focus_.Draw(app_.Get<RenderService>().Overlay());
 }
 
 bool UiService::IsPointerOverUi(int pointerId) const {
@@ -372,18 +378,21 @@ bool UiService::Reachable(GameObject* go) {
     return true;
 }
 
-bool UiService::PressObject(GameObject* go) {
+bool UiService::PressObject(GameObject* go) { return PressWith(kHelperPointer, go); }
+bool UiService::ReleaseObject(GameObject* go) { return ReleaseWith(kHelperPointer, go); }
+
+bool UiService::PressWith(int pointerId, GameObject* go) {
     if (!Reachable(go)) return false;
-    Pointer& p = pointers_[kHelperPointer];
+    Pointer& p = pointers_[pointerId];
     if (p.pressed) Release(p, go, true);
-    p.data.pointerId = kHelperPointer;
+    p.data.pointerId = pointerId;
     if (auto* rt = go->GetComponent<RectTransform>()) p.data.position = rt->WorldRect().Center();
     Press(p, go);
     return p.data.pointerPress.Get() != nullptr;
 }
 
-bool UiService::ReleaseObject(GameObject* go) {
-    Pointer& p = pointers_[kHelperPointer];
+bool UiService::ReleaseWith(int pointerId, GameObject* go) {
+    Pointer& p = pointers_[pointerId];
     if (!p.pressed) return false;
     bool handled = p.data.pointerPress.Get() != nullptr;
     Release(p, go, false);
