@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kFocusPointer = -200;
 // Drawn above every canvas.
-constexpr int kFrameSortOrder = 30000;
+constexpr int kFrameSortOrder = 1 << 20;  // canvases sort up to 32767
 constexpr float kFrameWidth = 6.0f;
 const Color kFrameColor{1.0f, 0.84f, 0.1f, 1.0f};
 const Color kFrameShadow{0.0f, 0.0f, 0.0f, 0.7f};
@@ -65,6 +65,10 @@ void FocusNavigator::Focus(Selectable* s) {
     if (s) {
         s->SetFocused(true);
         ScrollIntoView(s);
+        // A text field takes the keyboard as soon as the focus lands on it: typing fills it,
+        // Tab goes on to the next control.
+        if (auto* field = s->GetComponent<InputField>(); field && field->IsInteractable())
+            ui_.SetSelected(field->GetGameObject());
     }
     shown_ = true;
 }
@@ -143,7 +147,10 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
     Vector2 d = move == Move::Up ? Vector2{0, 1} : move == Move::Down ? Vector2{0, -1}
                 : move == Move::Left ? Vector2{-1, 0} : Vector2{1, 0};
     Vector2 c = RectOf(current).Center();
+    // Controls inside a 45-degree cone that way come first (a button just above the next row
+    // is not "to the right"); straight ahead beats nearer but off to the side.
     Selectable* best = nullptr;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : from) {
         if (s == current) continue;
@@ -151,10 +158,11 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
         float along = off.x * d.x + off.y * d.y;
         if (along <= 1.0f) continue;
         float across = std::fabs(off.x * d.y - off.y * d.x);
-        // Straight ahead beats nearer but off to the side.
+        bool inCone = across <= along;
         float score = along + 2.0f * across;
-        if (score < bestScore) {
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             bestScore = score;
+            bestInCone = inCone;
             best = s;
         }
     }
@@ -260,8 +268,15 @@ void FocusNavigator::Update(bool editing) {
     }
     if (cancel) Cancel(candidates);
     if (!current || !wasShown) return;
-    if (move != Move::None) Focus(Nearest(candidates, current, move));
-    else if (pressDown) PressFocused(true);
+    if (move != Move::None) {
+        Focus(Nearest(candidates, current, move));
+    } else if (pressDown) {
+        PressFocused(true);
+        // Down and up inside one frame (a quick tap, a key sent by a script) is a whole click.
+        if (pressUp && !(Input::GetKey(KeyCode::Return) || Input::GetKey(KeyCode::Space) ||
+                         Input::GetPadButton(PadButton::A)))
+            PressFocused(false);
+    }
 }
 
 void FocusNavigator::Draw(OverlayBatch& batch) {

@@ -137,16 +137,18 @@ TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
     // the popup's close button, not the screen's back.
     GameObject* popup = uitest::MakeCanvas("Popup", 10);
     uitest::MakeImage("Shade", popup, {}, {1920, 1080});
+    MakeButton("Link", popup, {-150, 100}, {200, 60});
     Button* close = MakeButton("Close", popup, {-200, -100});
     close->back = true;
     MakeButton("Ok", popup, {200, -100});
-    RunFrames(1);
-    RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Close") << "the focus moves to the popup by itself";
+    RunFrames(2);
+    EXPECT_EQ(FocusedName(), "Link") << "the focus moves to the popup by itself";
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(FocusedName(), "Close");
     Tap(KeyCode::RightArrow);
-    EXPECT_EQ(FocusedName(), "Ok");
+    EXPECT_EQ(FocusedName(), "Ok") << "along the row, not up to the link a little to the right";
     Tap(KeyCode::Tab);
-    EXPECT_EQ(FocusedName(), "Close") << "only the popup's two";
+    EXPECT_EQ(FocusedName(), "Link") << "only the popup's three";
     Tap(KeyCode::Escape);
     EXPECT_EQ(clicks.back(), "Close");
 }
