@@ -1,31 +1,16 @@
 #pragma once
 // Command-line options of the crashline executable.
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/LaunchOptions.h"
+
 namespace crashline_app {
 
-struct Options {
-    bool headless = false;
+/// The launch options as parsed, with what only the executable itself acts on.
+struct Options : engine::LaunchOptions {
     bool help = false;
     bool version = false;
-    bool autoplay = false;
-    double autoplaySpeed = 1;  // times the automatic driver's usual speeds
-    std::string scene;         // name or build index
-    std::string level;         // a level key such as Story3
-    int car = -1;
-    double seconds = 0;  // 0 = until quit (headless: until the scene is done, see main)
-    long frames = 0;
-    double fixedDt = 0;
-    std::string dataDir;
-    std::string contentDir;
-    std::string screenshot;
-    std::string channel;       // --channel NAME: the store channel build (TapTap, Xiaomi, ...)
-    std::string language;      // --language as given (zh, Chinese, en, English); empty = the locale's
-    double screenshotAt = -1;  // seconds; -1 = at the end
-    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0 = fit the display
-    bool showFps = false;
     std::vector<std::string> errors;
 };
 

@@ -10,32 +10,19 @@
 #include "app/Locale.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/serial/Resources.h"
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
+#include "engine/input/InputService.h"
+#include "engine/localization/Localization.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_COMMON
+#include "engine/serial/Resources.h"
 #include "game/common/BuildSettings.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_LEVEL
-#include "game/level/LevelLauncher.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
 #include "game/compliance/PublisherLayer.h"
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_INPUT
-#include "engine/input/InputService.h"
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
-#include "engine/localization/Localization.h"
-#endif
+#include "game/level/LevelLauncher.h"
 
 namespace {
 
@@ -51,11 +38,9 @@ bool SceneExists(const std::string& name) {
 
 std::string ResolveScene(const std::string& arg) {
     if (arg.empty()) {
-#ifdef CRASHLINE_HAS_GAME_COMMON
         // The build may name where a plain start begins (the privacy scene, which asks for consent).
         std::string start = Crashline::BuildSettings::Get("StartScene");
         if (!start.empty() && SceneExists(start)) return start;
-#endif
         // Otherwise the first scene of the build list that this content has.
         for (const std::string& name : engine::SceneManager::BuildScenes())
             if (SceneExists(name)) return name;
@@ -109,22 +94,14 @@ int main(int argc, char** argv) {
     std::optional<engine::SystemLanguage> forcedLanguage = crashline_app::LanguageFromOption(opt.language);
     config.language = forcedLanguage ? *forcedLanguage : crashline_app::LanguageFromEnvironment();
 
-    engine::CommandLine::Clear();
-    if (!opt.level.empty()) engine::CommandLine::Set("level", opt.level);
-    if (opt.car >= 0) engine::CommandLine::Set("car", std::to_string(opt.car));
-    if (opt.autoplay) engine::CommandLine::Set("autoplay", "1");
-    if (opt.autoplaySpeed != 1) engine::CommandLine::Set("autoplay-speed", std::to_string(opt.autoplaySpeed));
-    if (!opt.screenshot.empty()) engine::CommandLine::Set("screenshot", opt.screenshot);
-    if (opt.screenshotAt >= 0) engine::CommandLine::Set("screenshot-at", std::to_string(opt.screenshotAt));
-    if (opt.headless) engine::CommandLine::Set("headless", "1");
-    if (opt.showFps) engine::CommandLine::Set("show-fps", "1");
+    // The App hands the options to the game (the level, the car, autoplay ...).
+    config.options = opt;
     // The store channel is a build setting (CRASHLINE_CHANNEL works too); the option wins.
     if (!opt.channel.empty()) Crashline::BuildSettings::Override("Channel", opt.channel);
 
     engine::App app(config);
     // Services run their frame steps in creation order: the window pumps its events before
     // the input service reads them.
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
     auto& renderer = app.Get<engine::RenderService>();
     if (!opt.headless) {
         engine::RenderSettings window = renderer.Settings();
@@ -138,19 +115,15 @@ int main(int argc, char** argv) {
         size.height = opt.windowHeight;
         renderer.Configure(size);
     }
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_INPUT
     app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
     // The first scene is already in the player's language: a first start follows the system,
     // --language replaces whatever was chosen before.
     if (forcedLanguage)
         engine::Localization::ChooseFromSystem();
     else
         engine::Localization::ChooseFromSystemIfUnset();
-#endif
-    std::string scene = opt.scene.empty() && !opt.level.empty() ? "cece" : ResolveScene(opt.scene);
+    std::string scene =
+        opt.scene.empty() && !opt.level.empty() ? Crashline::LevelLauncher::kGameScene : ResolveScene(opt.scene);
     if (scene.empty()) {
         std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n",
                      opt.scene.c_str());
@@ -158,23 +131,17 @@ int main(int argc, char** argv) {
     }
     bool loaded = engine::SceneManager::LoadSceneNow(scene);
     if (!loaded) engine::Log::Error("app", "scene \"{}\" could not be loaded", scene);
-#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
     // Developer starts skip the privacy scene; with consent stored they start the publisher layer
     // as it would, so level runs report their events. Without consent nothing is recorded or sent.
     if (scene != engine::SceneManager::BuildScenes().front()) Crashline::PublisherLayer::StartIfConsented();
-#endif
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
     double headlessLimit = opt.autoplay ? 600.0 : 60.0;
     double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
     bool screenshotTaken = opt.screenshot.empty();
     auto takeScreenshot = [&] {
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
         app.Get<engine::RenderService>().RequestScreenshot(opt.screenshot);
         app.RunFrame();
-#else
-        engine::Log::Error("app", "this build has no renderer; no screenshot");
-#endif
         screenshotTaken = true;
     };
     while (!app.QuitRequested()) {
@@ -186,9 +153,7 @@ int main(int argc, char** argv) {
         app.RunFrame();
     }
     if (!screenshotTaken) takeScreenshot();
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
     engine::RememberWindow(app.Get<engine::RenderService>());
-#endif
 
     // Autoplay prints its own single result line.
     if (opt.headless && !opt.autoplay) {
@@ -204,10 +169,7 @@ int main(int argc, char** argv) {
         summary["quit"] = app.QuitRequested();
         std::printf("%s\n", summary.dump().c_str());
     }
-    // Game code may ask for a particular exit status (an unknown level key, a failed autoplay run).
-    if (engine::CommandLine::Has("exit-code")) return engine::CommandLine::GetInt("exit-code", 1);
-#ifdef CRASHLINE_HAS_GAME_LEVEL
+    // The level code asks for a particular exit status (an unknown level key).
     if (Crashline::LevelLauncher::ExitCode() != 0) return Crashline::LevelLauncher::ExitCode();
-#endif
     return loaded ? 0 : 1;
 }

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "engine/core/App.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -64,15 +63,14 @@ std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
     cfg.headless = true;
     cfg.fixedFrameDelta = 1.0f / 60.0f;
     cfg.dataDir = s->dataDir.string();
+    cfg.options.level = kLevel;
+    cfg.options.autoplay = true;
     s->app = std::make_unique<App>(cfg);
     RenderSettings rs;
     rs.width = 1280;
     rs.height = 720;
     rs.timePasses = std::getenv("CRASHLINE_BENCH_PASSES") != nullptr;
     s->app->Get<RenderService>().Configure(rs);
-    CommandLine::Clear();
-    CommandLine::Set("level", kLevel);
-    CommandLine::Set("autoplay", "1");
     if (!SceneManager::LoadSceneNow("cece")) return nullptr;
     // Up to the moment on the null backend's pace: physics and the driver only.
     while (Time::UnscaledNow() < kMoment && !s->app->QuitRequested()) s->app->RunFrame();

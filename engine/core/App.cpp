@@ -321,7 +321,11 @@ void App::Impl::RunStarts() {
 // ---- 4. destruction -------------------------------------------------------------------
 
 void App::Impl::RequestDestroy(Object* obj, float delay) {
-    if (delay <= 0) obj->destroying_ = true;
+    if (delay <= 0) {
+        obj->destroying_ = true;
+        if (auto* c = dynamic_cast<Component*>(obj); c && c->owner_) c->owner_->ComponentsChanged();
+        detail::MarkStructureChanged();
+    }
     pendingDestroys.push_back({Ref<Object>(obj), scaledNow + std::max(0.0f, delay)});
 }
 
@@ -364,11 +368,13 @@ void App::Impl::DestroyComponentNow(Component* c) {
         if (comps[i].get() == c) {
             std::unique_ptr<Component> dead = std::move(comps[i]);
             comps.erase(comps.begin() + static_cast<long>(i));
+            go->ComponentsChanged();
             break;
         }
 }
 
 void App::Impl::DestroyGameObjectNow(GameObject* root) {
+    detail::MarkStructureChanged();
     Ref<GameObject> rootRef(root);
     // The subtree in hierarchy order.
     std::vector<Ref<GameObject>> subtree;
@@ -401,6 +407,7 @@ void App::Impl::DestroyGameObjectNow(GameObject* root) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroying_) {
                 c->destroying_ = true;
+                g->ComponentsChanged();
                 Guard("OnDestroy", c, [&] { c->OnDestroy(); });
             }
         }
@@ -466,6 +473,7 @@ void App::MakeTemplate(GameObject* root) {
 }
 
 GameObject* App::Impl::NewObject(std::string name) {
+    detail::MarkStructureChanged();
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     raw->worldIndex_ = objects.size();

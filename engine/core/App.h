@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/LaunchOptions.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -43,6 +44,8 @@ struct AppConfig {
     std::string deviceModel = "Crashline Desktop";
     std::string deviceName = "desktop";
     int targetFrameRate = 60;
+    /// What the command line asked for (the level, the car, autoplay ...); defaults in tests.
+    LaunchOptions options;
 };
 
 /// An engine module's per-App state, created on first use with App::Get<T>() and called
@@ -73,6 +76,7 @@ class App {
     static App* TryCurrent();
     const AppConfig& Config() const { return config_; }
     AppConfig& MutableConfig() { return config_; }
+    const LaunchOptions& Options() const { return config_.options; }
 
     /// One frame, in the engine's fixed order (see App.cpp).
     void RunFrame();

@@ -22,6 +22,7 @@ void Component::SetName(std::string name) {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    detail::MarkStructureChanged();
     App* app = App::TryCurrent();
     if (!app || !owner_ || app->Constructing() || owner_->IsTemplate()) return;
     if (!owner_->ActiveInHierarchy()) return;

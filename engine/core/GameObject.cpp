@@ -32,6 +32,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    detail::MarkStructureChanged();
     bool now = ActiveInHierarchy();
     App* app = App::TryCurrent();
     if (!app || app->Constructing() || template_ || was == now) return;
@@ -56,6 +57,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     App* app = App::TryCurrent();
     if (app && !app->Constructing() && !template_ && ActiveInHierarchy()) app->State().AwakeAndEnable(raw);
     return raw;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,11 +54,21 @@ public:
     /// Attaches a component; Awake and OnEnable run at once when the object is active.
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    /// The first live component of type T. Answers are kept per type until the object's
+    /// components change, so a lookup per frame costs a short scan of pointers, not a cast walk.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const TypeCacheEntry& e : typeCache_)
+            if (e.type == key) return static_cast<T*>(const_cast<void*>(e.found));
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) {
+                found = t;
+                break;
+            }
+        typeCache_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -102,6 +113,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Changes whenever a component is added, marked for destruction or removed; caches of
+    /// what an object holds compare it.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
     GameObject* ParentObject() const;
 
     /// Active object by name, or by path "Root/Child/Leaf" from a scene root. nullptr if none.
@@ -149,6 +163,20 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t worldIndex_ = 0;
+
+    // GetComponent's answers by type; cleared whenever a component is added, marked for
+    // destruction or removed.
+    struct TypeCacheEntry {
+        const std::type_info* type;
+        const void* found;
+    };
+    mutable std::vector<TypeCacheEntry> typeCache_;
+    uint64_t componentsVersion_ = 1;
+    void ComponentsChanged() {
+        typeCache_.clear();
+        ++componentsVersion_;
+        detail::MarkStructureChanged();
+    }
 };
 
 }  // namespace engine

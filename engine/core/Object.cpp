@@ -8,10 +8,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is "none"
@@ -26,13 +23,8 @@ ObjectTable& Table() {
 
 }  // namespace
 
-Object* detail::LookupObject(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    ObjectTable& t = Table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
+detail::ObjectTableView detail::g_objectTable;
+uint64_t detail::g_structureVersion = 1;
 
 Object::Object() {
     ObjectTable& t = Table();
@@ -43,6 +35,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::g_objectTable = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
     t.slots[index].object = this;
     id_ = {index, t.slots[index].generation};

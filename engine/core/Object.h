@@ -16,7 +16,30 @@ struct ObjectId {
     uint32_t index = 0;  // 0 = none
     uint32_t generation = 0;
 };
-Object* LookupObject(ObjectId id);
+/// One entry of the process-wide object table. A destroyed object's slot gets a new
+/// generation, so every handle that names the old one reads as none.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+/// The table as the handles read it (inline, on every access): the first slot and the
+/// count, updated whenever the table grows. Slot 0 is "none".
+struct ObjectTableView {
+    ObjectSlot* slots = nullptr;
+    uint32_t count = 0;
+};
+extern ObjectTableView g_objectTable;
+
+inline bool IsLive(ObjectId id) {
+    return id.index != 0 && id.index < g_objectTable.count && g_objectTable.slots[id.index].generation == id.generation;
+}
+inline Object* LookupObject(ObjectId id) { return IsLive(id) ? g_objectTable.slots[id.index].object : nullptr; }
+
+/// Bumped whenever the shape of any scene changes: an object is created, destroyed,
+/// activated, deactivated or re-parented, a component is added, destroyed, enabled or
+/// disabled. Caches of the hierarchy (the UI's layout) compare it to know they are stale.
+extern uint64_t g_structureVersion;
+inline void MarkStructureChanged() { ++g_structureVersion; }
 }  // namespace detail
 
 class Object {
@@ -49,28 +72,21 @@ private:
     int64_t instanceId_;
 };
 
-/// Generation-checked handle. Reads as none once its object is destroyed.
+/// Generation-checked handle. Reads as none once its object is destroyed. It keeps the
+/// pointer beside the generation, so reading it is one inline compare (no lookup, no cast).
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) {
+    Ref(T* p) : ptr_(p) {
         if (p) id_ = static_cast<const Object*>(p)->Id();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.Get()) {}
 
     /// The object, or nullptr when none or destroyed.
-    T* Get() const {
-        Object* o = detail::LookupObject(id_);
-        if (!o) return nullptr;
-        if constexpr (std::is_same_v<T, Object>) {
-            return o;
-        } else {
-            return dynamic_cast<T*>(o);
-        }
-    }
+    T* Get() const { return detail::IsLive(id_) ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = Get();
         assert(p && "dereferencing a none or destroyed Ref");
@@ -82,10 +98,14 @@ public:
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-    void Reset() { id_ = {}; }
+    void Reset() {
+        id_ = {};
+        ptr_ = nullptr;
+    }
     detail::ObjectId Id() const { return id_; }
 
 private:
+    T* ptr_ = nullptr;
     detail::ObjectId id_;
 };
 

@@ -159,6 +159,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->RemoveChild(this);
     else if (app) app->State().RemoveRoot(go);
     parent_ = parent;
+    detail::MarkStructureChanged();
     if (parent) {
         parent->children_.push_back(this);
         go->scene_ = nullptr;
@@ -213,6 +214,7 @@ static void MoveTo(std::vector<T>& list, T item, int index) {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    detail::MarkStructureChanged();
     if (parent_) {
         MoveTo(parent_->children_, this, index);
     } else if (Scene* s = GetGameObject()->GetScene()) {

@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsMesh.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
@@ -22,15 +24,19 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromJson(std::string_view text, std::s
         if (error) *error = why;
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    nlohmann::json j;
+    if (!ReadBoundedJson(text, j, {"physics", "collision mesh"}, JsonLimits::File()) || !j.is_object())
+        return fail("not a JSON object");
     auto mesh = std::make_shared<PhysicsMesh>();
     auto vs = j.find("vertices");
     if (vs == j.end() || !vs->is_array()) return fail("no \"vertices\" list");
     for (const auto& v : *vs) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail("a vertex is not [x, y, z]");
-        mesh->vertices.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        Vector3 p{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return fail("a vertex is not finite as floats");
+        mesh->vertices.push_back(p);
     }
     if (auto is = j.find("indices"); is != j.end()) {
         if (!is->is_array()) return fail("\"indices\" is not a list");
@@ -60,6 +66,7 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromObj(std::string_view text, std::st
         if (tag == "v") {
             Vector3 v;
             if (!(ls >> v.x >> v.y >> v.z)) return fail("bad vertex");
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
             mesh->vertices.push_back(v);
         } else if (tag == "f") {
             std::vector<uint32_t> face;

@@ -119,6 +119,29 @@ void PrefsHousekeeper::Checkpoint(sqlite3* db) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
+namespace {
+// Rows in the prefs table of an open database; -1 when it cannot be counted.
+int64_t CountRows(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+int64_t CountRows(const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return -1;
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) n = CountRows(db);
+    sqlite3_close_v2(db);
+    return n;
+}
+}  // namespace
+
 void PrefsHousekeeper::Backup(sqlite3* db) {
     const std::string target = BackupPath(path_);
     const std::string tmp = target + ".new";
@@ -137,8 +160,17 @@ void PrefsHousekeeper::Backup(sqlite3* db) {
         }
     }
     std::string why = out ? sqlite3_errmsg(out) : sqlite3_errstr(rc);
+    const int64_t rows = rc == SQLITE_OK ? CountRows(out) : -1;
     sqlite3_close_v2(out);
     if (rc == SQLITE_OK) {
+        // Fewer rows than the backup held is the game's own deletions, or a store that lost
+        // something the backup still has: either way the player's last copy of them goes now.
+        const int64_t before = CountRows(target);
+        if (before > rows)
+            Log::Warning("prefs",
+                         "the backup copy {} held {} row(s) and the store now holds {}; replacing it with "
+                         "the store's",
+                         target, before, rows);
         fs::rename(tmp, target, ec);
         if (!ec) return;
         why = ec.message();

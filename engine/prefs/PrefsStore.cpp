@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsHousekeeper.h"
+#include "engine/prefs/PrefsRepair.h"
 #include "engine/prefs/PrefsSalvage.h"
 
 namespace engine {
@@ -31,15 +32,6 @@ const char* const kSchema = kPrefsSchema;
 constexpr int kCheckpointPages = 1000;
 // Past this the helper checkpoints even while the game keeps writing, so the log stays bounded.
 constexpr int kUrgentPages = 8000;
-
-std::string Timestamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 bool IsDamageCode(int rc) {
     rc &= 0xff;
@@ -94,6 +86,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Close() {
+    cache_.clear();
     helper_.reset();  // finishes what it was asked first
     delete stmts_;
     stmts_ = nullptr;
@@ -118,33 +111,91 @@ void PrefsStore::Open() {
         OpenMemory();
         return;
     }
-    std::string reason;
-    std::string damagedCopy;
-    OpenResult r = OpenFile(&reason);
-    if (r == OpenResult::Damaged) {
-        std::string damage = reason;
-        if (!MoveAside(&damagedCopy)) {
+
+    // Only a regular file (or a link to one) is ours to open, repair or create. Anything else
+    // under the name is left exactly as it is: it may be where the player's data went.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path_, ec))) {
+        if (!fs::exists(fs::status(path_, ec))) {
             Log::Warning(kModule,
-                         "the preference store {} is damaged ({}) and cannot be moved aside; keeping "
+                         "the preference store {} is a link to nothing; leaving it as it is and keeping "
                          "preferences in memory for this run",
-                         path_, damage);
+                         path_);
             OpenMemory();
             return;
         }
-        r = OpenFile(&reason);
-        if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a fresh file should never be
-        if (r == OpenResult::Ok) reason = damage;
+        // Repairs and backups happen beside the file itself, never over the link.
+        fs::path target = fs::canonical(path_, ec);
+        if (!ec && fs::is_regular_file(target, ec)) path_ = target.string();
     }
-    if (r == OpenResult::Unwritable) {
+    fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
         Log::Warning(kModule,
-                     "cannot write the preference store at {} ({}); keeping preferences in memory "
-                     "for this run",
-                     path_, reason);
+                     "the preference store {} is {}, not a file; leaving it as it is and keeping "
+                     "preferences in memory for this run",
+                     path_, fs::is_directory(status) ? "a folder" : "something else");
         OpenMemory();
         return;
     }
+
+    if (!fs::exists(status) && HasRestoreSources(path_)) {
+        RepairResult restore = RestoreMissingStore(path_);
+        if (!restore.done) {
+            auto rows = ReadStoreElsewhere(PrefsHousekeeper::BackupPath(path_));
+            Log::Warning(kModule,
+                         "the preference store {} is missing and cannot be restored from its backup "
+                         "copies ({}); keeping preferences in memory for this run, starting from the {} "
+                         "value(s) of the backup copy",
+                         path_, restore.error, rows.size());
+            OpenMemory(rows);
+            return;
+        }
+        if (restore.copy.empty())
+            Log::Warning(kModule, "the preference store {} is missing; restored {} row(s) from the backup copy",
+                         path_, restore.fromBackup);
+        else
+            Log::Warning(kModule,
+                         "the preference store {} is missing; restored {} row(s) from the moved-aside copy {} "
+                         "and {} from the backup copy",
+                         path_, restore.fromCopy, restore.copy, restore.fromBackup);
+    }
+
+    std::string reason;
+    OpenResult r = OpenFile(&reason);
+    if (r == OpenResult::Damaged) {
+        RepairResult repair = RepairDamagedStore(path_);
+        if (!repair.done) {
+            auto rows = ReadStoreElsewhere(path_);
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}) and cannot be repaired ({}); keeping "
+                         "preferences in memory for this run, starting from the {} value(s) still readable",
+                         path_, reason, repair.error, rows.size());
+            OpenMemory(rows);
+            return;
+        }
+        if (repair.fromCopy + repair.fromBackup == 0)
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}); kept it as {} and starting on defaults "
+                         "(no readable rows in it{})",
+                         path_, reason, repair.copy, repair.hadBackup ? " or its backup copy" : ", no backup copy");
+        else
+            Log::Warning(kModule,
+                         "the preference store {} is damaged ({}); kept it as {} and carried over {} row(s) "
+                         "read from it and {} from the backup copy",
+                         path_, reason, repair.copy, repair.fromCopy, repair.fromBackup);
+        r = OpenFile(&reason);
+        if (r == OpenResult::Damaged) r = OpenResult::Unwritable;  // a file we just built should never be
+    }
+    if (r == OpenResult::Unwritable) {
+        auto rows = ReadStoreElsewhere(path_);
+        Log::Warning(kModule,
+                     "cannot write the preference store at {} ({}); keeping preferences in memory for this "
+                     "run, starting from the {} value(s) stored there",
+                     path_, reason, rows.size());
+        OpenMemory(rows);
+        return;
+    }
     persistent_ = true;
-    if (!damagedCopy.empty()) Heal(damagedCopy, reason);
     checkpointAt_ = kCheckpointPages;
     helper_ = std::make_unique<PrefsHousekeeper>(path_);
 }
@@ -185,77 +236,6 @@ void PrefsStore::SafePoint() {
 
 void PrefsStore::WaitForHelper() {
     if (helper_) helper_->WaitIdle();
-}
-
-namespace {
-void BindRow(sqlite3_stmt* s, const std::string& key, const PrefRow& row) {
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, row.type);
-    switch (row.storage) {
-        case SQLITE_INTEGER:
-            sqlite3_bind_int64(s, 3, row.i);
-            break;
-        case SQLITE_FLOAT:
-            sqlite3_bind_double(s, 3, row.d);
-            break;
-        case SQLITE_TEXT:
-            sqlite3_bind_text(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
-            break;
-        case SQLITE_BLOB:
-            sqlite3_bind_blob(s, 3, row.text.data(), static_cast<int>(row.text.size()), SQLITE_TRANSIENT);
-            break;
-        default:
-            sqlite3_bind_null(s, 3);
-    }
-}
-}  // namespace
-
-void PrefsStore::Heal(const std::string& damagedCopy, const std::string& reason) {
-    // What the damaged file still gives is newer than the backup, so it wins; the backup only
-    // fills in when the damaged file could not be read to its end (a row missing from a full
-    // read was deleted, and must stay deleted).
-    const std::string backupPath = PrefsHousekeeper::BackupPath(path_);
-    std::error_code ec;
-    SalvageResult backup;
-    if (fs::exists(backupPath, ec)) backup = SalvagePrefs(backupPath);
-    std::vector<std::string> seeds;
-    seeds.reserve(backup.rows.size());
-    for (const auto& entry : backup.rows) seeds.push_back(entry.first);
-    SalvageResult found = SalvagePrefs(damagedCopy, seeds);
-    const size_t fromDamaged = found.rows.size();
-    size_t fromBackup = 0;
-    if (!found.complete)
-        for (const auto& [key, row] : backup.rows)
-            if (found.rows.emplace(key, row).second) ++fromBackup;
-
-    size_t written = 0;
-    if (!found.rows.empty()) {
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = stmts_->set;
-        for (const auto& [key, row] : found.rows) {
-            StatementScope scope(s);
-            BindRow(s, key, row);
-            if (sqlite3_step(s) == SQLITE_DONE) ++written;
-        }
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            written = 0;
-        }
-    }
-    if (written == 0) {
-        Log::Warning(kModule,
-                     "the preference store {} is damaged ({}); moved it to {} and starting on defaults "
-                     "(no readable rows in it{})",
-                     path_, reason, damagedCopy,
-                     fs::exists(backupPath, ec) ? " or its backup copy" : ", no backup copy");
-        return;
-    }
-    Log::Warning(kModule,
-                 "the preference store {} is damaged ({}); moved it to {} and carried over {} row(s) read "
-                 "from it and {} from the backup copy",
-                 path_, reason, damagedCopy, fromDamaged, fromBackup);
-    if (written < found.rows.size())
-        Log::Warning(kModule, "only {} of {} recovered row(s) could be stored", written, found.rows.size());
 }
 
 bool PrefsStore::CreateFresh() {
@@ -303,6 +283,14 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     if (rc != SQLITE_OK) return fail(rc, IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unwritable);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &PrefsStore::BusyWait, nullptr);
+    // Closing a connection would otherwise checkpoint the log into a file that failed its checks.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A file the system will not let us write opens read-only without a word; its writes would all fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *reason = "the file is read-only";
+        Close();
+        return OpenResult::Unwritable;
+    }
 
     // Nothing is written before the file has passed its checks, so a damaged file is moved
     // aside exactly as it was found. The quick check is also where a file that is not a
@@ -364,30 +352,18 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string* reason) {
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // Replaces SQLite's automatic checkpoint inside the commit with a request to the helper.
     sqlite3_wal_hook(db_, &PrefsStore::WalHook, this);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (!Prepare()) return fail(SQLITE_ERROR, OpenResult::Damaged);
     return OpenResult::Ok;
 }
 
-bool PrefsStore::MoveAside(std::string* target) {
-    std::string base = path_ + ".corrupt-" + Timestamp();
-    *target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(*target, ec); ++n) *target = base + "-" + std::to_string(n);
-    // Never delete the player's file to make room: when it cannot move, run from memory and leave it be.
-    fs::rename(path_, *target, ec);
-    if (ec) return false;
-    // The log belongs to the damaged file; keep it with it instead of replaying it later.
-    std::error_code walEc;
-    if (fs::exists(path_ + "-wal", walEc)) fs::rename(path_ + "-wal", *target + "-wal", walEc);
-    fs::remove(path_ + "-shm", walEc);
-    return true;
-}
-
-void PrefsStore::OpenMemory() {
+void PrefsStore::OpenMemory(const std::map<std::string, PrefRow>& rows) {
     persistent_ = false;
     Close();
+    size_t written = 0;
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare()) {
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK || !Prepare() ||
+        WritePrefRows(db_, rows, &written) != SQLITE_OK) {
         Log::Error(kModule, "cannot create an in-memory preference store; preferences read as defaults");
         Close();
     }
@@ -427,38 +403,56 @@ void BindKey(sqlite3_stmt* s, std::string_view key) {
 
 // ---- reads ------------------------------------------------------------------------------
 
-int PrefsStore::GetInt(std::string_view key, int defaultValue) {
-    if (!Ready()) return defaultValue;
+const PrefsStore::Row* PrefsStore::Fetch(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+    if (!Ready()) return nullptr;
     sqlite3_stmt* s = stmts_->get;
     StatementScope scope(s);
     BindKey(s, key);
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return defaultValue;
+    Row row;
+    if (rc == SQLITE_ROW) {
+        row.present = true;
+        row.type = sqlite3_column_int(s, 0);
+        row.columnType = sqlite3_column_type(s, 1);
+        if (row.columnType == SQLITE_INTEGER) row.i = sqlite3_column_int64(s, 1);
+        if (row.columnType == SQLITE_FLOAT) row.d = sqlite3_column_double(s, 1);
+        if (row.columnType == SQLITE_TEXT)
+            row.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                         static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    } else if (rc != SQLITE_DONE) {
+        WarnOnce(warnedRead_, "reading", key);
+        return nullptr;  // not kept: the next read tries the file again
     }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Int)) return defaultValue;
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+    return &cache_.emplace(std::string(key), std::move(row)).first->second;
+}
+
+void PrefsStore::Remember(std::string_view key, bool written, Row row) {
+    // A failed write leaves the file as it was, whatever that is: read it again next time.
+    if (!written) {
+        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+        return;
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) it->second = std::move(row);
+    else cache_.emplace(std::string(key), std::move(row));
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::Int)) return defaultValue;
+    if (r->columnType != SQLITE_INTEGER) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return defaultValue;
     }
-    return static_cast<int>(sqlite3_column_int64(s, 1));
+    return static_cast<int>(r->i);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
-    if (!Ready()) return defaultValue;
-    sqlite3_stmt* s = stmts_->get;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return defaultValue;
-    }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Float)) return defaultValue;
-    switch (sqlite3_column_type(s, 1)) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::Float)) return defaultValue;
+    switch (r->columnType) {
         case SQLITE_FLOAT:
-            return static_cast<float>(sqlite3_column_double(s, 1));
+            return static_cast<float>(r->d);
         case SQLITE_NULL:  // SQLite stores a NaN as NULL
             return std::numeric_limits<float>::quiet_NaN();
         default:
@@ -468,32 +462,18 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    if (!Ready()) return std::string(defaultValue);
-    sqlite3_stmt* s = stmts_->get;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return std::string(defaultValue);
-    }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::String)) return std::string(defaultValue);
-    if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::String)) return std::string(defaultValue);
+    if (r->columnType != SQLITE_TEXT) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return std::string(defaultValue);
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    return r->s;
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
-    if (!Ready()) return false;
-    sqlite3_stmt* s = stmts_->has;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-    return rc == SQLITE_ROW;
+    const Row* r = Fetch(key);
+    return r && r->present;
 }
 
 // ---- writes -----------------------------------------------------------------------------
@@ -517,7 +497,12 @@ void PrefsStore::SetInt(std::string_view key, int value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Int));
     sqlite3_bind_int64(s, 3, value);
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::Int);
+    row.columnType = SQLITE_INTEGER;
+    row.i = value;
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
@@ -527,7 +512,12 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Float));
     sqlite3_bind_double(s, 3, static_cast<double>(value));
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::Float);
+    row.columnType = std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT;
+    row.d = static_cast<double>(value);
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
@@ -537,7 +527,12 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::String));
     sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::String);
+    row.columnType = SQLITE_TEXT;
+    row.s.assign(value);
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
@@ -545,7 +540,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = stmts_->del;
     StatementScope scope(s);
     BindKey(s, key);
-    Write(s, key, "deleting");
+    Remember(key, Write(s, key, "deleting"), Row{});
 }
 
 void PrefsStore::DeleteAll() {
@@ -553,6 +548,7 @@ void PrefsStore::DeleteAll() {
     sqlite3_stmt* s = stmts_->delAll;
     StatementScope scope(s);
     Write(s, "*", "deleting");
+    cache_.clear();
 }
 
 void PrefsStore::Save() {

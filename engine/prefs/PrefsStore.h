@@ -6,20 +6,30 @@
 //   With WAL and synchronous=NORMAL a commit has reached the operating system when the call
 //   returns, so it survives the process being killed at any moment (not a power cut).
 //   Save() therefore has nothing left to do.
+// - Reads come from a copy of the rows read or written so far, so a value read every frame
+//   (a graphics switch) costs a lookup, not a query. The store keeps its file to itself while
+//   it is open: a write through another connection is not seen until the store is reopened.
 // - Values are typed. Reading a key with another type than it was stored with gives the
 //   default, while HasKey stays true (a float "Coins" never reads as an int).
 // - Nothing slow happens inside a write: SQLite's own checkpoints (which sync the file) are
 //   off; a helper thread checkpoints the write-ahead log once it grows, and at safe points
 //   (scene loads, quit) refreshes a backup copy prefs.db.bak (see PrefsHousekeeper.h).
 // - A damaged file (not a database, truncated, empty, failing the quick check, foreign
-//   schema) is moved aside as prefs.db.corrupt-<yyyymmdd-hhmmss>, exactly as found. The new
-//   store gets every row still readable in it, and the backup copy fills in the rows that
-//   are not (see PrefsSalvage.h); one warning says how many rows came from where. A data
-//   folder that cannot be written gives an in-memory store for this run, with one warning.
+//   schema) is kept as prefs.db.corrupt-<yyyymmdd-hhmmss>, exactly as found. The repaired
+//   store gets every row still readable in it, and the backup copy fills in the rows that are
+//   not (see PrefsSalvage.h); it takes the store's name by one rename once it is complete, so
+//   a kill during the repair never leaves less than there was (see PrefsRepair.h). A start
+//   that finds no store but a moved-aside copy or a backup restores from them first. One
+//   warning says how many rows came from where.
+// - A read-only file or data folder gives an in-memory store for this run holding the values
+//   stored there; a folder, a link to nothing or any other non-file under the name gives an
+//   empty one. Either way one warning, and nothing on disk is touched.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/App.h"
 
@@ -29,6 +39,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PrefsHousekeeper;
+struct PrefRow;
 
 /// Stored type tag of a preference value (kept in the database; never renumber).
 enum class PrefType : int { Int = 0, Float = 1, String = 2 };
@@ -72,16 +83,30 @@ class PrefsStore : public Service {
 
   private:
     struct Statements;
+    // A row as the file has it; present = false for a key the file does not have.
+    struct Row {
+        bool present = false;
+        int type = 0;
+        int columnType = 0;  // the SQLite type of the value column
+        int64_t i = 0;
+        double d = 0;
+        std::string s;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    /// The cached row, read from the file the first time; nullptr when the file cannot be read.
+    const Row* Fetch(std::string_view key);
+    void Remember(std::string_view key, bool written, Row row);
     bool Ready();
     void Open();
     enum class OpenResult { Ok, Damaged, Unwritable };
     OpenResult OpenFile(std::string* reason);
     bool CreateFresh();
-    bool MoveAside(std::string* target);
-    void Heal(const std::string& damagedCopy, const std::string& reason);
     static int BusyWait(void*, int tries);
     static int WalHook(void* self, sqlite3* db, const char* name, int pages);
-    void OpenMemory();
+    void OpenMemory(const std::map<std::string, PrefRow>& rows = {});
     bool Prepare();
     void Close();
     bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what);
@@ -99,6 +124,7 @@ class PrefsStore : public Service {
     std::unique_ptr<PrefsHousekeeper> helper_;
     bool changedSinceBackup_ = true;
     int checkpointAt_ = 0;  // log pages at which the helper is asked for the next checkpoint
+    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> cache_;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
@@ -34,6 +36,7 @@ bool ReadFloatArray(const nlohmann::json& j, float* out, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
         out[i] = j[i].get<float>();
+        if (!std::isfinite(out[i])) return false;
     }
     return true;
 }
@@ -43,8 +46,9 @@ bool ReadFloatArray(const nlohmann::json& j, float* out, size_t n) {
 void ApplySidecar(Sprite& s, const std::string& file) {
     std::ifstream in(file);
     if (!in) return;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j;
+    if (!ReadBoundedJson(text, j, {"render", "sprite settings"}, JsonLimits::File()) || !j.is_object()) {
         Log::Warning("render", "sprite settings \"{}\" are not a JSON object; using defaults", file);
         return;
     }
@@ -68,7 +72,8 @@ void ApplySidecar(Sprite& s, const std::string& file) {
             Log::Warning("render", "sprite settings \"{}\": rect must be [x, y, w, h]", file);
     }
     if (j.contains("pixelsPerUnit")) {
-        if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0)
+        if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0 &&
+            std::isfinite(j["pixelsPerUnit"].get<float>()))
             s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
         else
             Log::Warning("render", "sprite settings \"{}\": pixelsPerUnit must be a positive number", file);

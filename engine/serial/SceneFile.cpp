@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/FieldScope.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
@@ -334,10 +335,18 @@ bool ReadFile(std::string_view text, const std::string& fileName, FileKind kind,
     app.BeginConstruction();
     try {
         Json doc;
-        try {
-            doc = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            reader.Error(fmt::format("bad JSON: {}", e.what()));
+        JsonRefusal refusal = JsonRefusal::None;
+        if (!ReadBoundedJson(text, doc, {"serial", fileName}, JsonLimits::File(), &refusal)) {
+            if (refusal != JsonRefusal::NotJson) {
+                reader.Error("too large or nested too deeply to read");
+            } else {
+                try {
+                    doc = Json::parse(text.begin(), text.end());  // again, only for the parser's own words
+                } catch (const Json::parse_error& e) {
+                    reader.Error(fmt::format("bad JSON: {}", e.what()));
+                }
+                if (!reader.Failed()) reader.Error("bad JSON");
+            }
         }
         if (!reader.Failed()) {
             const char* key = kind == FileKind::Scene ? "objects" : "root";

@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/BoundedJson.h"
+
 namespace Crashline {
 namespace {
 
 bool ReadObject(std::string_view body, nlohmann::json& j, std::string& error) {
-    j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!engine::ReadBoundedJson(body, j, {"channels", "WeChat answer"}) || !j.is_object()) {
         error = "answer is not a JSON object";
         return false;
     }

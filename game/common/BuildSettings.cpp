@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/serial/BoundedJson.h"
 
 namespace Crashline {
 namespace {
@@ -37,8 +38,8 @@ void ReadFile(const std::string& path, std::map<std::string, std::string, std::l
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!engine::ReadBoundedJson(ss.str(), j, {"settings", "settings file"}, engine::JsonLimits::File()) || !j.is_object()) {
         engine::Log::Warning("settings", "{} is not a JSON object; ignored", path);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Reflect.h"
 
 namespace Crashline {
@@ -39,7 +40,11 @@ void MaskInPlace(nlohmann::json& j) {
 
 bool ResponseInfo::Parse(std::string_view text, ResponseInfo& out, std::string* why) {
     out = ResponseInfo();
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j;
+    engine::JsonRefusal refusal = engine::JsonRefusal::None;
+    if (!engine::ReadBoundedJson(text, j, {"compliance", "real-name answer"}, engine::JsonLimits::Service(), &refusal))
+        return Fail(why, refusal == engine::JsonRefusal::NotJson ? "the answer is not JSON"
+                                                                  : "the answer is too large or too deep");
     if (!j.is_object()) return Fail(why, "the answer is not a JSON object");
     auto code = j.find("errcode");
     if (code == j.end() || !code->is_number_integer()) return Fail(why, "the answer has no integer errcode");
@@ -65,8 +70,12 @@ bool ResponseInfo::Parse(std::string_view text, ResponseInfo& out, std::string* 
 }
 
 std::string ResponseInfo::ForLog(std::string_view text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return "(" + std::to_string(text.size()) + " bytes, not JSON)";
+    nlohmann::json j;
+    engine::JsonRefusal refusal = engine::JsonRefusal::None;
+    if (!engine::ReadBoundedJson(text, j, {"compliance", "real-name answer for the log"},
+                                 engine::JsonLimits::Service(), &refusal))
+        return "(" + std::to_string(text.size()) +
+               (refusal == engine::JsonRefusal::NotJson ? " bytes, not JSON)" : " bytes, too large or too deep)");
     MaskInPlace(j);
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

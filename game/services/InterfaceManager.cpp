@@ -7,6 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Reflect.h"
 #include "engine/web/Web.h"
 #include "engine/web/WebRequest.h"
@@ -70,8 +71,8 @@ void InterfaceManager::StartRecordSequence() { StartCoroutine(IntefaceGet(this))
 bool InterfaceManager::ParseInto(const std::string& text, TamselInterface& out) {
     out = TamselInterface();
     if (text.empty()) return true;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!engine::ReadBoundedJson(text, j, {"services", "switch record"}) || !j.is_object()) {
         engine::Log::Warning("services", "ex = the switch record is not a JSON object");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Resources.h"
 #include "game/common/BuildSettings.h"
 #include "game/services/ChannelSetting.h"
@@ -22,8 +23,8 @@ nlohmann::json SdkPosConfig::GetJsonData() {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!j.is_object() || !j.contains(kChannelName) || !j[kChannelName].is_object()) {
+    nlohmann::json j;
+    if (!engine::ReadBoundedJson(ss.str(), j, {"services", "channel position settings"}, engine::JsonLimits::File()) || !j.is_object() || !j.contains(kChannelName) || !j[kChannelName].is_object()) {
         engine::Log::Error("services", "channel position settings unreadable: {}", path);
         return nullptr;
     }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/CommandLine.h"
+#include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
@@ -27,7 +27,7 @@ engine::ProcessStateHook g_reset([] { g_shown = -1; });
 }  // namespace
 
 bool FPSShow::Shown() {
-    if (g_shown < 0) g_shown = engine::CommandLine::Has("show-fps") ? 1 : 0;
+    if (g_shown < 0) g_shown = engine::App::Current().Options().showFps ? 1 : 0;
     return g_shown == 1;
 }
 

@@ -38,6 +38,8 @@ protected:
     void TearDown() override;
 
     engine::App& App() { return *app_; }
+    /// The launch options the game reads (level, car, autoplay ...); kept across Restart().
+    engine::LaunchOptions& Options() { return app_->MutableConfig().options; }
     /// Frames of 1/60 s each (the fixture's fixed delta).
     void RunFrames(int n);
     /// Frames until `s` seconds of (simulated) unscaled time have passed.

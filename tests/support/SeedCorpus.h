@@ -33,4 +33,26 @@ int ForEachSeed(const std::string& dir, F&& check) {
     return seeds;
 }
 
+/// Calls check(name, bytes) for every hostile JSON seed the build wrote (fuzz/hostile_json.py:
+/// "deep_*" nest far past any reader's limit, "huge_*" are larger than a service answer may be,
+/// "wide_*" are within the limits); returns how many there were.
+template <class F>
+int ForEachHostileJson(F&& check) {
+    int seeds = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(CRASHLINE_HOSTILE_JSON_DIR, ec)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(entry.path().filename().string(), bytes);
+        ++seeds;
+    }
+    return seeds;
+}
+
+/// True for the hostile seeds every reader of service answers must refuse before building anything.
+inline bool RefusedByEveryServiceReader(const std::string& name) {
+    return name.rfind("deep_", 0) == 0 || name.rfind("huge_", 0) == 0;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/serial/Resources.h"
@@ -44,8 +45,9 @@ bool ApplySetting(engine::GameObject* root, const std::string& setting, std::str
     if (dot == std::string::npos) return fail("expected Type.field");
     std::string typeName = member.substr(0, dot);
     std::string fieldName = member.substr(dot + 1);
-    engine::Json value = engine::Json::parse(setting.substr(eq + 1), nullptr, false);
-    if (value.is_discarded()) return fail("the value is not JSON");
+    engine::Json value;
+    if (!engine::ReadBoundedJson(setting.substr(eq + 1), value, {"carcreater", "setting value"}))
+        return fail("the value is not JSON");
 
     const engine::TypeInfo* info = engine::TypeRegistry::Find(typeName);
     if (!info || !info->isComponent) return fail("no component type " + typeName);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -73,21 +72,3 @@ TEST_F(Services, ProcessStateResetsClassWideState) {
     EXPECT_EQ(counter, 0);
 }
 
-TEST_F(Services, LaunchOptionsReadAsNumbersOrFallBack) {
-    CommandLine::Clear();
-    struct Case {
-        const char* value;
-        int asInt;
-        double asDouble;
-    } cases[] = {{"3", 3, 3.0}, {"0.35", -1, 0.35}, {"-2.5", -1, -2.5}, {"fast", -1, -1.0}, {"", -1, -1.0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        CommandLine::Set("speed", c.value);
-        EXPECT_DOUBLE_EQ(CommandLine::GetDouble("speed", -1), c.asDouble);
-        if (c.asInt >= 0) {
-            EXPECT_EQ(CommandLine::GetInt("speed", -1), c.asInt);
-        }
-    }
-    EXPECT_DOUBLE_EQ(CommandLine::GetDouble("missing", 7.5), 7.5);
-    CommandLine::Clear();
-}

@@ -1,11 +1,16 @@
 // A writer process is killed with SIGKILL at random moments; every value whose Set had
-// returned before the kill must be there afterwards, and the store must open cleanly.
+// returned before the kill must be there afterwards, and the store must open cleanly. Starts
+// that repair a damaged store are killed the same way, and the player's store always comes back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -109,4 +114,128 @@ TEST(PrefsKill, ValuesWhoseSetReturnedSurviveSigkill) {
     PrefsStore final(path);
     for (int i = 0; i < next; ++i) ASSERT_TRUE(HasValue(final, i)) << i;
     EXPECT_GT(next, rounds);  // the writers made real progress between kills
+}
+
+// ---- kills during a repair --------------------------------------------------------------
+
+namespace {
+
+// A player's store whose header was wiped after the last backup: the repair must bring back
+// the newer values from the damaged file itself, whatever moment a kill lands on.
+constexpr int kCoins = 6302;
+constexpr int kStoryPassed = 9;
+constexpr int kLevels = 300;
+
+std::string LevelPath(int i) {
+    return std::string(90, char('a' + i % 26)) + std::to_string(i);
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void MakeDamagedPlayerStore(const fs::path& dir) {
+    const std::string path = (dir / "prefs.db").string();
+    {
+        PrefsStore store(path);
+        store.SetInt("GameCoins", 6000);
+        store.SetInt("StoryLevelPassed", kStoryPassed - 1);
+        for (int i = 0; i < kLevels; ++i) store.SetString("HistoryBestPathStory" + std::to_string(i), LevelPath(i));
+        store.SafePoint();
+        store.WaitForHelper();
+        store.SetInt("GameCoins", kCoins);
+        store.SetInt("StoryLevelPassed", kStoryPassed);
+    }
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f << std::string(100, '\0');
+}
+
+// What a start does first: open (and so repair) the store, take the first scene load's backup,
+// then play on. Writes one byte to `doneFd` once all that is done.
+[[noreturn]] void RunStart(const std::string& path, int doneFd) {
+    Log::Capture quiet;
+    PrefsStore store(path);
+    store.GetInt("GameCoins");
+    store.SafePoint();
+    store.WaitForHelper();
+    char done = 1;
+    if (write(doneFd, &done, 1) != 1) _exit(1);
+    for (int i = 0;; ++i) store.SetInt("PlayLevelStory1", i);
+}
+
+// Starts a game on `path` and kills it after `delayUs`; returns how long it took to be done,
+// or -1 when it was killed first.
+double StartAndKill(const std::string& path, int delayUs) {
+    int fds[2];
+    if (pipe(fds) != 0) return -2;
+    auto begin = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        RunStart(path, fds[1]);
+    }
+    close(fds[1]);
+    double took = -1;
+    if (delayUs < 0) {
+        char done = 0;
+        if (read(fds[0], &done, 1) == 1)
+            took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    } else {
+        usleep(static_cast<useconds_t>(delayUs));
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    return took;
+}
+
+}  // namespace
+
+TEST(PrefsKill, KillsDuringARepairNeverLoseTheCoinsOrTheProgress) {
+    testsupport::TempDir pristine;
+    MakeDamagedPlayerStore(pristine.Path());
+    const std::string damaged = Bytes(pristine.Path() / "prefs.db");
+
+    // How long an undisturbed start takes to repair, back up and be playing: the kills land
+    // anywhere from the first instant to well after it.
+    double startUs = 0;
+    {
+        testsupport::TempDir dir;
+        for (auto& e : fs::directory_iterator(pristine.Path())) fs::copy_file(e.path(), dir.Path() / e.path().filename());
+        startUs = StartAndKill((dir.Path() / "prefs.db").string(), -1);
+        ASSERT_GT(startUs, 0);
+    }
+    std::printf("an undisturbed start repairs and is playing after %.1f ms\n", startUs / 1000);
+    std::mt19937 rng(20270103);
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(startUs * 1.3));
+    std::uniform_int_distribution<int> kills(1, 3);
+
+    for (int round = 0; round < 60; ++round) {
+        testsupport::TempDir dir;
+        for (auto& e : fs::directory_iterator(pristine.Path())) fs::copy_file(e.path(), dir.Path() / e.path().filename());
+        const std::string path = (dir.Path() / "prefs.db").string();
+        // One start killed, or a second killed while it repairs what the first left.
+        for (int k = kills(rng); k > 0; --k) StartAndKill(path, delay(rng));
+
+        Log::Capture log;
+        PrefsStore check(path);
+        ASSERT_TRUE(check.Persistent()) << "round " << round;
+        ASSERT_EQ(check.GetInt("GameCoins"), kCoins) << "round " << round;
+        ASSERT_EQ(check.GetInt("StoryLevelPassed"), kStoryPassed) << "round " << round;
+        for (int i = 0; i < kLevels; ++i)
+            ASSERT_EQ(check.GetString("HistoryBestPathStory" + std::to_string(i)), LevelPath(i))
+                << "round " << round << " level " << i;
+        // The damaged bytes are still there, exactly as found, in one moved-aside copy.
+        int copies = 0;
+        for (auto& e : fs::directory_iterator(dir.Path())) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+                ++copies;
+                EXPECT_TRUE(Bytes(e.path()) == damaged) << "round " << round << " " << name;
+            }
+        }
+        EXPECT_LE(copies, 1) << "round " << round;
+    }
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -361,3 +365,206 @@ TEST_F(UnwritablePrefs, FallsBackToMemoryForThisRun) {
     EXPECT_FALSE(App().Get<PrefsStore>().Persistent());
     EXPECT_EQ(log.Count("in memory", LogLevel::Warning), 1u);
 }
+
+// ---- a start without a store ------------------------------------------------------------
+
+namespace {
+
+struct MissingCase {
+    const char* name;
+    std::function<void(const fs::path& db)> leave;  // turns a player's store into what a start finds
+    int wantCoins;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void WipeHeader(const fs::path& db) {
+    std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+    f << std::string(100, '\0');
+}
+
+}  // namespace
+
+class MissingPrefs : public testsupport::AppFixture, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingPrefs, RestoresFromWhatIsBesideItBeforeAnythingElse) {
+    const MissingCase& c = GetParam();
+    fs::path db = fs::path(DataDir()) / "prefs.db";
+    WritePlayerStore(db, true);
+    c.leave(db);
+    {
+        Log::Capture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), c.wantCoins);
+        EXPECT_TRUE(App().Get<PrefsStore>().Persistent());
+        EXPECT_EQ(log.Count("is missing; restored", LogLevel::Warning), 1u);
+        EXPECT_EQ(PlayerPrefs::GetInt("StoryLevelIndex"), 7);
+        for (int i = 0; i < kLevels; ++i) ASSERT_EQ(PlayerPrefs::GetString("level" + std::to_string(i)), LevelValue(i));
+    }
+    // The first scene load's backup now holds the restored store, not an empty one.
+    ASSERT_TRUE(LoadScene("TestScene"));
+    App().Get<PrefsStore>().WaitForHelper();
+    EXPECT_EQ(SalvagePrefs(db.string() + ".bak").rows.at("Coins").i, c.wantCoins);
+    Log::Capture log;
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), c.wantCoins);
+    EXPECT_EQ(log.Count("", LogLevel::Warning), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, MissingPrefs,
+    ::testing::Values(
+        // An older game moved the damaged store aside (its log with it) and was killed before the
+        // new one existed: the copy is newer than the backup and wins.
+        MissingCase{"MovedAsideByAnInterruptedRepair",
+                    [](const fs::path& db) {
+                        WipeHeader(db);
+                        fs::rename(db, db.string() + ".corrupt-20261230-101500");
+                    },
+                    kCoinsNow},
+        // Only the backup is left.
+        MissingCase{"OnlyTheBackup", [](const fs::path& db) { fs::remove(db); }, kCoinsAtBackup},
+        // A copy from an old repair, changed before the backup was last refreshed, adds nothing.
+        MissingCase{"OldCopyAndANewerBackup",
+                    [](const fs::path& db) {
+                        std::string copy = db.string() + ".corrupt-20250101-000000";
+                        fs::rename(db, copy);
+                        fs::last_write_time(copy, fs::last_write_time(db.string() + ".bak") - std::chrono::hours(48));
+                        sqlite3* h = nullptr;
+                        ASSERT_EQ(sqlite3_open(copy.c_str(), &h), SQLITE_OK);
+                        sqlite3_close(h);
+                    },
+                    kCoinsAtBackup}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Prefs, ABackupReplacedByASmallerStoreSaysSo) {
+    PlayerPrefs::SetInt("Coins", 5);
+    PlayerPrefs::SetInt("StoryLevelPassed", 3);
+    App().Get<PrefsStore>().SafePoint();
+    App().Get<PrefsStore>().WaitForHelper();
+    PlayerPrefs::DeleteAll();
+    Log::Capture log;
+    App().Get<PrefsStore>().SafePoint();
+    App().Get<PrefsStore>().WaitForHelper();
+    EXPECT_EQ(log.Count("held 2 row(s) and the store now holds 0", LogLevel::Warning), 1u);
+}
+
+// ---- names that are not a store file ----------------------------------------------------
+
+namespace {
+
+struct OddPlace {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;  // what sits at dir/prefs.db
+    bool otherUser;                                 // the system's permissions must apply
+    const char* warning;
+    int wantCoins;  // what the run reads before writing
+};
+
+void PrintTo(const OddPlace& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Every file and link below `dir`, with its bytes, to show nothing was touched.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string rel = fs::relative(e.path(), dir).string();
+        if (e.is_symlink())
+            out[rel] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            out[rel] = ReadFile(e.path());
+        else
+            out[rel] = "folder";
+    }
+    return out;
+}
+
+void MakeStore(const fs::path& dir, int coins) {
+    PrefsStore store((dir / "prefs.db").string());
+    store.SetInt("GameCoins", coins);
+}
+
+// Runs `check` in a child process, as an ordinary user when the test runs as root (root
+// writes through any permission); returns what it reported ("" when all was well).
+std::string InChild(bool otherUser, const std::function<std::string()>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string failure;
+        if (otherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) failure = "cannot drop root";
+        if (failure.empty()) failure = check();
+        if (!failure.empty() && write(fds[1], failure.data(), failure.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child crashed)";
+    return report;
+}
+
+}  // namespace
+
+class OddPrefsPlace : public ::testing::TestWithParam<OddPlace> {};
+
+TEST_P(OddPrefsPlace, LogsKeepsTheDataWhereItIsAndRunsFromMemory) {
+    const OddPlace& c = GetParam();
+    testsupport::TempDir dir;
+    c.make(dir.Path());
+    const auto before = Snapshot(dir.Path());
+    std::string failure = InChild(c.otherUser, [&]() -> std::string {
+        Log::Capture log;
+        {
+            PrefsStore store((dir.Path() / "prefs.db").string());
+            if (int coins = store.GetInt("GameCoins"); coins != c.wantCoins)
+                return "read " + std::to_string(coins) + " coins";
+            if (store.Persistent()) return "the store says it is persistent";
+            store.SetInt("GameCoins", 7);  // the run goes on with what it earns
+            if (store.GetInt("GameCoins") != 7) return "a write did not hold within the run";
+        }
+        if (log.Count("", LogLevel::Warning) != 1 || log.Count(c.warning, LogLevel::Warning) != 1)
+            return "warnings: " + std::to_string(log.Count("", LogLevel::Warning)) +
+                   (log.Lines().empty() ? "" : ", first: " + log.Lines()[0].text);
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);  // so it can be cleaned up
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, OddPrefsPlace,
+    ::testing::Values(
+        OddPlace{"Folder",
+                 [](const fs::path& dir) {
+                     fs::create_directory(dir / "prefs.db");
+                     WriteFile(dir / "prefs.db" / "notes.txt", "the player's");
+                 },
+                 false, "is a folder", 0},
+        OddPlace{"DanglingLink", [](const fs::path& dir) { fs::create_symlink(dir / "gone.db", dir / "prefs.db"); },
+                 false, "a link to nothing", 0},
+        OddPlace{"ReadOnlyFile",
+                 [](const fs::path& dir) {
+                     MakeStore(dir, 6302);
+                     fs::permissions(dir, fs::perms::all);
+                     fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read |
+                                                           fs::perms::others_read);
+                 },
+                 true, "the file is read-only", 6302},
+        OddPlace{"ReadOnlyFolder",
+                 [](const fs::path& dir) {
+                     MakeStore(dir, 6302);
+                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+                 },
+                 true, "in memory", 6302}),
+    [](const ::testing::TestParamInfo<OddPlace>& info) { return std::string(info.param.name); });

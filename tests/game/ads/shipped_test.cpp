@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -37,13 +36,7 @@ using namespace Crashline;
 
 namespace {
 
-class ShippedAds : public testsupport::AppFixture {
-  protected:
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
-};
+class ShippedAds : public testsupport::AppFixture {};
 
 TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
     PrivacyPopUp::SetHaveAgree(true);   // the publisher layer starts only with consent
@@ -58,7 +51,7 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
         << "the facade holds the shipped record and ByteDance has an interstitial ready";
     EXPECT_FALSE(InterfaceManager::IsFakeGame());
 
-    engine::CommandLine::Set("level", "Story1");
+    Options().level = "Story1";
     engine::SceneManager::LoadScene("cece");
     ASSERT_TRUE(
         RunUntil([] { return LevelManager::Instance() && LevelManager::Instance()->currentUnit; }, 10));

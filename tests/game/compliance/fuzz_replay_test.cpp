@@ -35,3 +35,18 @@ TEST_F(ComplianceFuzzCorpus, CipherTextSeeds) {
 TEST_F(ComplianceFuzzCorpus, AnswerSeeds) {
     EXPECT_GT(ReplayEach("answer", fuzzing::AnswerOnce), 0);
 }
+TEST_F(ComplianceFuzzCorpus, HostileAnswersAreRefusedBeforeTheyAreMaskedOrLogged) {
+    int seeds = testsupport::ForEachHostileJson([](const std::string& name, const std::string& text) {
+        engine::Log::Capture log;
+        EXPECT_TRUE(fuzzing::AnswerOnce(text));
+        if (!testsupport::RefusedByEveryServiceReader(name)) return;
+        Crashline::ResponseInfo info;
+        std::string why;
+        EXPECT_FALSE(Crashline::ResponseInfo::Parse(text, info, &why));
+        EXPECT_EQ(why, "the answer is too large or too deep");
+        EXPECT_EQ(Crashline::ResponseInfo::ForLog(text),
+                  "(" + std::to_string(text.size()) + " bytes, too large or too deep)");
+        EXPECT_TRUE(log.Contains("real-name answer refused", engine::LogLevel::Warning));
+    });
+    EXPECT_GT(seeds, 0) << "the build wrote the hostile seeds";
+}

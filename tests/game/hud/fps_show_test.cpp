@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
@@ -23,14 +22,6 @@ namespace {
 
 class FPSShowTest : public testsupport::AppFixture {
   protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
     static GameObject* Label() {
         auto* show = GameObject::FindObjectOfType<FPSShow>();
         engine::Transform* t = show ? show->GetTransform()->Find("FPSCanvas/FPSLabel") : nullptr;
@@ -49,7 +40,7 @@ TEST_F(FPSShowTest, EveryShippedSceneCarriesItHiddenOnAPlainStart) {
 }
 
 TEST_F(FPSShowTest, ShowFpsReadsTheRateAtTheTopMiddleAndF3TogglesItAcrossScenes) {
-    engine::CommandLine::Set("show-fps", "1");
+    Options().showFps = true;
     engine::ProcessState::ResetAll();  // the choice is made from the options of this start
     engine::RenderSettings s;
     s.width = 1216;

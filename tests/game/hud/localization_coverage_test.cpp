@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -51,10 +50,6 @@ std::vector<engine::GameObject*> Roots() {
 
 class ShippedTexts : public testsupport::AppFixture {
   protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
     // Resource paths of every template under content/Protos.
     static std::vector<std::string> TemplatePaths() {
         std::filesystem::path content = std::filesystem::path(CRASHLINE_SOURCE_DIR) / "content";

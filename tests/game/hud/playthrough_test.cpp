@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -43,10 +42,6 @@ constexpr const char* kStart = "CarRoom/Canvas/Page/StartButton";
 
 class Playthrough : public testsupport::AppFixture {
   protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
 
     std::string ActiveScene() {
         engine::Scene* s = engine::SceneManager::GetActiveScene();

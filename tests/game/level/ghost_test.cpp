@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationMarker.h"
@@ -151,17 +150,9 @@ TEST(GhostMaterials, RenderingModesSetBlendDepthKeywordsAndQueue) {
 /// The shipped game scene on a level chosen as the launcher would.
 class GhostScene : public testsupport::AppFixture {
   protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
     void Play(const std::string& level) {
-        engine::CommandLine::Clear();
-        engine::CommandLine::Set("level", level);
+        Options() = {};
+        Options().level = level;
         ASSERT_TRUE(LoadScene("cece"));
         RunFrames(2);
         manager = HistoryBestManager::Instance();

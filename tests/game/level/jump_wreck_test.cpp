@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "game/level/AutoPlayer.h"
 #include "game/level/JumpObjectives.h"
@@ -22,17 +21,7 @@ using namespace Crashline;
 
 namespace {
 
-class JumpWreck : public testsupport::AppFixture {
-  protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
-};
+class JumpWreck : public testsupport::AppFixture {};
 
 TEST_F(JumpWreck, EveryCarIsWreckedByEveryJumpAndWreckLevel) {
     ASSERT_TRUE(LoadScene("cece"));
@@ -53,9 +42,9 @@ TEST_F(JumpWreck, EveryCarIsWreckedByEveryJumpAndWreckLevel) {
         for (int car = 0; car < carCount; ++car) {
             SCOPED_TRACE(level + " with car " + std::to_string(car));
             Restart();
-            engine::CommandLine::Set("level", level);
-            engine::CommandLine::Set("car", std::to_string(car));
-            engine::CommandLine::Set("autoplay", "1");
+            Options().level = level;
+            Options().car = car;
+            Options().autoplay = true;
             ASSERT_TRUE(LoadScene("cece"));
             ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 120));
             EXPECT_EQ(AutoPlayer::LastResult().outcome, "win");

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -69,14 +68,6 @@ std::string ThreeGateCourse(const std::string& special) {
 
 class LevelRules : public testsupport::AppFixture {
   protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        engine::CommandLine::Clear();
-    }
-    void TearDown() override {
-        engine::CommandLine::Clear();
-        AppFixture::TearDown();
-    }
 
     /// The stage plus `level` (one object) in a fresh scene; the level becomes the running one.
     LevelUnit* Stage(const std::string& level) {
@@ -392,8 +383,8 @@ TEST_F(LevelRules, ALevelsCupsCountWithTimesLowerAndScoresHigher) {
 }
 
 TEST_F(LevelRules, LauncherPicksTheLevelAndCarFromTheLaunchOptions) {
-    engine::CommandLine::Set("level", "Time3");
-    engine::CommandLine::Set("car", "2");
+    Options().level = "Time3";
+    Options().car = 2;
     ASSERT_TRUE(LoadScene("cece"));
     EXPECT_EQ(LevelLauncher::ExitCode(), 0);
     EXPECT_EQ(PlayerDataManager::SelectCarID(), 2);
@@ -410,7 +401,7 @@ TEST_F(LevelRules, LauncherRejectsAnUnknownLevelListingTheValidKeys) {
     int sink = engine::Log::AddSink([&](const engine::Log::Line& l) {
         if (l.level == engine::LogLevel::Error) errors.push_back(l.text);
     });
-    engine::CommandLine::Set("level", "Story99");
+    Options().level = "Story99";
     LoadScene("cece");
     RunFrames(1);
     engine::Log::RemoveSink(sink);
@@ -617,7 +608,7 @@ TEST_F(LevelRules, ALevelNoListNumberedStoresNoRecords) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("HistoryBestPathStory0"));
 
     // The game scene started without a choice plays its own level under that level's real key.
-    engine::CommandLine::Clear();
+    Options() = {};
     LevelConfig::currentLevelUnit = nullptr;
     ASSERT_TRUE(LoadScene("cece"));
     ASSERT_NE(LevelManager::Instance()->currentUnit.Get(), nullptr);

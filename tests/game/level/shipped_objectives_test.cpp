@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
@@ -25,10 +24,10 @@ class ShippedObjectives : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        engine::CommandLine::Clear();
+        Options() = {};
     }
     void TearDown() override {
-        engine::CommandLine::Clear();
+        Options() = {};
         AppFixture::TearDown();
     }
     /// The keys of the story levels whose objective is a number of things knocked over.
@@ -51,7 +50,7 @@ TEST_F(ShippedObjectives, NothingFallsBeforeTheCarArrivesAndAnUntouchedSetScores
     for (const std::string& level : levels) {
         SCOPED_TRACE(level);
         Restart();
-        engine::CommandLine::Set("level", level);
+        Options().level = level;
         ASSERT_TRUE(LoadScene("cece"));
         LevelManager* lm = LevelManager::Instance();
         ASSERT_NE(lm, nullptr);

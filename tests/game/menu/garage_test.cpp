@@ -2,7 +2,6 @@
 // engine show.
 #include <gtest/gtest.h>
 
-#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -160,9 +159,9 @@ TEST_F(Garage, TheDiamondsInTheGameCoverEveryDiamondPrice) {
 TEST_F(Garage, TheDiamondCarIsBoughtWithTheDiamondsOfTheFreeLevel) {
     // The automatic driver takes every diamond it can reach on the ground; the ones on ramp
     // tops and rooftops a player reaches by a jump or a climb.
-    engine::CommandLine::Clear();
-    engine::CommandLine::Set("level", "Free1");
-    engine::CommandLine::Set("autoplay", "1");
+    Options() = {};
+    Options().level = "Free1";
+    Options().autoplay = true;
     ASSERT_TRUE(LoadScene("cece"));
     auto* driver = GameObject::FindObjectOfType<AutoPlayer>();
     ASSERT_NE(driver, nullptr);
@@ -183,7 +182,7 @@ TEST_F(Garage, TheDiamondCarIsBoughtWithTheDiamondsOfTheFreeLevel) {
         }
     const int total = PlayerDataManager::Diamonds();
     EXPECT_EQ(total, static_cast<int>(creater->diamondList.size()));
-    engine::CommandLine::Clear();
+    Options() = {};
 
     Restart();  // what was taken is stored
     EXPECT_EQ(PlayerDataManager::Diamonds(), total);

@@ -42,3 +42,25 @@ TEST_F(ServiceFuzzCorpus, OnlineParameterSeedsParseOrFallBackCleanly) {
     });
     EXPECT_GT(seeds, 0);
 }
+
+TEST_F(ServiceFuzzCorpus, HostileAnswersAreRefusedBeforeAnythingWalksThem) {
+    engine::GameObject* go = engine::GameObject::Create("HostileInterface");
+    go->SetActive(false);
+    auto* im = go->AddComponent<Crashline::InterfaceManager>();
+    im->SetEnabled(false);
+    go->SetActive(true);
+    int seeds = testsupport::ForEachHostileJson([&](const std::string& name, const std::string& text) {
+        EXPECT_TRUE(fuzzing::ParseSwitchRecordOnce(text));
+        fuzzing::ParseOnlineConfigOnce(text);
+        if (!testsupport::RefusedByEveryServiceReader(name)) return;
+        engine::Log::Capture log;
+        im->SetInterface(text);
+        EXPECT_EQ(im->tmInterface().market_reviwed_status, Crashline::TamselInterface().market_reviwed_status);
+        EXPECT_TRUE(log.Contains("switch record refused", engine::LogLevel::Warning));
+        EXPECT_FALSE(Crashline::TMOnlineConfig::LoadFromText(text));
+        EXPECT_TRUE(log.Contains("online parameters refused", engine::LogLevel::Warning));
+        EXPECT_TRUE(Crashline::TMOnlineConfig::GetConfigParams().empty());
+    });
+    EXPECT_GT(seeds, 0) << "the build wrote the hostile seeds";
+    engine::Object::DestroyImmediate(go);
+}
