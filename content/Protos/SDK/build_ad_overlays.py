@@ -218,8 +218,12 @@ def node(name, comps, children=()):
     return n
 
 
-def button(name, r, sprite, children=()):
-    return node(name, [r, image(sprite), {"type": "Button", "transition": "ColorTintAndScale"}], children)
+def button(name, r, sprite, children=(), back=False):
+    """back: Esc and the pad's B click it (closing a video or interstitial, skipping a splash)."""
+    btn = {"type": "Button", "transition": "ColorTintAndScale"}
+    if back:
+        btn["back"] = True
+    return node(name, [r, image(sprite), btn], children)
 
 
 def full():
@@ -238,7 +242,7 @@ def overlay_template():
         node("Network", [rect((0, 1), (0, 1), (0, 1), (300, -110), (600, 48))] + text("", 34, align="MiddleLeft")),
         node("CountdownBack", [rect((1, 1), (1, 1), (1, 1), (-300, -100), (150, 70)), image("Sprites/ad_pill", raycast=False)]),
         node("Countdown", [rect((1, 1), (1, 1), (1, 1), (-300, -100), (150, 70))] + text("15", 44, (1, 0.85, 0.3, 1))),
-        button("Close", rect((1, 1), (1, 1), (1, 1), (-170, -90), (96, 96)), "Sprites/ad_close"),
+        button("Close", rect((1, 1), (1, 1), (1, 1), (-170, -90), (96, 96)), "Sprites/ad_close", back=True),
         button("Download", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 120), (520, 150)), "Sprites/btn_wide_orange",
                [node("Label", [full()] + text("立即下载", 60, loc=True))]),
     ])
@@ -246,14 +250,14 @@ def overlay_template():
         button("Picture", rect((0.5, 0.5), (0.5, 0.5), size=(1080, 720)), "Sprites/ad_interstitial"),
         ad_tag((-540, 360), (0, 1), (0.5, 0.5)),
         node("Network", [rect((0.5, 0.5), (0.5, 0.5), (1, 0), (520, -350), (600, 48))] + text("", 30, align="MiddleRight")),
-        button("Close", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 380), (96, 96)), "Sprites/ad_close"),
+        button("Close", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 380), (96, 96)), "Sprites/ad_close", back=True),
     ])
     splash = node("Splash", [full()], [
         button("Picture", full(), "Sprites/ad_splash"),
         ad_tag((60, -60)),
         node("Network", [rect((0, 0), (0, 0), (0, 0), (60, 40), (700, 48))] + text("", 32, align="MiddleLeft")),
         button("Skip", rect((1, 1), (1, 1), (1, 1), (-60, -60), (240, 96)), "Sprites/ad_pill",
-               [node("Label", [full()] + text("跳过", 40))]),
+               [node("Label", [full()] + text("跳过", 40))], back=True),
     ])
     root = {"name": "AdOverlay", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 30000},

@@ -101,6 +101,14 @@ class Builder:
         return {"root": self.canvas_obj(name, comps, children, order)}
 
 
+def mark_back(obj):
+    """Esc and the pad's B click this button (the screen's way back)."""
+    for c in obj["components"]:
+        if c["type"] == "Button":
+            c["back"] = True
+    return obj
+
+
 def write(name, data):
     with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
@@ -275,6 +283,7 @@ def menu():
     top_back = b.comp({"type": "Image", "color": [0.05, 0.07, 0.13, 0.85], "raycastTarget": False})
     back, _ = b.button("BackButton", "Sprites/btn_back", rect((0, 0.5), (30, 0), (130, 130), (0, 0.5)), top,
                        "BackButton")
+    mark_back(back)
     # Left to right on the 1920 reference: back 30-160, title 180-740, coins 760-1080, video
     # 1090-1290, diamonds 1310-1590, garage 1600-1730, settings 1760-1890.
     title, title_label = b.text("Title", "", rect((0, 0.5), (180, 0), (560, 120), (0, 0.5)), size=76, color=GOLD,
@@ -366,6 +375,7 @@ def garage():
                         "RightButton")
     back, _ = b.button("BackButton", "Sprites/btn_back", rect((0, 1), (40, -40), (140, 140), (0, 1)), panel,
                        "BackButton")
+    mark_back(back)
 
     def wide(name, sprite, label, method, pos, active=False, children=(), size=(440, 150)):
         cap, cap_label = b.text("Label", label, rect(stretch=True), size=60)
