@@ -26,7 +26,9 @@ START_HEIGHT = 0.46
 def load_measured():
     if os.path.exists(MEASURED_PATH):
         with open(MEASURED_PATH) as f:
-            return json.load(f)
+            measured = json.load(f)
+        measured.pop("generatedBy", None)
+        return measured
     return {}
 
 
@@ -518,7 +520,8 @@ def merge_measured(path):
             if r.get("outcome") == "win" and "level" in r:
                 measured[r["level"]] = round(r["score"], 2)
     with open(MEASURED_PATH, "w") as f:
-        json.dump(dict(sorted(measured.items())), f, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/Level/build_levels.py --measured RUNS",
+                   **dict(sorted(measured.items()))}, f, indent=1)
         f.write("\n")
 
 
