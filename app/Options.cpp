@@ -53,7 +53,7 @@ const char* UsageText() {
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
-           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat (default TapTap)\n"
+           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text\n";
 }

@@ -306,6 +306,44 @@ void DefineVivoBanner(AndroidSimulation& sim) {
     });
 }
 
+void DefineOppoBanner(AndroidSimulation& sim) {
+    // The OPPO banner's view sits in the publisher's banner container: showing the container
+    // puts its strip on the screen, hiding it takes the strip away (the advert stays loaded).
+    constexpr const char* kAdTool = "com.orvo.game.AndroidADTool";
+    sim.Define(kAdTool)
+        .Method("ShowBannerView",
+                [](JavaCall& call) {
+                    if (!RequireUi(call)) return JavaValue{};
+                    AndroidSimulation& sim = call.sim;
+                    sim.SetStatic(kAdTool, "bannerVisible", JavaValue(true));
+                    JavaObjectPtr view = sim.StaticField(kAdTool, "bannerView").AsObject();
+                    if (!view) return JavaValue{};
+                    auto ad = static_cast<uint64_t>(view->fields["ad"].AsLong().value_or(0));
+                    if (!ad || sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0) != 0) return JavaValue{};
+                    JavaValue listener = view->fields["listener"];
+                    AdShowListener s;
+                    s.onShow = [&sim, listener] {
+                        if (listener.AsProxy()) sim.CallProxy(listener, "onAdShow");
+                    };
+                    s.onClose = [&sim, listener] {
+                        sim.SetStatic(kAdTool, "shownBanner", JavaValue(int64_t{0}));
+                        if (listener.AsProxy()) sim.CallProxy(listener, "onAdClose");
+                    };
+                    sim.SetStatic(kAdTool, "shownBanner", JavaValue(static_cast<int64_t>(ad)));
+                    AdSimulation::Current().Show("Oppo", AdFormat::Banner,
+                                                 view->fields["posId"].AsString().value_or(""), ad, std::move(s));
+                    return JavaValue{};
+                })
+        .Method("HideBannerView", [](JavaCall& call) {
+            if (!RequireUi(call)) return JavaValue{};
+            call.sim.SetStatic(kAdTool, "bannerVisible", JavaValue(false));
+            auto shown = static_cast<uint64_t>(call.sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0));
+            if (shown) AdSimulation::Current().Dispose("Oppo", AdFormat::Banner, shown);
+            call.sim.SetStatic(kAdTool, "shownBanner", JavaValue(int64_t{0}));
+            return JavaValue{};
+        });
+}
+
 SimulatedClassRegistration vivoReward(Glue("RewardVideoClass"), [](SimulatedClass& c) {
     c.Static("LoadRewardVideo", [](JavaCall& call) {
          call.sim.SetStatic(call.className, "mediaListener", call.Arg(3));
@@ -536,6 +574,8 @@ void ChannelSimulation::Serve(std::string_view channel) {
         DefineHuawei(sim);
     else if (channel == "Vivo")
         DefineVivoBanner(sim);
+    else if (channel == "Oppo")
+        DefineOppoBanner(sim);
     Log::Info("android", "simulated glue classes of channel {}", channel);
 }
 

@@ -99,6 +99,12 @@ void DefineAd(const AdKind kind) {
                     [](JavaCall& call) {
                         if (call.self->fields["view"].IsNull())
                             call.self->fields["view"] = JavaValue(call.sim.MakeObject("android.view.View"));
+                        // The view carries what its strip needs once the container shows it.
+                        if (JavaObjectPtr view = call.self->fields["view"].AsObject()) {
+                            view->fields["ad"] = call.self->fields["ad"];
+                            view->fields["posId"] = call.self->fields["posId"];
+                            view->fields["listener"] = call.self->fields["listener"];
+                        }
                         return call.self->fields["view"];
                     })
             .Method("loadAd",

@@ -18,7 +18,9 @@
 #include "game/level/GameCanvas.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
+#include "game/level/GameText.h"
 #include "game/level/OverScorePane.h"
+#include "game/level/RepairOffer.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
@@ -256,7 +258,7 @@ void AutoPlayer::Update() {
     LevelManager* lm = LevelManager::Instance();
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
     if (!unit) {
-        if (elapsed > 5) Finish(false, "no level to play");
+        if (elapsed > 5) Finish(Outcome::GaveUp, "");
         return;
     }
     if (lm->isOver) {
@@ -267,47 +269,75 @@ void AutoPlayer::Update() {
         if (!over || over->shown || now - overAt_ >= resultWait) Finish(lm->isWin, lm->failText);
         return;
     }
+    // A car on its roof on a level without a clock: the HUD offers a fresh car, and the
+    // driver takes it as a player would.
+    if (RepairOffer* offer = engine::GameObject::FindObjectOfType<RepairOffer>(); offer && offer->Offered()) {
+        engine::Log::Info("level", "autoplay takes the repair");
+        offer->Repair();
+        goal_ = nullptr;
+        goalStep_ = -1;
+    }
     if (unit->levelType == LT::Other) {
         int got = PlayerDataManager::Diamonds() - diamondsAtStart_;
         DiamondCreater* creater = unit->diamondCreater.Get();
         CarController* car = CarController::Instance();
         bool noneLeft = !creater || (car && !NearestDiamond(*creater, car->GetTransform()->Position()));
-        if (got >= freeDiamondGoal || (noneLeft && elapsed > 1.0))
-            Finish(true, "");
-        else if (elapsed > freeTimeLimit)
-            Finish(false, "autoplay timeout");
+        // The free level never ends by itself: the driver ends it, with what it collected.
+        if (got >= freeDiamondGoal || (noneLeft && elapsed > 1.0) || elapsed > freeTimeLimit)
+            Finish(Outcome::Ended, "");
         return;
     }
     float limit = globalTimeLimit > 0
                       ? globalTimeLimit
                       : std::max(90.0f, (unit->isTimeLimit ? unit->timeLimit : 60.0f) * 1.5f + 60.0f);
-    if (elapsed > limit) {
-        lm->GameFail("autoplay timeout");
-        Finish(false, "autoplay timeout");
+    // The level goes on undecided: the driver leaves it, which is no verdict of the level's.
+    if (elapsed > limit) Finish(Outcome::GaveUp, "");
+}
+
+const char* AutoPlayer::OutcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Win: return "win";
+        case Outcome::Fail: return "fail";
+        case Outcome::Ended: return "ended";
+        case Outcome::GaveUp: return "gaveup";
     }
+    return "fail";
 }
 
 void AutoPlayer::Finish(bool win, const std::string& failText) {
+    Finish(win ? Outcome::Win : Outcome::Fail, failText);
+}
+
+void AutoPlayer::Finish(Outcome outcome, const std::string& failText) {
     LevelManager* lm = LevelManager::Instance();
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
+    const bool win = outcome == Outcome::Win;
     AutoPlayResult r;
     r.done = true;
     r.level = unit ? unit->LevelKey() : engine::App::Current().Options().level;
     r.type = unit ? engine::EnumToString(unit->levelType) : "";
-    r.outcome = win ? "win" : "fail";
-    r.failText = win ? "" : failText;
-    // What the results judged and stored, when they came up; else the same rule on the score now.
-    OverPanel* over = GameCanvas::Over();
-    if (over && over->shown) {
-        r.score = over->resultScore;
-        r.cups = win ? over->resultCups : 0;
-    } else {
-        r.score = lm ? lm->LevelScore() : 0.0f;
-        r.cups = win && unit ? CupJudge::ForLevel(*unit, r.score).cupLevel : 0;
-    }
-    r.scoreText = unit ? unit->GetScoreString(r.score) : "";
-    r.levelTime = lm ? lm->gameTime : 0.0f;
+    r.outcome = OutcomeName(outcome);
+    r.failText = outcome == Outcome::Fail ? failText : "";
     r.diamonds = PlayerDataManager::Diamonds() - diamondsAtStart_;
+    OverPanel* over = GameCanvas::Over();
+    if (outcome == Outcome::Ended) {
+        // What the free level's HUD counts: the diamonds taken in this run.
+        r.score = static_cast<float>(r.diamonds);
+        r.scoreText = GameText::Format(GameText::DiamondsTaken, r.diamonds);
+    } else if (win) {
+        // What the results judged and stored, when they came up; else the same rule on the score now.
+        if (over && over->shown) {
+            r.score = over->resultScore;
+            r.cups = over->resultCups;
+        } else {
+            r.score = lm ? lm->LevelScore() : 0.0f;
+            r.cups = unit ? CupJudge::ForLevel(*unit, r.score).cupLevel : 0;
+        }
+        r.scoreText = unit ? unit->GetScoreString(r.score) : "";
+    }
+    // A failure's results show the reason and no score, and a run given up has none: both
+    // report a score of 0 and no score text.
+    r.levelTime = lm ? lm->gameTime : 0.0f;
     g_last = r;
     // The run is left as a player leaves the results: the ghost keeps what a button would keep.
     if (over && over->shown) over->SaveHistoy();

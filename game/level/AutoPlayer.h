@@ -8,10 +8,12 @@
 //   destruction levels                         the destruction gate, then the targets
 //   the free level                             the nearest diamond not yet taken
 // When the run is over it prints one JSON line with the result and quits the app (when a
-// screenshot is wanted at a later moment, it lets the results play on until then). The free
-// level never ends by itself: the autoplayer ends it as a win once it has collected
-// freeDiamondGoal diamonds (or every diamond within reach is taken), and as a failure after
-// freeTimeLimit seconds. Every run has a global limit of real time, so nothing hangs.
+// screenshot is wanted at a later moment, it lets the results play on until then). The
+// outcome is the level's verdict ("win", "fail") or the driver's own: the free level never
+// ends by itself, so the autoplayer ends it ("ended", with the diamonds collected) once it has
+// freeDiamondGoal diamonds, every diamond within reach is taken, or after freeTimeLimit
+// seconds; every other run has a global limit of real time, past which the driver leaves the
+// level undecided ("gaveup"), so nothing hangs. A car stuck on its roof takes the HUD's repair.
 #include <string>
 #include <vector>
 
@@ -28,17 +30,20 @@ struct AutoPlayResult {
     bool done = false;
     std::string level;     ///< level key, "Story3"
     std::string type;      ///< LevelType name
-    std::string outcome;   ///< "win" or "fail"
-    std::string failText;  ///< empty on a win
-    float score = 0;
+    std::string outcome;   ///< "win", "fail", "ended" (free level) or "gaveup"
+    std::string failText;  ///< the results' failure text; empty unless "fail"
+    float score = 0;       ///< what the results showed (0 on a failure); diamonds when "ended"
     std::string scoreText;
-    int cups = 0;
+    int cups = 0;          ///< cups won; 0 unless "win"
     float levelTime = 0;  ///< s on the level clock
     int diamonds = 0;     ///< diamonds taken during the run
 };
 
 class AutoPlayer : public engine::Behaviour {
   public:
+    enum class Outcome { Win, Fail, Ended, GaveUp };
+    static const char* OutcomeName(Outcome o);
+
     /// s of real time before a run is ended as "autoplay timeout"; 0 = from the level
     /// (its time limit plus a margin, at least 90 s).
     float globalTimeLimit = 0;
@@ -62,6 +67,7 @@ class AutoPlayer : public engine::Behaviour {
   private:
     void Plan(LevelUnit& unit);
     void Finish(bool win, const std::string& failText);
+    void Finish(Outcome outcome, const std::string& failText);
     void SetSettings(float cruise, float corner, float brakeDecel);
     bool DrivingAllowed() const;
     engine::vehicle::AutoDriverBrain brain_;

@@ -43,6 +43,7 @@ inline constexpr const char* CountDownGo = "GO";
 inline constexpr const char* CheckPoints = "检查点：{}/{}";
 inline constexpr const char* JumpDistance = "跳跃距离：{:.1f}m";
 inline constexpr const char* Diamonds = "已收集钻石：{}/{}";
+inline constexpr const char* DiamondsTaken = "收集了{}颗钻石";
 inline constexpr const char* Win = "成功";
 inline constexpr const char* Lost = "失败";
 inline constexpr const char* ContinueLevel = "继续：";

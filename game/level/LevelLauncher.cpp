@@ -9,6 +9,7 @@
 #include "game/level/LevelConfig.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
+#include "game/vehicle/CarInfo.h"
 
 namespace Crashline {
 
@@ -18,9 +19,9 @@ namespace {
 int g_exitCode = 0;
 engine::ProcessStateHook g_reset([] { g_exitCode = 0; });
 
-void Fail(const std::string& message) {
+void Fail(const std::string& message, int code = LevelLauncher::kUnknownLevel) {
     engine::Log::Error("level", "{}", message);
-    g_exitCode = LevelLauncher::kUnknownLevel;
+    g_exitCode = code;
     engine::Application::Quit();
 }
 }  // namespace
@@ -60,11 +61,27 @@ bool LevelLauncher::Launch() {
         return false;
     }
     LevelConfig::currentLevelUnit = unit;
-    // Cargo levels are driven with the cargo car, as the garage picks it for them.
-    if (options.car < 0)
-        if (CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true))
-            PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(
-                unit->levelModel == LevelUnit::LevelModel::Transportation, PlayerDataManager::SelectCarID()));
+    // Cargo levels are driven with a car that carries cargo, as the garage picks it for them; a
+    // car chosen on the command line that has no load bed is refused, not sent off empty.
+    const bool cargoLevel = unit->levelModel == LevelUnit::LevelModel::Transportation;
+    CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
+    if (options.car < 0) {
+        if (cars) PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
+    } else if (cargoLevel && cars) {
+        const int car = options.car;
+        const CarInfo* info = car >= 0 && car < static_cast<int>(cars->carInfoList.size())
+                                  ? cars->carInfoList[static_cast<size_t>(car)].Get()
+                                  : nullptr;
+        if (!info || !info->useTransportation) {
+            std::string able;
+            for (size_t i = 0; i < cars->carInfoList.size(); ++i)
+                if (cars->carInfoList[i] && cars->carInfoList[i]->useTransportation)
+                    able += (able.empty() ? "" : ", ") + std::to_string(i);
+            Fail("car " + std::to_string(car) + " cannot carry the cargo of " + key + "; cars that can: " + able,
+                 LevelLauncher::kCarCannotCarry);
+            return false;
+        }
+    }
     engine::Log::Info("level", "launching {} ({})", key, unit->levelName);
     return true;
 }

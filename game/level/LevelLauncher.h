@@ -2,7 +2,8 @@
 // LevelLauncher: the first object of the game scene. It turns the launch options into the
 // level choice before LevelManager builds anything: the level (a key such as Story3) becomes
 // LevelConfig::currentLevelUnit, the car (a catalogue index) becomes the selected car. An
-// unknown key is an error: it logs the valid keys and asks the app to quit with ExitCode().
+// unknown key is an error: it logs the valid keys and asks the app to quit with ExitCode();
+// so is a car without a load bed for a cargo level (it logs the cars that have one).
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ class LevelLauncher : public engine::Behaviour {
   public:
     /// The scene that plays a level; a start with a level and no scene begins here.
     static constexpr const char* kGameScene = "cece";
-    /// 0 after a normal start; kUnknownLevel when the level option named no listed level.
+    /// 0 after a normal start; kUnknownLevel when the level option named no listed level,
+    /// kCarCannotCarry when the car option named a car that cannot take the cargo level's load.
     static int ExitCode();
     static constexpr int kUnknownLevel = 2;
+    static constexpr int kCarCannotCarry = 3;
     /// Every key of the catalogue, story, time, cargo, then the free level ("Story1" ...).
     static std::vector<std::string> ListKeys(LevelConfig& config);
-    /// Applies the launch options now (Awake does this); false when the level is unknown.
+    /// Applies the launch options now (Awake does this); false when they are refused.
     static bool Launch();
 
   protected:

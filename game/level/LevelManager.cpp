@@ -14,6 +14,7 @@
 #include "game/level/GameText.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelConfig.h"
+#include "game/profile/Controls.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarDamageController.h"
@@ -77,7 +78,7 @@ void LevelManager::Update() {
         LevelUnit* u = currentUnit.Get();
         if (u && u->isTimeLimit && u->timeLimit - gameTime <= 0) TimeUp();
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::K)) RepairCar();
+    if (Controls::Pressed(Controls::Action::Repair)) RepairCar();
 }
 
 void LevelManager::GameWin() {

@@ -6,6 +6,8 @@ Run it again after a change; the JSON files are committed.
 import json
 import os
 
+from screen_rules import BANNER_CLEAR, BANNER_RIGHT
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.8, 0.25, 1]
@@ -163,7 +165,9 @@ def level_page(b, name, story, special=None, active=False):
                    "constraint": "FixedColumnCount", "constraintCount": 3, "childAlignment": "UpperCenter"})
     content_rt = b.comp(rect((0.5, 1), (0, 0), (1040, 240), (0.5, 1)))
     content = b.obj("Grid", [content_rt, grid])
-    viewport_rt = b.comp(rect((0.5, 0.5), (0, -70), (1100, 820)))
+    # From above the banner strip up to the top bar.
+    top = 880
+    viewport_rt = b.comp(rect((0.5, 0), (0, BANNER_CLEAR), (1100, top - BANNER_CLEAR), (0.5, 0)))
     scroll = b.comp({"type": "ScrollRect", "content": ref(content_rt), "viewport": ref(viewport_rt),
                      "horizontal": False, "vertical": True, "movementType": "Clamped", "scrollSensitivity": 60})
     viewport = b.obj("Viewport", [viewport_rt, {"type": "Image", "color": [0, 0, 0, 0.01]}, {"type": "RectMask2D"},
@@ -184,7 +188,7 @@ def set_row(b, label, set_type, y):
                               unit, "SetButton")
     unit.update({"mark": ref(mark_img), "openTexts": [ref(off_label), ref(on_label)]})
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 130)), bg, unit], [cap, off, on, mark])
+    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 112)), bg, unit], [cap, off, on, mark])
 
 
 def language_row(b, y):
@@ -196,7 +200,7 @@ def language_row(b, y):
                          switch, "SwitchLanguage", [value], extra=[switch])
     switch["valueText"] = ref(value_label)
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj("语言", [rect((0.5, 0.5), (0, y), (1000, 130)), bg], [cap, button])
+    return b.obj("语言", [rect((0.5, 0.5), (0, y), (1000, 112)), bg], [cap, button])
 
 
 def menu():
@@ -245,21 +249,23 @@ def menu():
     cargo_page, cargo_comp = level_page(b, "TransportationModelPanel", False, "Transportation")
 
     setp = b.comp({"type": "SetPanel"})
-    rows = [language_row(b, 300), set_row(b, "阴影", "Shadow", 150), set_row(b, "画面特效", "CameraEffect", 0),
-            set_row(b, "音乐", "Music", -150), set_row(b, "音效", "Sound", -300)]
+    # Five rows and the button row between the top bar and the banner strip.
+    rows = [language_row(b, 310), set_row(b, "阴影", "Shadow", 190), set_row(b, "画面特效", "CameraEffect", 70),
+            set_row(b, "音乐", "Music", -50), set_row(b, "音效", "Sound", -170)]
+    button_y = BANNER_CLEAR + 5 + 55 - 540
     # One row of buttons below the switches: the store rating (shown only when the switch record
     # turns it on outside review mode), the support mail, and quitting (iOS apps have no quit button).
     rate = b.comp({"type": "RateButton"})
     rate_cap, _ = b.text("Text", "给个好评", rect(stretch=True), size=46)
-    rate_btn, _ = b.button("RateButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-430, -440), (380, 110)), rate,
+    rate_btn, _ = b.button("RateButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-430, button_y), (380, 110)), rate,
                            "ToRate", [rate_cap], extra=(rate,))
     mail = b.comp({"type": "FeedBackButton"})
     mail_cap, _ = b.text("Text", "联系客服", rect(stretch=True), size=46)
-    mail_btn, _ = b.button("FeedBackButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, -440), (380, 110)), mail,
+    mail_btn, _ = b.button("FeedBackButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (0, button_y), (380, 110)), mail,
                            "TouchButton", [mail_cap], extra=(mail,))
     exit_btn = b.comp({"type": "ExitGameButton"})
     quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=46)
-    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (430, -440), (380, 110)), exit_btn,
+    quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (430, button_y), (380, 110)), exit_btn,
                            "ShowExitPanel", [quit_label], extra=[exit_btn, {"type": "SystemHide", "iosHide": True}])
     set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [rate_btn, mail_btn, quit_btn], active=False)
 
@@ -364,16 +370,18 @@ def garage():
                           active=active)
         return o, cap_label
 
-    start, _ = wide("StartButton", "Sprites/btn_wide_orange", "开始比赛", "StartButton", (-60, 60))
-    select, _ = wide("SelectButton", "Sprites/btn_wide_orange", "选择", "SelectButton", (-60, 60))
-    get, _ = wide("GetButton", "Sprites/btn_wide_green", "领取", "GetButton", (-60, 60))
+    # The action buttons in the bottom-right corner beside the banner strip.
+    corner = (-(1920 - BANNER_RIGHT - 420), 60)
+    start, _ = wide("StartButton", "Sprites/btn_wide_orange", "开始比赛", "StartButton", corner, size=(420, 150))
+    select, _ = wide("SelectButton", "Sprites/btn_wide_orange", "选择", "SelectButton", corner, size=(420, 150))
+    get, _ = wide("GetButton", "Sprites/btn_wide_green", "领取", "GetButton", corner, size=(420, 150))
 
     # Buy group: price with its currency, and the video offer beside it.
     price_label = b.comp({"type": "Text", "text": "0", "fontSize": 60, "alignment": "MiddleLeft", "color": WHITE,
                           "raycastTarget": False})
     price = b.obj("Price", [rect((0.5, 0.5), (40, 0), (220, 100)), price_label, dict(OUTLINE)])
     mark, mark_img = b.image("Mark", "Sprites/icon_coin", rect((0.5, 0.5), (-110, 0), (80, 80)))
-    buy, _ = b.button("BuyButton", "Sprites/btn_wide_orange", rect((1, 0), (-60, 60), (440, 150), (1, 0)), panel,
+    buy, _ = b.button("BuyButton", "Sprites/btn_wide_orange", rect((1, 0), corner, (420, 150), (1, 0)), panel,
                       "BuyButton", [mark, price], active=False)
     vtimes_label = b.comp({"type": "Text", "text": "0/0", "fontSize": 52, "alignment": "MiddleLeft", "color": WHITE,
                            "raycastTarget": False})
@@ -387,7 +395,9 @@ def garage():
                                 "raycastTarget": False}],
                      [b.obj("Fill", [rect(stretch=True), fill, bar_unit])])
     car_video = b.comp({"type": "CarRoomVideoButton", "carShowPanel": ref(panel)})
-    video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((1, 0), (-540, 60), (380, 150), (1, 0)),
+    # The video offer beside the buy button, but above the strip's line.
+    video, _ = b.button("VideoButton", "Sprites/btn_wide_green",
+                        rect((1, 0), (corner[0] - 440, BANNER_CLEAR), (380, 150), (1, 0)),
                         car_video, "VideoButton", [vicon, vtimes, bar_back], active=False, extra=[car_video])
     group = b.obj("BuyGroup", [rect(stretch=True)], [buy, video], active=False)
 

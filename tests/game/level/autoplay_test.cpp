@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "engine/vehicle/Wheel.h"
@@ -64,13 +66,23 @@ TEST_P(Autoplay, WinsAndReachesTheFirstCup) {
     Table().push_back(r);
     EXPECT_TRUE(App().QuitRequested());
     EXPECT_EQ(r.level, GetParam());
-    EXPECT_EQ(r.outcome, "win") << GetParam() << " failed: " << r.failText;
-    EXPECT_GE(r.cups, 1) << GetParam() << " scored " << r.scoreText;
-    // The line reports what the results judged and stored for this first win (the free level
-    // is ended by the driver itself, with no results).
     LevelUnit* unit = LevelManager::Instance()->currentUnit.Get();
     ASSERT_NE(unit, nullptr);
-    if (!GameCanvas::Over() || !GameCanvas::Over()->shown) return;
+    if (unit->levelModel == LevelUnit::LevelModel::Free) {
+        // Never over by itself: the driver ends it with what it collected, and no cups.
+        auto* driver = engine::GameObject::FindObjectOfType<AutoPlayer>();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(r.outcome, "ended");
+        EXPECT_EQ(r.cups, 0);
+        EXPECT_GE(r.diamonds, driver->freeDiamondGoal);
+        EXPECT_EQ(r.score, static_cast<float>(r.diamonds));
+        EXPECT_FALSE(LevelManager::Instance()->isOver);
+        return;
+    }
+    EXPECT_EQ(r.outcome, "win") << GetParam() << " failed: " << r.failText;
+    EXPECT_GE(r.cups, 1) << GetParam() << " scored " << r.scoreText;
+    // The line reports what the results judged and stored for this first win.
+    ASSERT_TRUE(GameCanvas::Over() && GameCanvas::Over()->shown);
     EXPECT_EQ(r.score, unit->BestIsTime() ? unit->BestTime() : std::max(0.0f, unit->BestScore()));
     EXPECT_EQ(r.cups, unit->BestCupLevel());
 }
@@ -101,8 +113,8 @@ TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
         const AutoPlayResult& r = AutoPlayer::LastResult();
         ASSERT_TRUE(r.done) << "no result";
         EXPECT_EQ(PlayerDataManager::SelectCarID(), GetParam());
-        EXPECT_EQ(r.outcome, "win") << "car " << GetParam() << " failed: " << r.failText << " ("
-                                    << r.scoreText << ")";
+        EXPECT_EQ(r.outcome, level == "Free1" ? "ended" : "win")
+            << "car " << GetParam() << " failed: " << r.failText << " (" << r.scoreText << ")";
     }
 }
 
@@ -123,7 +135,7 @@ TEST_F(AutoplayCatalogue, ListsEveryLevelPlayedHere) {
     EXPECT_GE(config->transportationLevelList.size(), 4u);
 }
 
-TEST_F(AutoplayCatalogue, RunOverItsLimitEndsAsATimeoutFailure) {
+TEST_F(AutoplayCatalogue, ARunOverItsLimitIsGivenUpWithoutAVerdictOfTheLevel) {
     Options().level = "Story1";
     Options().autoplay = true;
     ASSERT_TRUE(LoadScene("cece"));
@@ -132,13 +144,46 @@ TEST_F(AutoplayCatalogue, RunOverItsLimitEndsAsATimeoutFailure) {
     player->globalTimeLimit = 3;  // the course takes longer than this
     EXPECT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 10));
     const AutoPlayResult& r = AutoPlayer::LastResult();
-    EXPECT_EQ(r.outcome, "fail");
-    EXPECT_EQ(r.failText, "autoplay timeout");
+    EXPECT_EQ(r.outcome, "gaveup");
+    EXPECT_EQ(r.failText, "");
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.scoreText, "");
     EXPECT_EQ(r.cups, 0);
     EXPECT_TRUE(App().QuitRequested());
     ASSERT_NE(LevelManager::Instance(), nullptr);
-    EXPECT_TRUE(LevelManager::Instance()->isOver);
-    EXPECT_EQ(LevelManager::Instance()->failText, "autoplay timeout");
+    EXPECT_FALSE(LevelManager::Instance()->isOver) << "the level itself decided nothing";
+}
+
+TEST_F(AutoplayCatalogue, AFailedRunReportsTheReasonTheResultsShowAndNoScore) {
+    // A jump course whose clock runs out before the ramp: the results show the reason only.
+    Options().level = "Story3";
+    Options().autoplay = true;
+    Options().autoplaySpeed = 0.2;
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 200));
+    const AutoPlayResult& r = AutoPlayer::LastResult();
+    EXPECT_EQ(r.outcome, "fail");
+    EXPECT_EQ(r.failText, LevelManager::Instance()->failText);
+    EXPECT_FALSE(r.failText.empty());
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.scoreText, "");
+    EXPECT_EQ(r.cups, 0);
+}
+
+TEST_F(AutoplayCatalogue, ACarOnItsRoofOnALevelWithoutAClockIsRepairedAndDrivesOn) {
+    Options().level = "Story1";  // no time limit
+    Options().autoplay = true;
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_TRUE(RunUntil([] { return CarController::Instance() && GameCanvas::GamePanelActive(); }, 30));
+    RunSeconds(1);
+    CarController* first = CarController::Instance();
+    engine::Transform* t = first->GetTransform();
+    t->SetPositionAndRotation(t->Position() + engine::Vector3{0, 1.5f, 0}, engine::Quaternion::Euler(0, 0, 180));
+    first->rig->SetVelocity({0, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return CarController::Instance() != first; }, 10)) << "no repair taken";
+    EXPECT_GT(CarController::Instance()->GetTransform()->Up().y, 0.9f);
+    ASSERT_TRUE(RunUntil([] { return AutoPlayer::LastResult().done; }, 200));
+    EXPECT_EQ(AutoPlayer::LastResult().outcome, "win");
 }
 
 TEST_F(AutoplayCatalogue, APictureWantedLaterKeepsTheResultsOnScreenUntilThen) {
@@ -218,13 +263,27 @@ TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
     }
     EXPECT_FALSE(LevelManager::Instance()->isOver);
 
-    // A car chosen on the command line is kept.
-    Restart();
-    Options() = {};
-    Options().level = "Transportation1";
-    Options().car = 4;
-    ASSERT_TRUE(LoadScene("cece"));
-    EXPECT_EQ(PlayerDataManager::SelectCarID(), 4);
+    // A car chosen on the command line carries the load when it can, and is refused when not.
+    const int cargoCar = PlayerDataManager::SelectCarID();
+    for (int chosen : {cargoCar, 0}) {
+        SCOPED_TRACE(chosen);
+        Restart();
+        Options() = {};
+        Options().level = "Transportation1";
+        Options().car = chosen;
+        const bool able = chosen == cargoCar;
+        engine::Log::SetLevel(able ? engine::LogLevel::Info : engine::LogLevel::None);
+        LoadScene("cece");
+        RunFrames(2);
+        engine::Log::SetLevel(engine::LogLevel::Info);
+        EXPECT_EQ(LevelLauncher::ExitCode(), able ? 0 : LevelLauncher::kCarCannotCarry);
+        EXPECT_EQ(App().QuitRequested(), !able);
+        if (!able) continue;
+        EXPECT_EQ(PlayerDataManager::SelectCarID(), chosen);
+        auto* held = CarController::Instance()->GetComponentInChildren<CarTransportationController>();
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->goodsList.size(), 4u) << "the load is on the chosen car";
+    }
 }
 
 TEST_F(AutoplayCatalogue, ResultLineCarriesEveryField) {
@@ -232,14 +291,14 @@ TEST_F(AutoplayCatalogue, ResultLineCarriesEveryField) {
     r.level = "Story3";
     r.type = "CheckPoint";
     r.outcome = "fail";
-    r.failText = "autoplay timeout";
+    r.failText = "挑战超时";
     r.score = 12.5f;
     r.scoreText = "00:12.500";
     r.cups = 0;
     r.levelTime = 34.5f;
     EXPECT_EQ(
         AutoPlayer::ResultJson(r),
-        R"({"cups":0,"diamonds":0,"failText":"autoplay timeout","level":"Story3","levelTime":34.5,"outcome":"fail",)"
+        R"({"cups":0,"diamonds":0,"failText":"挑战超时","level":"Story3","levelTime":34.5,"outcome":"fail",)"
         R"("score":12.5,"scoreText":"00:12.500","type":"CheckPoint"})");
 }
 
