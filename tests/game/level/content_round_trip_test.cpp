@@ -76,11 +76,12 @@ TEST(ContentMarkers, EveryGeneratedFileNamesTheCommandThatWritesIt) {
             continue;
         }
         ++marked;
-        // "python3 content/Protos/Level/build_levels.py [args]": the script is the second word.
+        // "python3 content/Protos/Level/build_levels.py [args]" or "tools/author/author.py regenerate":
+        // the script, from the tree's root, comes first or after its interpreter.
         std::istringstream words(by->get<std::string>());
-        std::string interpreter, script;
-        words >> interpreter >> script;
-        EXPECT_EQ(interpreter, "python3") << where;
+        std::string script;
+        words >> script;
+        if (script == "python3") words >> script;
         EXPECT_TRUE(std::filesystem::is_regular_file(root / script)) << where << ": no script " << script;
     }
     EXPECT_GT(marked, 100);
