@@ -335,7 +335,8 @@ def demo_scene():
                                           image(None, (1, 1, 1, 0.2), False), {"type": "SDKJumpButtonManager"}])]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
               "components": [{"type": "Camera", "fieldOfView": 55, "clearFlags": "SolidColor"}]}
-    services = {"name": "SDKManager", "components": [{"type": "SDKManager", "TamselSDK": {"asset": "Protos/SDK/TamselSDK"}}]}
+    # The shipped manager, so --channel places that channel's bridge here as in any start.
+    services = {"template": "Protos/SDK/SDKManager"}
     return {"objects": [camera, services, canvas]}
 
 

@@ -167,3 +167,25 @@ TEST_F(Cipher, RoundTripsAndRefusesWhatItCannotDo) {
 }
 
 }  // namespace
+
+TEST(AuthUtilsAddress, TheIdentityGoesOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        const char* url;
+        bool safe;
+    } cases[] = {{"https://auth.example.com:8443/CheckIdCard", true},
+                 {"HTTPS://auth.example.com/CheckIdCard", true},
+                 {"http://127.0.0.1:8080/CheckIdCard", true},
+                 {"http://localhost:9/CheckIdCard", true},
+                 {"http://[::1]:9/CheckIdCard", true},
+                 {"http://auth.example.com/CheckIdCard", false},
+                 {"http://127.0.0.1.evil.example/CheckIdCard", false},
+                 {"http://localhost.evil.example/CheckIdCard", false},
+                 {"ftp://auth.example.com/CheckIdCard", false},
+                 {"https://", false},
+                 {"", false}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(Crashline::AuthUtils::IsSafeServiceUrl(c.url, &why), c.safe) << c.url;
+        EXPECT_EQ(why.empty(), c.safe) << c.url;
+    }
+}

@@ -112,7 +112,7 @@ TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
         RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
         const AutoPlayResult& r = AutoPlayer::LastResult();
         ASSERT_TRUE(r.done) << "no result";
-        EXPECT_EQ(PlayerDataManager::SelectCarID(), GetParam());
+        EXPECT_EQ(PlayerDataManager::DrivenCarID(), GetParam());  // driven, not kept: the player owns none of them
         EXPECT_EQ(r.outcome, level == "Free1" ? "ended" : "win")
             << "car " << GetParam() << " failed: " << r.failText << " (" << r.scoreText << ")";
     }
@@ -279,7 +279,7 @@ TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
         EXPECT_EQ(LevelLauncher::ExitCode(), able ? 0 : LevelLauncher::kCarCannotCarry);
         EXPECT_EQ(App().QuitRequested(), !able);
         if (!able) continue;
-        EXPECT_EQ(PlayerDataManager::SelectCarID(), chosen);
+        EXPECT_EQ(PlayerDataManager::DrivenCarID(), chosen);
         auto* held = CarController::Instance()->GetComponentInChildren<CarTransportationController>();
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held->goodsList.size(), 4u) << "the load is on the chosen car";
