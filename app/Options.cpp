@@ -38,7 +38,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: crashline [options]\n"
+    return "usage: crashline [options]   (a value follows its option, or comes after '=': --level=Story1)\n"
            "  --headless            run without a window, with null render and audio backends\n"
            "  --scene NAME|INDEX    start in this scene instead of the first of the build list\n"
            "  --level KEY           start the game scene on this level (Story1, Time3, Transportation2, "
@@ -60,7 +60,8 @@ const char* UsageText() {
            "                        screen, or the size it had last time)\n"
            "  --show-fps            show the frame rate at the top of the screen (F3 toggles it too)\n"
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
-           "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
+           "  --content-dir DIR     the content folder (default: share/crashline/content beside an installed\n"
+           "                        program, else the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
            "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"

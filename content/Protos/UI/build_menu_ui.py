@@ -111,7 +111,8 @@ def mark_back(obj):
 
 def write(name, data):
     with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/UI/build_menu_ui.py", **data}, f, ensure_ascii=False,
+                  indent=1)
         f.write("\n")
 
 

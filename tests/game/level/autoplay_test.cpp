@@ -31,11 +31,11 @@ namespace {
 
 // Kept in step with the catalogue by AutoplayCatalogue.ListsEveryLevelPlayedHere.
 const std::vector<std::string> kLevels = {
-    "Story1",          "Story2",  "Story3",  "Story4",          "Story5",          "Story6",
-    "Story7",          "Story8",  "Story9",  "Story10",         "Story11",         "Story12",
-    "Story13",         "Story14", "Story15", "Time1",           "Time2",           "Time3",
-    "Time4",           "Time5",   "Time6",   "Transportation1", "Transportation2", "Transportation3",
-    "Transportation4", "Free1"};
+    "Story1",          "Story2",          "Story3",  "Story4",  "Story5",          "Story6",
+    "Story7",          "Story8",          "Story9",  "Story10", "Story11",         "Story12",
+    "Story13",         "Story14",         "Story15", "Time1",   "Time2",           "Time3",
+    "Time4",           "Time5",           "Time6",   "Time7",   "Transportation1", "Transportation2",
+    "Transportation3", "Transportation4", "Free1"};
 
 std::vector<AutoPlayResult>& Table() {
     static std::vector<AutoPlayResult> rows;
