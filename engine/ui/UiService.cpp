@@ -62,6 +62,7 @@ Vector2 UiService::ScreenSize() const { return app_.Get<RenderService>().ScreenS
 
 void UiService::Build(OverlayBatch* batch) {
     items_.clear();
+    hitOrderValid_ = false;
     sequence_ = 0;
     Vector2 screen = ScreenSize();
     std::vector<Canvas*> roots;
@@ -191,15 +192,22 @@ void UiService::Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const 
 // ---- raycasting ---------------------------------------------------------------------------
 
 std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
-    std::vector<const Item*> order;
-    order.reserve(items_.size());
-    for (auto& it : items_) order.push_back(&it);
-    std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
-        return a->sequence > b->sequence;
-    });
+    // Topmost first; sorted once per layout, not per pointer and frame.
+    if (!hitOrderValid_) {
+        hitOrder_.clear();
+        hitOrder_.reserve(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) hitOrder_.push_back(i);
+        std::stable_sort(hitOrder_.begin(), hitOrder_.end(), [this](size_t x, size_t y) {
+            const Item& a = items_[x];
+            const Item& b = items_[y];
+            if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+            return a.sequence > b.sequence;
+        });
+        hitOrderValid_ = true;
+    }
     std::vector<GameObject*> hits;
-    for (const Item* it : order) {
+    for (size_t index : hitOrder_) {
+        const Item* it = &items_[index];
         Graphic* g = it->graphic;
         if (!it->raycastable || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (it->clip && !(p.x >= it->clip->xMin() && p.x <= it->clip->xMax() && p.y >= it->clip->yMin() && p.y <= it->clip->yMax()))

@@ -125,6 +125,8 @@ private:
     bool fontTried_ = false;
     std::vector<Item> items_;  // last layout, drawing order
     int sequence_ = 0;
+    std::vector<size_t> hitOrder_;  // items_ topmost first
+    bool hitOrderValid_ = false;
     uint64_t builtVersion_ = 0;  // the structure version items_ was laid out at
     Vector2 builtScreen_;
     UiSlots scratchSlots_;  // for the rare object without a RectTransform
