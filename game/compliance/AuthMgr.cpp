@@ -131,7 +131,8 @@ void AuthMgr::InitIdentity() {
     TourForceAuthPanel::VeryCB very = [self](const std::string& name, const std::string& id,
                                              std::function<void()> ok, std::function<void()> wrong,
                                              std::function<void()> serviceError) {
-        if (AuthMgr* m = self.Get()) m->Verification(name, id, std::move(ok), std::move(wrong), std::move(serviceError));
+        if (AuthMgr* m = self.Get())
+            m->Verification(name, id, std::move(ok), std::move(wrong), std::move(serviceError));
     };
     panel->OnInit({very});
 }

@@ -151,7 +151,8 @@ TEST_F(EveryStart, DeveloperStartsWithConsentRunThePlainStartsServicesAndItsReal
         EXPECT_EQ(IdentityPanel(), nullptr);
         EXPECT_TRUE(PlayTimeMessage());
         RunFrames(2);
-        EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game stands still behind it (a keyboard drives too)";
+        EXPECT_EQ(engine::Time::TimeScale(), 0.0f)
+            << "the game stands still behind it (a keyboard drives too)";
         // ... and a minor inside the window plays on.
         Restart();
         engine::WallClock::SetUtcOffset(8 * 3600);
