@@ -131,6 +131,15 @@ class RenderService final : public Service {
     /// The window's place and size while windowed (the last ones before it went full
     /// screen) and whether it is full screen now; false without a window.
     bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const;
+    /// Full screen on or off now (the window; the setting only without one).
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    /// Vsync on or off now.
+    void SetVsync(bool on);
+    /// Resizes the window (when windowed) and keeps the size as the setting.
+    void SetWindowSize(int width, int height);
+    /// The sizes the window may take on its display, largest first; empty without a window.
+    std::vector<WindowSize> DisplaySizes() const;
 
     /// The backend in use; None until the first frame is drawn.
     RenderBackendKind Backend() const { return kind_; }

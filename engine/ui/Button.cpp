@@ -8,7 +8,8 @@ ENGINE_COMPONENT(Button) {
     t.Base<Selectable>()
         .Field("onClick", &Button::onClickCalls)
         .Field("onDown", &Button::onDownCalls)
-        .Field("onUp", &Button::onUpCalls);
+        .Field("onUp", &Button::onUpCalls)
+        .Field("back", &Button::back);
 }
 
 void Button::OnPointerClick(PointerEventData& e) {

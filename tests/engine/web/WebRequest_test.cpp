@@ -96,6 +96,22 @@ TEST_F(WebRequestTest, GetKeepsEachFaultModeApart) {
     EXPECT_EQ(server.Hits("/stall"), 1);
 }
 
+TEST_F(WebRequestTest, APlaceholderHostIsWarnedAboutOnceThenCounted) {
+    engine::Log::Capture log;
+    for (int i = 0; i < 12; ++i) {
+        auto req = WebRequest::Get("https://collect.tamsel.example/shooter/s.php?n=" + std::to_string(i));
+        req.SendWebRequest();
+        ASSERT_TRUE(Pump(req));
+        EXPECT_EQ(req.GetResult(), Result::ConnectionError);
+    }
+    auto other = WebRequest::Get("https://other.example/x");
+    other.SendWebRequest();
+    ASSERT_TRUE(Pump(other));
+    EXPECT_EQ(log.Count("a placeholder address", engine::LogLevel::Warning), 2u) << "once per host";
+    EXPECT_EQ(log.Count("10 requests to the placeholder host collect.tamsel.example", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count("failed", engine::LogLevel::Warning), 3u);
+}
+
 TEST_F(WebRequestTest, TimeoutAndBodyLimitErrorsSayWhatHappened) {
     server.Stall("/stall", 10.0);
     server.Answer("/big", std::string(5000, 'b'));  // announced length: refused before reading
