@@ -67,7 +67,8 @@ inline bool WriterAgreesOnce(std::string_view text, const std::string& path) {
         return true;
     };
     Tamsel::Utils::FileUtils::WriteFile(path, std::string(text));
-    auto items = AnalysisManager::Deserialize(std::string(text));
+    // What the game always made of the file (a byte-order mark is not part of it).
+    auto items = AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path));
     EventLogWriter::Job carry;
     EventLogWriter::Job readAll;
     readAll.readCount = items.size() + 1;
