@@ -109,6 +109,13 @@ class RenderService final : public Service {
     /// fills it anyway, for tests that read what the UI submitted.
     bool OverlayDrawn() const;
     void KeepOverlay(bool keep) { keepOverlay_ = keep; }
+    /// Makes the null backend do every frame's CPU work of a drawn frame (the UI's overlay and
+    /// the scene walk that gathers, culls and sorts what the cameras see) and then draw nothing:
+    /// the baseline the render benchmarks compare drawing with.
+    void WalkOnNull(bool walk) {
+        walkOnNull_ = walk;
+        keepOverlay_ = keepOverlay_ || walk;
+    }
     /// The current render target size in pixels (window drawable, offscreen target, or the
     /// configured size for the null backend; 1920 x 1080 by default).
     Vector2 ScreenSize() const;
@@ -180,6 +187,8 @@ class RenderService final : public Service {
     RenderEnvironment environment_;
     OverlayBatch overlay_;
     bool keepOverlay_ = false;
+    bool walkOnNull_ = false;
+    size_t walked_ = 0;
     RenderStats stats_;
     RenderBackendKind kind_ = RenderBackendKind::None;
     std::unique_ptr<RenderBackend> backend_;
