@@ -41,6 +41,9 @@ const char* UsageText() {
            "  --car N               use car N of the catalogue\n"
            "  --autoplay            let the automatic driver play the level and print the result as JSON\n"
            "  --autoplay-speed F    the automatic driver drives at F times its usual speed (0 < F <= 2)\n"
+           "  --autoplay-params P   the automatic driver's parameters, e.g. cruise=1.1,corner=0.9,off2=1.5\n"
+           "  --record-inputs FILE  write the drive's inputs (every physics step, every press) to FILE\n"
+           "  --replay FILE         drive the level from inputs recorded with --record-inputs\n"
            "  --seconds S           stop after S seconds of game time (real seconds in a window)\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
@@ -53,7 +56,7 @@ const char* UsageText() {
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
-           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat (default TapTap)\n"
+           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text\n";
 }
@@ -105,6 +108,12 @@ Options ParseOptions(int argc, char** argv) {
             value(o.screenshot);
         else if (a == "--channel")
             value(o.channel);
+        else if (a == "--autoplay-params")
+            value(o.autoplayParams);
+        else if (a == "--record-inputs")
+            value(o.recordInputs);
+        else if (a == "--replay")
+            value(o.replay);
         else if (a == "--language") {
             if (value(o.language) && !LanguageFromOption(o.language))
                 o.errors.push_back("--language needs zh, Chinese, en or English");

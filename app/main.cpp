@@ -15,26 +15,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/serial/Resources.h"
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
+#include "engine/input/InputService.h"
+#include "engine/localization/Localization.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_COMMON
+#include "engine/serial/Resources.h"
 #include "game/common/BuildSettings.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_LEVEL
-#include "game/level/LevelLauncher.h"
-#endif
-#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
 #include "game/compliance/PublisherLayer.h"
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_INPUT
-#include "engine/input/InputService.h"
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
-#include "engine/localization/Localization.h"
-#endif
+#include "game/level/LevelLauncher.h"
 
 namespace {
 
@@ -50,11 +38,9 @@ bool SceneExists(const std::string& name) {
 
 std::string ResolveScene(const std::string& arg) {
     if (arg.empty()) {
-#ifdef CRASHLINE_HAS_GAME_COMMON
         // The build may name where a plain start begins (the privacy scene, which asks for consent).
         std::string start = Crashline::BuildSettings::Get("StartScene");
         if (!start.empty() && SceneExists(start)) return start;
-#endif
         // Otherwise the first scene of the build list that this content has.
         for (const std::string& name : engine::SceneManager::BuildScenes())
             if (SceneExists(name)) return name;
@@ -116,7 +102,6 @@ int main(int argc, char** argv) {
     engine::App app(config);
     // Services run their frame steps in creation order: the window pumps its events before
     // the input service reads them.
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
     auto& renderer = app.Get<engine::RenderService>();
     if (!opt.headless) {
         engine::RenderSettings window = renderer.Settings();
@@ -130,18 +115,13 @@ int main(int argc, char** argv) {
         size.height = opt.windowHeight;
         renderer.Configure(size);
     }
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_INPUT
     app.Get<engine::InputService>();  // keyboard, mouse and touches from the window
-#endif
-#ifdef CRASHLINE_HAS_ENGINE_LOCALIZATION
     // The first scene is already in the player's language: a first start follows the system,
     // --language replaces whatever was chosen before.
     if (forcedLanguage)
         engine::Localization::ChooseFromSystem();
     else
         engine::Localization::ChooseFromSystemIfUnset();
-#endif
     std::string scene =
         opt.scene.empty() && !opt.level.empty() ? Crashline::LevelLauncher::kGameScene : ResolveScene(opt.scene);
     if (scene.empty()) {
@@ -151,23 +131,17 @@ int main(int argc, char** argv) {
     }
     bool loaded = engine::SceneManager::LoadSceneNow(scene);
     if (!loaded) engine::Log::Error("app", "scene \"{}\" could not be loaded", scene);
-#ifdef CRASHLINE_HAS_GAME_COMPLIANCE
     // Developer starts skip the privacy scene; with consent stored they start the publisher layer
     // as it would, so level runs report their events. Without consent nothing is recorded or sent.
     if (scene != engine::SceneManager::BuildScenes().front()) Crashline::PublisherLayer::StartIfConsented();
-#endif
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
-    double headlessLimit = opt.autoplay ? 600.0 : 60.0;
+    double headlessLimit = opt.autoplay || !opt.replay.empty() ? 600.0 : 60.0;
     double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
     bool screenshotTaken = opt.screenshot.empty();
     auto takeScreenshot = [&] {
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
         app.Get<engine::RenderService>().RequestScreenshot(opt.screenshot);
         app.RunFrame();
-#else
-        engine::Log::Error("app", "this build has no renderer; no screenshot");
-#endif
         screenshotTaken = true;
     };
     while (!app.QuitRequested()) {
@@ -179,12 +153,10 @@ int main(int argc, char** argv) {
         app.RunFrame();
     }
     if (!screenshotTaken) takeScreenshot();
-#ifdef CRASHLINE_HAS_ENGINE_RENDER
     engine::RememberWindow(app.Get<engine::RenderService>());
-#endif
 
     // Autoplay prints its own single result line.
-    if (opt.headless && !opt.autoplay) {
+    if (opt.headless && !opt.autoplay && opt.replay.empty()) {
         nlohmann::json summary;
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         summary["scene"] = active ? active->Name() : "";
@@ -198,8 +170,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n", summary.dump().c_str());
     }
     // The level code asks for a particular exit status (an unknown level key).
-#ifdef CRASHLINE_HAS_GAME_LEVEL
     if (Crashline::LevelLauncher::ExitCode() != 0) return Crashline::LevelLauncher::ExitCode();
-#endif
     return loaded ? 0 : 1;
 }

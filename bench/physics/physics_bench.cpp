@@ -1,5 +1,5 @@
 // One physics step of a busy scene: 100 rigid bodies (boxes and balls) dropped in a heap,
-// 4 hinged swings, 10 trigger zones and, when the vehicle package is built, a test car —
+// 4 hinged swings and 10 trigger zones (and, in a second run, a test car) —
 // through our App frame with the PhysicsWorld, against a bare Bullet world stepping the
 // same bodies. Each run is a whole 6-second episode (drop, pile up, settle), so both sides
 // see the same mix of busy and sleeping steps. Target: ours / bare <= 1.2.
@@ -20,9 +20,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#if CRASHLINE_BENCH_VEHICLE
 #include "engine/serial/Instantiate.h"
-#endif
 
 namespace {
 
@@ -81,15 +79,10 @@ void BuildOurs(bool withVehicle) {
         box->isTrigger = true;
         box->size = {1.5f, 2, 1.5f};
     }
-#if CRASHLINE_BENCH_VEHICLE
     if (withVehicle) {
         if (GameObject* car = Instantiate(std::string("Tests/Vehicle/TestCar")))
             car->GetTransform()->SetPosition({0, 1, -15});
     }
-#else
-    // Hook: with engine_vehicle in the build the test car template is spawned here.
-    (void)withVehicle;
-#endif
 }
 
 void RunOurs(benchmark::State& state, bool withVehicle) {
@@ -218,9 +211,7 @@ public:
 }  // namespace
 
 BENCHMARK(BM_OurStep)->Unit(benchmark::kMillisecond);
-#if CRASHLINE_BENCH_VEHICLE
 BENCHMARK(BM_OurStepWithVehicle)->Unit(benchmark::kMillisecond);
-#endif
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -229,12 +220,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("per step: ours %.1f us, bare bullet %.1f us\n", g_ours, g_bare);
     if (g_bare > 0) std::printf("physics step ratio (ours / bare bullet): %.2f\n", g_ours / g_bare);
-#if CRASHLINE_BENCH_VEHICLE
     if (g_bare > 0 && g_oursVehicle > 0)
         std::printf("physics step ratio with the test car (ours / bare bullet): %.2f\n", g_oursVehicle / g_bare);
-#else
-    std::printf("vehicle: not in this build (engine_vehicle missing); the car hook is in BuildOurs\n");
-#endif
     benchmark::Shutdown();
     return 0;
 }

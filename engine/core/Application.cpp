@@ -90,10 +90,28 @@ std::string Application::PersistentDataPath() {
     return dir;
 }
 
+namespace {
+// An installed program finds its content where the install put it, relative to the program's
+// own file, so the installed tree can be moved. Found once: the program does not move while it runs.
+const std::string& ContentBesideProgram() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string();
+        fs::path content = (exe.parent_path() / CRASHLINE_BIN_TO_CONTENT).lexically_normal();
+        return fs::is_directory(content, ec) ? content.string() : std::string();
+    }();
+    return dir;
+}
+}  // namespace
+
 std::string Application::ContentPath() {
     std::string dir = A().Config().contentDir;
     if (!dir.empty()) return dir;
     if (const char* env = std::getenv("CRASHLINE_CONTENT_DIR"); env && *env) return env;
+    if (const std::string& installed = ContentBesideProgram(); !installed.empty()) return installed;
+    // A program run from its build tree reads the checkout's content.
 #ifdef CRASHLINE_SOURCE_DIR
     return std::string(CRASHLINE_SOURCE_DIR) + "/content";
 #else

@@ -30,7 +30,9 @@ public:
     static std::string ProductName();
     /// The player's data folder (XDG data home / crashline, or --data-dir). Created on demand.
     static std::string PersistentDataPath();
-    /// The content folder (scenes, templates, settings, sprites, sounds).
+    /// The content folder (scenes, templates, settings, sprites, sounds): --content-dir, else
+    /// CRASHLINE_CONTENT_DIR, else share/crashline/content beside an installed program's bin/,
+    /// else the source tree's content/ (a program run from its build tree).
     static std::string ContentPath();
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability r);

@@ -113,6 +113,9 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Changes whenever a component is added, marked for destruction or removed; caches of
+    /// what an object holds compare it.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
     GameObject* ParentObject() const;
 
     /// Active object by name, or by path "Root/Child/Leaf" from a scene root. nullptr if none.
@@ -168,8 +171,10 @@ private:
         const void* found;
     };
     mutable std::vector<TypeCacheEntry> typeCache_;
+    uint64_t componentsVersion_ = 1;
     void ComponentsChanged() {
         typeCache_.clear();
+        ++componentsVersion_;
         detail::MarkStructureChanged();
     }
 };

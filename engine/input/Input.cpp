@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -14,32 +16,51 @@ namespace {
 
 InputService& Svc() { return App::Current().Get<InputService>(); }
 
-KeyCode FromSdlKey(SDL_Keycode k) {
-    // Letters, digits, space, return, escape, backspace, tab and delete share their ASCII codes.
-    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_SPACE || k == SDLK_RETURN ||
-        k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_TAB || k == SDLK_DELETE)
-        return static_cast<KeyCode>(k);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_INSERT: return KeyCode::Insert;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_MENU: return KeyCode::Menu;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
+// Keys are named by where they sit on a US keyboard, whatever the layout: the key left of S is
+// KeyCode::A on QWERTY and AZERTY alike (AZERTY prints Q on it), so WASD and every default
+// binding stay under the same fingers. Typed text still follows the layout (SDL_TEXTINPUT).
+KeyCode FromSdlScancode(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+    // SDL numbers the digit row 1 .. 9, then 0.
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
+    switch (s) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+        case SDL_SCANCODE_HOME: return KeyCode::Home;
+        case SDL_SCANCODE_MENU:
+        case SDL_SCANCODE_APPLICATION: return KeyCode::Menu;
+        case SDL_SCANCODE_END: return KeyCode::End;
+        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
         default: return KeyCode::None;
     }
+}
+
+// SDL's stick axes run -32768 .. 32767 with down positive; ours run -1 .. 1 with up positive.
+float FromSdlAxis(int axis, Sint16 raw) {
+    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    return axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY ? -v : v;
 }
 
 }  // namespace
@@ -49,13 +70,53 @@ KeyCode FromSdlKey(SDL_Keycode k) {
 InputService::InputService(App& app) : app_(app) {
     // Windowed runs get their events from the window the renderer pumps; headless runs only
     // ever see scripted input.
-    if (!app.Config().headless)
-        app.Get<RenderService>().SetEventHandler([this](const void* e) { HandleSdlEvent(e); });
+    if (app.Config().headless) return;
+    app.Get<RenderService>().SetEventHandler([this](const void* e) { HandleSdlEvent(e); });
+    // Pads already plugged in arrive as device-added events, like those plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        padSubsystem_ = true;
+    else
+        Log::Warning("input", "no gamepad support: {}", SDL_GetError());
 }
 
 InputService::~InputService() {
+    for (auto& [id, pad] : pads_)
+        if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    pads_.clear();
+    if (padSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (!app_.Config().headless)
         if (auto* r = app_.Find<RenderService>()) r->SetEventHandler(nullptr);
+}
+
+void InputService::OpenSdlPad(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        Log::Warning("input", "gamepad {} could not be opened: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (pads_.count(id)) {  // SDL reports a pad open at start twice; keep the first handle
+        SDL_GameControllerClose(c);
+        return;
+    }
+    RawInputEvent q;
+    q.kind = RawInputEvent::Kind::PadAdded;
+    q.pad = id;
+    q.rumble = SDL_GameControllerHasRumble(c) == SDL_TRUE;
+    const char* name = SDL_GameControllerName(c);
+    Log::Info("input", "gamepad connected: {}{}", name ? name : "unnamed", q.rumble ? " (rumble)" : "");
+    pads_[id].controller = c;  // the handle now, so a rumble this frame reaches it
+    Queue(std::move(q));
+}
+
+InputService::Pad& InputService::PadFor(int id) { return pads_[id]; }
+
+void InputService::ClosePad(int id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    if (it->second.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    pads_.erase(it);
+    Log::Info("input", "gamepad disconnected");
 }
 
 void InputService::HandleSdlEvent(const void* raw) {
@@ -76,8 +137,30 @@ void InputService::HandleSdlEvent(const void* raw) {
         case SDL_KEYUP:
             if (e.key.repeat) return;
             q.kind = e.type == SDL_KEYDOWN ? RawInputEvent::Kind::KeyDown : RawInputEvent::Kind::KeyUp;
-            q.key = FromSdlKey(e.key.keysym.sym);
+            q.key = FromSdlScancode(e.key.keysym.scancode);
             if (q.key == KeyCode::None) return;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenSdlPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            q.kind = RawInputEvent::Kind::PadRemoved;
+            q.pad = e.cdevice.which;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button >= kPadButtonCount) return;
+            q.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? RawInputEvent::Kind::PadButtonDown
+                                                        : RawInputEvent::Kind::PadButtonUp;
+            q.pad = e.cbutton.which;
+            q.padButton = static_cast<PadButton>(e.cbutton.button);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis >= kPadAxisCount) return;
+            q.kind = RawInputEvent::Kind::PadAxisMoved;
+            q.pad = e.caxis.which;
+            q.padAxis = static_cast<PadAxis>(e.caxis.axis);
+            q.axisValue = FromSdlAxis(e.caxis.axis, e.caxis.value);
             break;
         case SDL_TEXTINPUT:
             q.kind = RawInputEvent::Kind::Text;
@@ -174,7 +257,58 @@ void InputService::Apply(const RawInputEvent& e) {
         case K::FingerCancel:
             if (auto it = fingers_.find(e.finger); it != fingers_.end()) it->second.canceled = true;
             break;
+        case K::PadAdded: PadFor(e.pad).rumble = e.rumble; break;
+        case K::PadRemoved: ClosePad(e.pad); break;
+        // A pad first heard of through its buttons (opened before this service) joins then.
+        case K::PadButtonDown: PadFor(e.pad).held[PadIndex(e.padButton)] = true; break;
+        case K::PadButtonUp: PadFor(e.pad).held[PadIndex(e.padButton)] = false; break;
+        case K::PadAxisMoved: {
+            float v = std::isfinite(e.axisValue) ? std::clamp(e.axisValue, -1.0f, 1.0f) : 0.0f;
+            PadFor(e.pad).axes[static_cast<size_t>(e.padAxis)] = v;
+            break;
+        }
     }
+}
+
+void InputService::DerivePads() {
+    for (size_t i = 0; i < padHeld_.size(); ++i) {
+        bool held = false;
+        for (auto& [id, pad] : pads_) held = held || pad.held[i];
+        padDown_[i] = held && !padHeld_[i];
+        padUp_[i] = !held && padHeld_[i];
+        padHeld_[i] = held;
+    }
+}
+
+float InputService::PadAxisValue(PadAxis a) const {
+    size_t i = static_cast<size_t>(a);
+    if (i >= kPadAxisCount) return 0;
+    bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
+    float best = 0;
+    for (auto& [id, pad] : pads_) {
+        float v = ApplyDeadZone(pad.axes[i], trigger ? kTriggerDeadZone : kStickDeadZone);
+        if (trigger) v = std::max(v, 0.0f);
+        if (std::fabs(v) > std::fabs(best)) best = v;
+    }
+    return best;
+}
+
+int InputService::Rumble(float strength, float seconds) {
+    strength = std::clamp(std::isfinite(strength) ? strength : 0.0f, 0.0f, 1.0f);
+    seconds = std::clamp(std::isfinite(seconds) ? seconds : 0.0f, 0.0f, 5.0f);
+    int rumbled = 0;
+    for (auto& [id, pad] : pads_) {
+        if (!pad.rumble) continue;
+        ++rumbled;
+        auto* c = static_cast<SDL_GameController*>(pad.controller);
+        // The low-frequency motor a little stronger than the high one feels like a thump.
+        auto level = static_cast<Uint16>(strength * 65535.0f);
+        if (c && SDL_GameControllerRumble(c, level, static_cast<Uint16>(level * 3 / 4),
+                                          static_cast<Uint32>(seconds * 1000.0f)) != 0)
+            --rumbled;
+    }
+    lastRumble_ = {strength, seconds, rumbled};
+    return rumbled;
 }
 
 void InputService::Input() {
@@ -197,6 +331,7 @@ void InputService::Input() {
     std::vector<RawInputEvent> events;
     events.swap(pending_);
     for (auto& e : events) Apply(e);
+    DerivePads();
 
     mouseDelta_ = mouse_ - previousMouse_;
     anyHeld_ = false;
@@ -288,11 +423,22 @@ float Input::GetAxis(std::string_view name) {
     if (name == "Mouse X") return s.MouseDelta().x * 0.1f;
     if (name == "Mouse Y") return s.MouseDelta().y * 0.1f;
     if (name == "Mouse ScrollWheel") return s.Scroll() * 0.1f;
-    if (name == "Horizontal") return pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    if (name == "Vertical") return pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    // The keys' -1 / 1, else a pad's left stick.
+    auto orStick = [&](float keys, PadAxis stick) { return keys != 0 ? keys : s.PadAxisValue(stick); };
+    if (name == "Horizontal")
+        return orStick(pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D), PadAxis::LeftX);
+    if (name == "Vertical")
+        return orStick(pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W), PadAxis::LeftY);
     if (s.unknownAxes.insert(std::string(name)).second) Log::Warning("input", "unknown axis \"{}\" reads 0", name);
     return 0;
 }
+
+bool Input::PadConnected() { return Svc().PadCount() > 0; }
+bool Input::GetPadButton(PadButton button) { return Svc().PadButtonHeld(button); }
+bool Input::GetPadButtonDown(PadButton button) { return Svc().PadButtonPressed(button); }
+bool Input::GetPadButtonUp(PadButton button) { return Svc().PadButtonReleased(button); }
+float Input::GetPadAxis(PadAxis axis) { return Svc().PadAxisValue(axis); }
+int Input::RumblePad(float strength, float seconds) { return Svc().Rumble(strength, seconds); }
 
 const std::string& Input::InputString() { return Svc().Typed(); }
 int Input::TouchCount() { return static_cast<int>(Svc().Touches().size()); }
@@ -333,6 +479,42 @@ RawInputEvent Ev(RawInputEvent::Kind k) {
     return e;
 }
 }  // namespace
+
+InputScript& InputScript::ConnectPad(int pad, bool rumble) {
+    auto e = Ev(RawInputEvent::Kind::PadAdded);
+    e.pad = pad;
+    e.rumble = rumble;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::DisconnectPad(int pad) {
+    auto e = Ev(RawInputEvent::Kind::PadRemoved);
+    e.pad = pad;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::PressPad(PadButton button, int pad) {
+    auto e = Ev(RawInputEvent::Kind::PadButtonDown);
+    e.pad = pad;
+    e.padButton = button;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::ReleasePad(PadButton button, int pad) {
+    auto e = Ev(RawInputEvent::Kind::PadButtonUp);
+    e.pad = pad;
+    e.padButton = button;
+    Push(e);
+    return *this;
+}
+InputScript& InputScript::MovePadAxis(PadAxis axis, float value, int pad) {
+    auto e = Ev(RawInputEvent::Kind::PadAxisMoved);
+    e.pad = pad;
+    e.padAxis = axis;
+    e.axisValue = value;
+    Push(e);
+    return *this;
+}
 
 InputScript& InputScript::PressKey(KeyCode key) {
     auto e = Ev(RawInputEvent::Kind::KeyDown);

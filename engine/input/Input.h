@@ -7,6 +7,11 @@
 //   - SDL events of the window (installed on the render service's event hook, windowed runs);
 //   - the test script (Input::Script()), whose calls are applied at the next Input step.
 //
+// Keys are matched by position (KeyCode names the key of a US layout at that place), so the
+// same physical keys drive on QWERTY, AZERTY or QWERTZ. Gamepads come through SDL's
+// game-controller interface and may be plugged in and out at any time; with several, a
+// button is held when it is held on any, and an axis reads the pad pushed furthest.
+//
 // Coordinates are pixels of the render target with the origin at the bottom-left.
 // Touches: real touches (SDL fingers, scripted Touch) plus the mouse emulating one finger
 // (fingerId 0, phase from button 0). Holding Left Alt while the mouse button is down adds a
@@ -15,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
 
@@ -52,7 +58,8 @@ public:
     /// Wheel notches this frame (positive away from the user).
     static Vector2 MouseScrollDelta();
     /// "Mouse X" / "Mouse Y": pointer movement this frame x 0.1; "Mouse ScrollWheel": wheel x 0.1;
-    /// "Horizontal" / "Vertical": -1, 0 or 1 from the arrows and WASD. Unknown names read 0 (logged once).
+    /// "Horizontal" / "Vertical": -1, 0 or 1 from the arrows and WASD, else a pad's left stick.
+    /// Unknown names read 0 (logged once).
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
     /// Text typed this frame (UTF-8), for text fields.
@@ -66,6 +73,18 @@ public:
     /// When off, only the first touch is reported.
     static void SetMultiTouchEnabled(bool enabled);
     static bool MousePresent() { return true; }
+
+    /// Whether a gamepad is connected.
+    static bool PadConnected();
+    static bool GetPadButton(PadButton button);
+    /// True only during the frame the button went down (on any pad).
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    /// A stick (-1 .. 1, up and right positive) or trigger (0 .. 1), after its dead zone.
+    static float GetPadAxis(PadAxis axis);
+    /// A short rumble (strength 0 .. 1, typically 0.2 s) on every pad that has a motor;
+    /// returns how many pads rumbled.
+    static int RumblePad(float strength, float seconds);
 
     /// The system clipboard on desktop (SDL) when a window exists; an in-memory one otherwise.
     static std::string ClipboardText();
@@ -91,6 +110,13 @@ public:
     InputScript& Touch(int fingerId, Vector2 position);
     InputScript& ReleaseTouch(int fingerId);
     InputScript& CancelTouch(int fingerId);
+    /// Pads are numbered by the script; a pad's first button or axis connects it too.
+    InputScript& ConnectPad(int pad = 0, bool rumble = true);
+    InputScript& DisconnectPad(int pad = 0);
+    InputScript& PressPad(PadButton button, int pad = 0);
+    InputScript& ReleasePad(PadButton button, int pad = 0);
+    /// A raw axis value before the dead zone: sticks -1 .. 1 (up and right positive), triggers 0 .. 1.
+    InputScript& MovePadAxis(PadAxis axis, float value, int pad = 0);
 };
 
 }  // namespace engine

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
 struct RawInputEvent {
-    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, Text, FingerDown, FingerMove, FingerUp, FingerCancel };
+    enum class Kind {
+        KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, Text, FingerDown, FingerMove, FingerUp, FingerCancel,
+        PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxisMoved,
+    };
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
     int button = 0;
@@ -22,6 +26,21 @@ struct RawInputEvent {
     Vector2 position;
     float scroll = 0;
     std::string text;
+    /// Pad events: the pad (SDL's instance id, or the script's number), the button or axis,
+    /// the axis value before its dead zone (-1 .. 1, sticks up and right positive), and for
+    /// PadAdded whether the pad can rumble.
+    int pad = 0;
+    PadButton padButton = PadButton::A;
+    PadAxis padAxis = PadAxis::LeftX;
+    float axisValue = 0;
+    bool rumble = false;
+};
+
+/// A rumble the game asked for: strength 0 .. 1 for `seconds`, sent to every pad that has one.
+struct RumbleRequest {
+    float strength = 0;
+    float seconds = 0;
+    int padsRumbled = 0;
 };
 
 class InputService final : public Service {
@@ -47,6 +66,29 @@ public:
     float Scroll() const { return scroll_; }
     const std::string& Typed() const { return typed_; }
     const std::vector<Touch>& Touches() const { return touches_; }
+
+    // Pads: every connected pad counts; a button is held when it is held on any of them and
+    // an axis reads the pad pushed furthest.
+    int PadCount() const { return static_cast<int>(pads_.size()); }
+    bool PadButtonHeld(PadButton b) const { return PadValid(b) && padHeld_[PadIndex(b)]; }
+    bool PadButtonPressed(PadButton b) const { return PadValid(b) && padDown_[PadIndex(b)]; }
+    bool PadButtonReleased(PadButton b) const { return PadValid(b) && padUp_[PadIndex(b)]; }
+    /// After the dead zone.
+    float PadAxisValue(PadAxis a) const;
+    /// Rumbles every pad that has a motor; returns how many did.
+    int Rumble(float strength, float seconds);
+    /// The last rumble asked for (tests read what a crash did).
+    const RumbleRequest& LastRumble() const { return lastRumble_; }
+
+    /// A key taken by the UI this frame (Esc pressed a back button) reads as not pressed for
+    /// the rest of the frame, so the same press does not also open the quit prompt.
+    void UseKeyDown(KeyCode k) {
+        if (Valid(k)) down_[Index(k)] = false;
+    }
+    void UsePadButtonDown(PadButton b) {
+        if (PadValid(b)) padDown_[PadIndex(b)] = false;
+    }
+
     bool multiTouchEnabled = true;
     std::string clipboard;
     /// Axis names already warned about (once per App).
@@ -55,6 +97,18 @@ public:
 private:
     static bool Valid(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeyCodeCount; }
     static int Index(KeyCode k) { return static_cast<int>(k); }
+    static bool PadValid(PadButton b) { return static_cast<int>(b) >= 0 && static_cast<int>(b) < kPadButtonCount; }
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+    struct Pad {
+        std::array<bool, kPadButtonCount> held{};
+        std::array<float, kPadAxisCount> axes{};
+        bool rumble = false;
+        void* controller = nullptr;  // SDL_GameController*, when opened from a real device
+    };
+    Pad& PadFor(int id);
+    void OpenSdlPad(int deviceIndex);
+    void ClosePad(int id);
+    void DerivePads();
     void Apply(const RawInputEvent& e);
     void SetKey(KeyCode k, bool pressed);
     void BuildTouches();
@@ -85,6 +139,13 @@ private:
     bool mouseFingerDown_ = false;
     bool pinching_ = false;
     std::map<long long, int> sdlFingerIds_;  // SDL finger id -> our fingerId (1, 2, ...)
+
+    std::map<int, Pad> pads_;
+    std::array<bool, kPadButtonCount> padHeld_{};
+    std::array<bool, kPadButtonCount> padDown_{};
+    std::array<bool, kPadButtonCount> padUp_{};
+    RumbleRequest lastRumble_;
+    bool padSubsystem_ = false;
 };
 
 }  // namespace engine

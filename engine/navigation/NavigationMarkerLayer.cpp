@@ -27,7 +27,9 @@ bool NavigationMarkerLayer::Placement(const NavigationMarker& m, MarkerPlacement
 
 void NavigationMarkerLayer::Layout() {
     if (!visible_ || markers_.empty()) return;
-    auto& batch = app_.Get<RenderService>().Overlay();
+    auto& render = app_.Get<RenderService>();
+    if (!render.OverlayDrawn()) return;
+    auto& batch = render.Overlay();
     for (NavigationMarker* m : markers_) {
         if (!m->IsActiveAndEnabled()) continue;
         MarkerPlacement p;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsMesh.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,7 +33,10 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromJson(std::string_view text, std::s
     for (const auto& v : *vs) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return fail("a vertex is not [x, y, z]");
-        mesh->vertices.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        Vector3 p{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return fail("a vertex is not finite as floats");
+        mesh->vertices.push_back(p);
     }
     if (auto is = j.find("indices"); is != j.end()) {
         if (!is->is_array()) return fail("\"indices\" is not a list");
@@ -62,6 +66,7 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromObj(std::string_view text, std::st
         if (tag == "v") {
             Vector3 v;
             if (!(ls >> v.x >> v.y >> v.z)) return fail("bad vertex");
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
             mesh->vertices.push_back(v);
         } else if (tag == "f") {
             std::vector<uint32_t> face;

@@ -14,7 +14,9 @@
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,6 +29,20 @@ namespace engine {
 // ---- 1. materials and the pair filter ---------------------------------------------------
 
 namespace {
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+// Exactly the same value, NaN included: the approximate == never holds for a non-finite
+// vector, and a setting that always reads as changed would rebuild the body on every query.
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 const PhysicMaterial* MaterialOf(const btCollisionObject* o, int index) {
     auto* p = static_cast<Proxy*>(o->getUserPointer());
@@ -486,6 +502,11 @@ void PhysicsWorldImpl::BuildBody(BodyEntry& b) {
     b.autoCom = b.rb->useAutoCenterOfMass;
     b.com = b.rb->centerOfMass;
     b.comLocal = b.autoCom ? (totalWeight > 0 ? centroid / totalWeight : Vector3{}) : b.rb->centerOfMass;
+    if (!Finite(bodyPos) || !Finite(bodyRot) || !Finite(b.comLocal)) {
+        LeaveOut(b);
+        return;
+    }
+    b.nonFinite = false;
 
     if (b.compound) graveyard.push_back(std::move(b.compound));
     btCollisionShape* shape = &b.empty;
@@ -559,7 +580,8 @@ void PhysicsWorldImpl::ApplySettings(BodyEntry& b, bool force) {
     float dt = Time::FixedDeltaTime();
     bool kinematicChanged = force || rb->isKinematic != b.isKinematic;
     bool massChanged = force || rb->mass != b.mass || kinematicChanged;
-    if (!force && (rb->useAutoCenterOfMass != b.autoCom || (!rb->useAutoCenterOfMass && !(rb->centerOfMass == b.com)))) {
+    if (!force &&
+        (rb->useAutoCenterOfMass != b.autoCom || (!rb->useAutoCenterOfMass && !SameBits(rb->centerOfMass, b.com)))) {
         b.structureDirty = true;
         structureDirty = true;
     }
@@ -605,9 +627,35 @@ void PhysicsWorldImpl::ApplySettings(BodyEntry& b, bool force) {
     b.maxAngularVelocity = rb->maxAngularVelocity;
 }
 
+void PhysicsWorldImpl::LeaveOut(BodyEntry& b) {
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    // A velocity that is not finite means nothing; the body starts again from rest.
+    if (!Finite(FromBt(b.body->getLinearVelocity())) || !Finite(FromBt(b.body->getAngularVelocity()))) {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    b.nonFinite = true;
+    b.refusedVersion = b.rb->GetTransform()->Version();
+    b.refusedCom = b.rb->centerOfMass;
+    b.autoCom = b.rb->useAutoCenterOfMass;
+    if (b.warnedNonFinite) return;
+    b.warnedNonFinite = true;
+    Log::Warning("physics",
+                 "the body on \"{}\" has a position, rotation or centre of mass that is not finite; it "
+                 "is left out of the simulation until that changes",
+                 b.rb->GetGameObject()->Name());
+}
+
 void PhysicsWorldImpl::PrePoses() {
     for (auto& up : bodies) {
         BodyEntry& b = *up;
+        if (b.nonFinite && b.rb && !b.structureDirty &&
+            (b.rb->GetTransform()->Version() != b.refusedVersion || !SameBits(b.rb->centerOfMass, b.refusedCom) ||
+             b.rb->useAutoCenterOfMass != b.autoCom)) {
+            b.structureDirty = true;  // moved or changed in code: try it again
+            structureDirty = true;
+        }
         if (!b.inWorld || !b.rb) continue;
         ApplySettings(b, false);
         btRigidBody* body = b.body.get();
@@ -633,6 +681,10 @@ void PhysicsWorldImpl::PrePoses() {
             b.OriginPose(bp, br);
             Vector3 tp = t->Position();
             Quaternion tr = t->Rotation();
+            if (!Finite(tp) || !Finite(tr)) {
+                LeaveOut(b);
+                continue;
+            }
             bool moved = (tp - bp).SqrMagnitude() > 1e-12f || std::abs(Quaternion::Dot(tr, br)) < 1.0f - 1e-9f;
             if (moved) {
                 body->setWorldTransform(b.ComFrame(tp, tr));
@@ -644,6 +696,10 @@ void PhysicsWorldImpl::PrePoses() {
         }
         if (!b.isKinematic) {
             btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
+            if (!Finite(FromBt(lin)) || !Finite(FromBt(ang))) {
+                LeaveOut(b);  // set in code: the step would carry the body off to infinity
+                continue;
+            }
             // Frozen axes hold even against a velocity set in code.
             const btVector3& lf = body->getLinearFactor();
             const btVector3& af = body->getAngularFactor();
@@ -769,6 +825,10 @@ void PhysicsWorldImpl::PostStep(float) {
         Vector3 p;
         Quaternion r;
         b.OriginPose(p, r);
+        if (!Finite(p) || !Finite(r)) {
+            LeaveOut(b);  // the transform keeps its last finite pose
+            continue;
+        }
         t->SetPositionAndRotation(p, r);
         b.writtenVersion = t->Version();
     }

@@ -86,6 +86,12 @@ struct BodyEntry : Proxy {
     Vector3 com;
 
     uint64_t writtenVersion = 0;           // Transform version after our last write
+    // Left out of the world for a pose or centre of mass that is not finite (Bullet would
+    // loop or spread it); tried again once the transform or the centre of mass changes.
+    bool nonFinite = false;
+    bool warnedNonFinite = false;
+    uint64_t refusedVersion = 0;
+    Vector3 refusedCom;
     bool hasMoveTarget = false;
     Vector3 movePosition;
     Quaternion moveRotation;
@@ -262,6 +268,8 @@ struct PhysicsWorldImpl {
     void Purge();
     void AssignColliders();
     void BuildBody(BodyEntry& b);
+    /// Takes a body with a non-finite pose or centre of mass out of the world, with one warning.
+    void LeaveOut(BodyEntry& b);
     void ApplySettings(BodyEntry& b, bool force);
     void UpdateMassProperties(BodyEntry& b);
     void PlaceOwnObject(ColliderEntry& e);

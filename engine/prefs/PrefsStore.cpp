@@ -86,6 +86,7 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Close() {
+    cache_.clear();
     helper_.reset();  // finishes what it was asked first
     delete stmts_;
     stmts_ = nullptr;
@@ -402,38 +403,56 @@ void BindKey(sqlite3_stmt* s, std::string_view key) {
 
 // ---- reads ------------------------------------------------------------------------------
 
-int PrefsStore::GetInt(std::string_view key, int defaultValue) {
-    if (!Ready()) return defaultValue;
+const PrefsStore::Row* PrefsStore::Fetch(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+    if (!Ready()) return nullptr;
     sqlite3_stmt* s = stmts_->get;
     StatementScope scope(s);
     BindKey(s, key);
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return defaultValue;
+    Row row;
+    if (rc == SQLITE_ROW) {
+        row.present = true;
+        row.type = sqlite3_column_int(s, 0);
+        row.columnType = sqlite3_column_type(s, 1);
+        if (row.columnType == SQLITE_INTEGER) row.i = sqlite3_column_int64(s, 1);
+        if (row.columnType == SQLITE_FLOAT) row.d = sqlite3_column_double(s, 1);
+        if (row.columnType == SQLITE_TEXT)
+            row.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                         static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    } else if (rc != SQLITE_DONE) {
+        WarnOnce(warnedRead_, "reading", key);
+        return nullptr;  // not kept: the next read tries the file again
     }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Int)) return defaultValue;
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+    return &cache_.emplace(std::string(key), std::move(row)).first->second;
+}
+
+void PrefsStore::Remember(std::string_view key, bool written, Row row) {
+    // A failed write leaves the file as it was, whatever that is: read it again next time.
+    if (!written) {
+        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+        return;
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) it->second = std::move(row);
+    else cache_.emplace(std::string(key), std::move(row));
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::Int)) return defaultValue;
+    if (r->columnType != SQLITE_INTEGER) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return defaultValue;
     }
-    return static_cast<int>(sqlite3_column_int64(s, 1));
+    return static_cast<int>(r->i);
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
-    if (!Ready()) return defaultValue;
-    sqlite3_stmt* s = stmts_->get;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return defaultValue;
-    }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::Float)) return defaultValue;
-    switch (sqlite3_column_type(s, 1)) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::Float)) return defaultValue;
+    switch (r->columnType) {
         case SQLITE_FLOAT:
-            return static_cast<float>(sqlite3_column_double(s, 1));
+            return static_cast<float>(r->d);
         case SQLITE_NULL:  // SQLite stores a NaN as NULL
             return std::numeric_limits<float>::quiet_NaN();
         default:
@@ -443,32 +462,18 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    if (!Ready()) return std::string(defaultValue);
-    sqlite3_stmt* s = stmts_->get;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-        return std::string(defaultValue);
-    }
-    if (sqlite3_column_int(s, 0) != static_cast<int>(PrefType::String)) return std::string(defaultValue);
-    if (sqlite3_column_type(s, 1) != SQLITE_TEXT) {
+    const Row* r = Fetch(key);
+    if (!r || !r->present || r->type != static_cast<int>(PrefType::String)) return std::string(defaultValue);
+    if (r->columnType != SQLITE_TEXT) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return std::string(defaultValue);
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    return r->s;
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
-    if (!Ready()) return false;
-    sqlite3_stmt* s = stmts_->has;
-    StatementScope scope(s);
-    BindKey(s, key);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) WarnOnce(warnedRead_, "reading", key);
-    return rc == SQLITE_ROW;
+    const Row* r = Fetch(key);
+    return r && r->present;
 }
 
 // ---- writes -----------------------------------------------------------------------------
@@ -492,7 +497,12 @@ void PrefsStore::SetInt(std::string_view key, int value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Int));
     sqlite3_bind_int64(s, 3, value);
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::Int);
+    row.columnType = SQLITE_INTEGER;
+    row.i = value;
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
@@ -502,7 +512,12 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::Float));
     sqlite3_bind_double(s, 3, static_cast<double>(value));
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::Float);
+    row.columnType = std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT;
+    row.d = static_cast<double>(value);
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
@@ -512,7 +527,12 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     BindKey(s, key);
     sqlite3_bind_int(s, 2, static_cast<int>(PrefType::String));
     sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    Write(s, key, "storing");
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(PrefType::String);
+    row.columnType = SQLITE_TEXT;
+    row.s.assign(value);
+    Remember(key, Write(s, key, "storing"), std::move(row));
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
@@ -520,7 +540,7 @@ void PrefsStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = stmts_->del;
     StatementScope scope(s);
     BindKey(s, key);
-    Write(s, key, "deleting");
+    Remember(key, Write(s, key, "deleting"), Row{});
 }
 
 void PrefsStore::DeleteAll() {
@@ -528,6 +548,7 @@ void PrefsStore::DeleteAll() {
     sqlite3_stmt* s = stmts_->delAll;
     StatementScope scope(s);
     Write(s, "*", "deleting");
+    cache_.clear();
 }
 
 void PrefsStore::Save() {

@@ -6,6 +6,9 @@
 //   With WAL and synchronous=NORMAL a commit has reached the operating system when the call
 //   returns, so it survives the process being killed at any moment (not a power cut).
 //   Save() therefore has nothing left to do.
+// - Reads come from a copy of the rows read or written so far, so a value read every frame
+//   (a graphics switch) costs a lookup, not a query. The store keeps its file to itself while
+//   it is open: a write through another connection is not seen until the store is reopened.
 // - Values are typed. Reading a key with another type than it was stored with gives the
 //   default, while HasKey stays true (a float "Coins" never reads as an int).
 // - Nothing slow happens inside a write: SQLite's own checkpoints (which sync the file) are
@@ -26,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/App.h"
 
@@ -79,6 +83,22 @@ class PrefsStore : public Service {
 
   private:
     struct Statements;
+    // A row as the file has it; present = false for a key the file does not have.
+    struct Row {
+        bool present = false;
+        int type = 0;
+        int columnType = 0;  // the SQLite type of the value column
+        int64_t i = 0;
+        double d = 0;
+        std::string s;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    /// The cached row, read from the file the first time; nullptr when the file cannot be read.
+    const Row* Fetch(std::string_view key);
+    void Remember(std::string_view key, bool written, Row row);
     bool Ready();
     void Open();
     enum class OpenResult { Ok, Damaged, Unwritable };
@@ -104,6 +124,7 @@ class PrefsStore : public Service {
     std::unique_ptr<PrefsHousekeeper> helper_;
     bool changedSinceBackup_ = true;
     int checkpointAt_ = 0;  // log pages at which the helper is asked for the next checkpoint
+    std::unordered_map<std::string, Row, KeyHash, std::equal_to<>> cache_;
 };
 
 }  // namespace engine

@@ -158,6 +158,7 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return false;
             f[i] = j[i].get<float>();
+            if (!std::isfinite(f[i])) return false;
         }
         out = Color(f[0], f[1], f[2], f[3]);
         return true;
@@ -229,10 +230,10 @@ std::shared_ptr<Material> ReadMaterial(const std::string& path, const nlohmann::
     }
     if (j.contains("floats") && j["floats"].is_object())
         for (auto& [k, v] : j["floats"].items()) {
-            if (v.is_number())
+            if (v.is_number() && std::isfinite(v.get<float>()))
                 m->SetFloat(k, v.get<float>());
             else
-                warn("a float property is not a number");
+                warn("a float property is not a finite number");
         }
     if (j.contains("ints") && j["ints"].is_object())
         for (auto& [k, v] : j["ints"].items()) {

@@ -170,6 +170,12 @@ void RenderService::PumpEvents() {
     if (quit) Application::Quit();
 }
 
+bool RenderService::OverlayDrawn() const {
+    if (keepOverlay_ || !screenshotPath_.empty()) return true;
+    RenderBackendKind kind = kind_ == RenderBackendKind::None ? WantedBackend() : kind_;
+    return kind != RenderBackendKind::Null;
+}
+
 void RenderService::Render() {
     EnsureBackend();
     if (kind_ == RenderBackendKind::Null) {

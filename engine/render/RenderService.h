@@ -54,6 +54,8 @@ struct RenderSettings {
     bool hasWindowPosition = false;
     int windowX = 0, windowY = 0;
     std::string title = "Crashline";
+    /// Window: the icon the desktop shows for it, a PNG under the content folder; empty = none.
+    std::string iconFile = "Icons/crashline-128.png";
     /// Shadow map size in texels (square).
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
@@ -102,6 +104,11 @@ class RenderService final : public Service {
 
     /// The UI's 2D batch for this frame; cleared after the frame is drawn.
     OverlayBatch& Overlay() { return overlay_; }
+    /// Whether this frame's overlay will be drawn: false on the null backend (a headless run
+    /// without a screenshot), so the UI builds no meshes nothing would draw. KeepOverlay(true)
+    /// fills it anyway, for tests that read what the UI submitted.
+    bool OverlayDrawn() const;
+    void KeepOverlay(bool keep) { keepOverlay_ = keep; }
     /// The current render target size in pixels (window drawable, offscreen target, or the
     /// configured size for the null backend; 1920 x 1080 by default).
     Vector2 ScreenSize() const;
@@ -163,6 +170,7 @@ class RenderService final : public Service {
     RenderSettings settings_;
     RenderEnvironment environment_;
     OverlayBatch overlay_;
+    bool keepOverlay_ = false;
     RenderStats stats_;
     RenderBackendKind kind_ = RenderBackendKind::None;
     std::unique_ptr<RenderBackend> backend_;

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,7 @@ bool ReadFloatArray(const nlohmann::json& j, float* out, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
         out[i] = j[i].get<float>();
+        if (!std::isfinite(out[i])) return false;
     }
     return true;
 }
@@ -70,7 +72,8 @@ void ApplySidecar(Sprite& s, const std::string& file) {
             Log::Warning("render", "sprite settings \"{}\": rect must be [x, y, w, h]", file);
     }
     if (j.contains("pixelsPerUnit")) {
-        if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0)
+        if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0 &&
+            std::isfinite(j["pixelsPerUnit"].get<float>()))
             s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
         else
             Log::Warning("render", "sprite settings \"{}\": pixelsPerUnit must be a positive number", file);

@@ -2,10 +2,12 @@
 // it opens on (WindowPlacement.h), resizes freely, F11 and Alt+Enter toggle full screen
 // (desktop resolution), and a close request quits the App.
 #include <SDL2/SDL.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 
 #include "engine/core/App.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/WindowPlacement.h"
@@ -14,6 +16,27 @@
 namespace engine {
 
 namespace {
+
+// The window's icon from a content PNG. A missing or broken file leaves the desktop's default icon.
+void SetWindowIcon(SDL_Window* window, const std::string& iconFile) {
+    if (iconFile.empty()) return;
+    std::string path = Application::ContentPath() + "/" + iconFile;
+    stbi_set_flip_vertically_on_load_thread(0);  // rows top-down, as SDL surfaces keep them
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        Log::Warning("render", "no window icon: cannot read {}", path);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);  // SDL copies the pixels
+        SDL_FreeSurface(icon);
+    } else {
+        Log::Warning("render", "no window icon: {}", SDL_GetError());
+    }
+    stbi_image_free(pixels);
+}
 
 class WindowBackend final : public RenderBackend {
   public:
@@ -60,6 +83,7 @@ class WindowBackend final : public RenderBackend {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, std::min(640, r.width), std::min(360, r.height));
+        SetWindowIcon(window_, settings.iconFile);
         windowed_ = r;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {

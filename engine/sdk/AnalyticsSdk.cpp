@@ -1,6 +1,7 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/sdk/DesktopAnalyticsSdk.h"
 
 namespace engine {
@@ -37,12 +38,21 @@ const char* AnalyticsCallKindName(AnalyticsCall::Kind kind) {
 }
 
 void AnalyticsSdk::Record(AnalyticsCall call) {
+    // The real SDK ignores everything before its start; an unstarted SDK delivers nothing,
+    // whoever forgot to ask for consent first.
+    if (!started_) {
+        if (dropped_++ == 0)
+            Log::Warning("sdk", "analytics SDK not started: \"{}\" call dropped (later ones are counted)",
+                         AnalyticsCallKindName(call.kind));
+        return;
+    }
     calls_.push_back(std::move(call));
     Deliver(calls_.back());
 }
 
 void AnalyticsSdk::Start(std::string_view appKey, std::string_view channel) {
     started_ = true;
+    if (dropped_ > 0) Log::Info("sdk", "analytics SDK started; {} call(s) made before were dropped", dropped_);
     Record({AnalyticsCall::Kind::Start, std::string(appKey), std::string(channel), {}});
 }
 

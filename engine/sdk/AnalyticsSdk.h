@@ -2,7 +2,8 @@
 // The outside analytics SDK the game's analytics facade forwards to. Each App has one,
 // the desktop implementation unless something else is chosen with Use(). Every call is
 // kept in memory in order (Calls(), or Recorded() for the current App) so tests can read
-// what the SDK received, whichever implementation is in use.
+// what the SDK received, whichever implementation is in use. Calls before Start() are
+// dropped, as the real SDK ignores them: nothing is kept or delivered (Dropped() counts them).
 //
 //   auto& sdk = engine::AnalyticsSdk::Current();
 //   sdk.Start(appKey, "TapTap");
@@ -58,6 +59,8 @@ public:
     void SignOff();
 
     bool Started() const { return started_; }
+    /// Calls made before Start(), which were neither kept nor delivered.
+    int Dropped() const { return dropped_; }
     const std::vector<AnalyticsCall>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
@@ -76,6 +79,7 @@ private:
     void Record(AnalyticsCall call);
     std::vector<AnalyticsCall> calls_;
     bool started_ = false;
+    int dropped_ = 0;
 };
 
 }  // namespace engine

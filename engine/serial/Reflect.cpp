@@ -254,8 +254,29 @@ bool detail::ReadFloats(const Json& j, float* out, int n, LoadContext& ctx) {
             ctx.Error(fmt::format("expected a list of {} numbers", n));
             return false;
         }
-        out[i] = static_cast<float>(j[static_cast<size_t>(i)].get<double>());
+        if (!detail::ReadFinite(j[static_cast<size_t>(i)].get<double>(), out[i], ctx)) return false;
     }
+    return true;
+}
+
+bool detail::ReadFinite(double d, float& out, LoadContext& ctx) {
+    // A number past the float range becomes infinite, and one infinity spreads through every
+    // transform and body it touches: refuse it here, where the file and field are known.
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f)) {
+        ctx.Error(fmt::format("{} is not a finite float", d));
+        return false;
+    }
+    out = f;
+    return true;
+}
+
+bool detail::ReadFinite(double d, double& out, LoadContext& ctx) {
+    if (!std::isfinite(d)) {
+        ctx.Error(fmt::format("{} is not a finite number", d));
+        return false;
+    }
+    out = d;
     return true;
 }
 

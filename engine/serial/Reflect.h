@@ -209,6 +209,9 @@ void ReadRecord(const TypeInfo& info, void* obj, const Json& j, LoadContext& ctx
 Json WriteRecord(const TypeInfo& info, const void* obj, SaveContext& ctx);
 void RemapRecord(const TypeInfo& info, void* obj, const RemapMap& map);
 bool ReadFloats(const Json& j, float* out, int n, LoadContext& ctx);
+/// `d` as a float or double; a value that is not finite in that type is an error naming it.
+bool ReadFinite(double d, float& out, LoadContext& ctx);
+bool ReadFinite(double d, double& out, LoadContext& ctx);
 Object* RemapObject(const Object* o, const RemapMap& map);
 Object* ReadObjectRef(const Json& j, LoadContext& ctx, bool wantComponent);
 Json WriteObjectRef(const Object* o, SaveContext& ctx);
@@ -251,8 +254,8 @@ struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, b
                 ctx.Error("expected an integer");
             }
         } else {
-            if (j.is_number()) v = static_cast<V>(j.get<double>());
-            else ctx.Error("expected a number");
+            if (!j.is_number()) return ctx.Error("expected a number");
+            detail::ReadFinite(j.get<double>(), v, ctx);
         }
     }
     static Json Write(const V& v, SaveContext&) { return v; }

@@ -31,6 +31,14 @@ void Graphic::BuildMesh(UiMesh& mesh) const {
             fx->ModifyMesh(mesh);
 }
 
+void Graphic::BuildMesh(UiMesh& mesh, const std::vector<MeshEffect*>& effects) const {
+    mesh.Clear();
+    PopulateMesh(mesh);
+    if (mesh.vertices.empty()) return;
+    for (const MeshEffect* fx : effects)
+        if (fx->Enabled() && !fx->IsDestroying()) fx->ModifyMesh(mesh);
+}
+
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
     tintFrom_ = CurrentTint();
     tintTo_ = target;

@@ -6,6 +6,7 @@
 // color is the graphic's own colour; the tint is a second multiplier owned by transitions
 // (a button's colour states), so a transition never overwrites the colour a panel set.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -15,6 +16,7 @@
 namespace engine::ui {
 
 class RectTransform;
+class MeshEffect;
 
 class Graphic : public Component {
 public:
@@ -34,6 +36,8 @@ public:
 
     /// The full mesh: PopulateMesh, then every enabled MeshEffect on the object in order.
     void BuildMesh(UiMesh& mesh) const;
+    /// The same with the object's effects already found (the UI service keeps them).
+    void BuildMesh(UiMesh& mesh, const std::vector<MeshEffect*>& effects) const;
 
     /// color x tint.
     Color DrawColor() const { return color * CurrentTint(); }

@@ -17,7 +17,35 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::ui {
+
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class GraphicRaycaster;
+class LayoutGroup;
+class Mask;
+class MeshEffect;
+class RectMask2D;
+
+/// The components a layout visit of one object uses, found once per change of the object's
+/// components (the UI service fills and reads them).
+struct UiSlots {
+    uint64_t version = 0;  // the owner's ComponentsVersion() they were found at; 0 = never
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* layoutGroup = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<MeshEffect*> effects;
+};
 
 class RectTransform final : public Component {
 public:
@@ -67,8 +95,10 @@ public:
 
 private:
     static bool Contains(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+    friend class UiService;
     Vector2 written_;
     bool hasWritten_ = false;
+    UiSlots slots_;
 };
 
 }  // namespace engine::ui

@@ -76,26 +76,54 @@ void UiService::Build(OverlayBatch* batch) {
         st.sortOrder = c->sortingOrder;
         auto* gr = c->GetComponent<GraphicRaycaster>();
         st.raycastable = !gr || gr->Enabled();
-        Visit(c->GetGameObject(), st, batch);
+        Visit(c->GetGameObject(), st, batch, 0);
     }
+    // Laying out moves transforms but never changes the shape of the scene, so what was
+    // built stands until the next change.
+    builtVersion_ = detail::g_structureVersion;
+    builtScreen_ = screen;
 }
 
-void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch) {
+const UiSlots& UiService::SlotsOf(GameObject* go, RectTransform* rt) {
+    UiSlots* slots = rt ? &rt->slots_ : &scratchSlots_;
+    if (rt && slots->version == go->ComponentsVersion()) return *slots;
+    UiSlots& s = *slots;
+    s = UiSlots{};
+    s.version = go->ComponentsVersion();
+    for (auto& owned : go->Components()) {
+        Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) s.graphics.push_back(g);
+        else if (auto* fx = dynamic_cast<MeshEffect*>(c)) s.effects.push_back(fx);
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) s.groups.push_back(cg);
+        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !s.canvas) s.canvas = cv;
+        else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c); gr && !s.raycaster) s.raycaster = gr;
+        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !s.fitter) s.fitter = f;
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(c); lg && !s.layoutGroup) s.layoutGroup = lg;
+        else if (auto* m = dynamic_cast<Mask*>(c); m && !s.mask) s.mask = m;
+        else if (auto* m2 = dynamic_cast<RectMask2D*>(c); m2 && !s.rectMask) s.rectMask = m2;
+    }
+    return s;
+}
+
+void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth) {
     if (!go->ActiveSelf() || go->IsDestroying()) return;
     RectTransform* rt = go->GetComponent<RectTransform>();
+    const UiSlots& slots = SlotsOf(go, rt);
     if (rt) {
         rt->Apply();
-        if (auto* fit = go->GetComponent<ContentSizeFitter>(); fit && fit->Enabled()) fit->Fit();
-        if (auto* group = go->GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+        if (slots.fitter && slots.fitter->Enabled()) slots.fitter->Fit();
+        if (slots.layoutGroup && slots.layoutGroup->Enabled()) slots.layoutGroup->Arrange();
     }
-    if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->Enabled() && !canvas->IsRootCanvas()) {
+    // Every canvas below the root one is nested (the root started this walk).
+    if (Canvas* canvas = slots.canvas; canvas && canvas->Enabled() && depth > 0) {
         if (canvas->overrideSorting) st.sortOrder = canvas->sortingOrder;
-        if (auto* gr = go->GetComponent<GraphicRaycaster>()) st.raycastable = gr->Enabled();
+        if (slots.raycaster) st.raycastable = slots.raycaster->Enabled();
     }
     bool restart = false;
     float groupAlpha = 1;
     bool groupBlocks = true;
-    for (auto* cg : go->GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* cg : slots.groups) {
         if (!cg->Enabled()) continue;
         groupAlpha *= cg->alpha;
         groupBlocks = groupBlocks && cg->blocksRaycasts;
@@ -109,16 +137,13 @@ void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch) {
         st.blocks = st.blocks && groupBlocks;
     }
 
-    Mask* mask = go->GetComponent<Mask>();
-    bool masked = rt && ((mask && mask->Enabled()) || [&] {
-                      auto* m2 = go->GetComponent<RectMask2D>();
-                      return m2 && m2->Enabled();
-                  }());
-    for (Graphic* g : go->GetComponents<Graphic>()) {
+    Mask* mask = slots.mask;
+    bool masked = rt && ((mask && mask->Enabled()) || (slots.rectMask && slots.rectMask->Enabled()));
+    bool hidden = mask && mask->Enabled() && !mask->showMaskGraphic;
+    for (Graphic* g : slots.graphics) {
         if (!g->Enabled()) continue;
         items_.push_back({g, st.sortOrder, sequence_++, st.clip, st.raycastable && st.blocks});
-        bool hidden = mask && mask->Enabled() && !mask->showMaskGraphic;
-        if (batch && !hidden) Emit(g, st, *batch);
+        if (batch && !hidden) Emit(g, slots.effects, st, *batch);
     }
     if (masked) {
         Rect r = rt->WorldRect();
@@ -129,15 +154,21 @@ void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch) {
         }
         st.clip = r;
     }
-    // Children may be destroyed or re-parented by the layout pass of a sibling: copy first.
-    std::vector<Transform*> children = go->GetTransform()->Children();
-    for (Transform* c : children) Visit(c->GetGameObject(), st, batch);
+    // Children may be destroyed or re-parented by the layout pass of a sibling: copy first
+    // (into a buffer kept per depth, so a walk allocates nothing once warm).
+    if (go->GetTransform()->ChildCount() == 0) return;
+    if (childBuffers_.size() <= depth) childBuffers_.resize(depth + 1);
+    std::vector<Transform*> children = std::move(childBuffers_[depth]);
+    children.assign(go->GetTransform()->Children().begin(), go->GetTransform()->Children().end());
+    for (Transform* c : children) Visit(c->GetGameObject(), st, batch, depth + 1);
+    children.clear();
+    childBuffers_[depth] = std::move(children);
 }
 
-void UiService::Emit(Graphic* g, const VisitState& st, OverlayBatch& batch) {
+void UiService::Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st, OverlayBatch& batch) {
     if (st.alpha <= 0.0f) return;
-    UiMesh mesh;
-    g->BuildMesh(mesh);
+    UiMesh& mesh = meshScratch_;
+    g->BuildMesh(mesh, effects);
     if (mesh.indices.empty()) return;
     const Matrix4x4& m = g->GetTransform()->LocalToWorldMatrix();
     for (auto& v : mesh.vertices) {
@@ -283,7 +314,9 @@ void UiService::Release(Pointer& p, GameObject* hit, bool canceled) {
 }
 
 void UiService::UiEvents() {
-    Build(nullptr);
+    // Pointers hit what the last layout placed; only a change to the scenes' shape since
+    // (a panel shown, an object destroyed, a scene loaded) or a new screen size lays out anew.
+    if (builtVersion_ != detail::g_structureVersion || builtScreen_ != ScreenSize()) Build(nullptr);
 
     // The mouse: hover always; press, drag and release with the left button.
     {
@@ -349,7 +382,8 @@ void UiService::Layout() {
         s->RefreshState();
         if (auto* f = dynamic_cast<InputField*>(s)) f->RefreshDisplay();
     }
-    Build(&app_.Get<RenderService>().Overlay());
+    auto& render = app_.Get<RenderService>();
+    Build(render.OverlayDrawn() ? &render.Overlay() : nullptr);
 }
 
 bool UiService::IsPointerOverUi(int pointerId) const {

@@ -1,10 +1,13 @@
 #pragma once
 // UiService: the App's UI. Every frame it
-//   - at the UI events step: lays the canvases out, finds the topmost graphic under each
-//     pointer (the mouse, each touch) and routes pointer events (PointerEvents.h), updates
-//     the selected object (text fields) and the controls' visual states;
-//   - at the layout step: lays the canvases out again (after the frame's Updates) and fills
-//     the renderer's overlay batch, canvas by canvas in sortingOrder.
+//   - at the UI events step: finds the topmost graphic under each pointer (the mouse, each
+//     touch) in the last layout and routes pointer events (PointerEvents.h), updates the
+//     selected object (text fields) and the controls' visual states; it lays out anew first
+//     only when the scenes' shape changed since (the structure version, Object.h);
+//   - at the layout step: lays the canvases out (after the frame's Updates) and fills the
+//     renderer's overlay batch, canvas by canvas in sortingOrder, when anything will draw it.
+// A visit of an object reads the components it needs from slots found once per change of
+// the object's components (UiSlots), not by a lookup per frame.
 // Layout and routing need no GL: they work the same with the null renderer.
 #include <map>
 #include <memory>
@@ -16,10 +19,13 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 class GameObject;
 class OverlayBatch;
+class Transform;
 }  // namespace engine
 
 namespace engine::ui {
@@ -94,8 +100,9 @@ private:
     };
 
     void Build(OverlayBatch* batch);
-    void Visit(GameObject* go, VisitState st, OverlayBatch* batch);
-    void Emit(Graphic* g, const VisitState& st, OverlayBatch& batch);
+    const UiSlots& SlotsOf(GameObject* go, RectTransform* rt);
+    void Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth);
+    void Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st, OverlayBatch& batch);
     void UpdateHover(Pointer& p, GameObject* hit);
     void Press(Pointer& p, GameObject* hit);
     void Move(Pointer& p);
@@ -109,6 +116,11 @@ private:
     bool fontTried_ = false;
     std::vector<Item> items_;  // last layout, drawing order
     int sequence_ = 0;
+    uint64_t builtVersion_ = 0;  // the structure version items_ was laid out at
+    Vector2 builtScreen_;
+    UiSlots scratchSlots_;  // for the rare object without a RectTransform
+    std::vector<std::vector<Transform*>> childBuffers_;
+    UiMesh meshScratch_;
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;
 };

@@ -20,6 +20,14 @@ public:
     static std::string UnEscapeURL(std::string_view text);
     /// "k1=v1&k2=v2" with keys and values escaped, in the given order (no leading "?").
     static std::string BuildQuery(const WebFields& fields);
+
+    /// The most redirects one request follows.
+    static constexpr int kMaxRedirects = 3;
+    /// Whether a redirect from `from` to `to` (both absolute) may be followed: only to the same
+    /// scheme, host and port, so a form is never carried to another host and https never falls
+    /// back to http. Letter case of scheme and host does not matter; a missing port is the
+    /// scheme's default. SameOrigin("https://a.b/x", "https://A.B:443/y") is true.
+    static bool SameOrigin(std::string_view from, std::string_view to);
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // the renderer so the web layer can hand pictures to whoever uploads them.
 //
 // Pictures come from outside: a header may claim any size. Decode reads the size first and
-// refuses anything above kMaxPixels (width x height) before a byte is allocated for it.
+// refuses anything above kMaxPixels (width x height) before a byte is allocated for it. The
+// decoders are the system's libpng and libjpeg-turbo; a progressive JPEG of more than 100
+// scans is refused too.
 #include <cstddef>
 #include <cstdint>
 #include <string>

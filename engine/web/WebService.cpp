@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/web/Web.h"
 #include "engine/web/WebTransfer.h"
 
 namespace engine {
@@ -126,6 +127,7 @@ void WebService::FinishMarkedTransfers() {
             if (it == active_.end()) continue;
             auto keep = *it;
             active_.erase(it);
+            if (FollowRedirect(keep, msg->data.result)) continue;
             keep->onComplete = nullptr;  // no callbacks into a game that is ending
             Finish(*keep, msg->data.result);
         }
@@ -140,21 +142,21 @@ void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
         t.done = true;
         t.result = WebRequest::Result::ConnectionError;
         t.error = std::move(why);
-        Log::Warning("web", "{} {} failed: {}", t.method, ForLog(t.url), t.error);
+        Log::Warning("web", "{} {} failed: {}", t.method, ForLog(t.target.empty() ? t.url : t.target), t.error);
         completed_.push_back(transfer);
     };
-    if (ReservedName(HostOf(t.url))) return failNow("Could not resolve host: " + HostOf(t.url) + " is a reserved name");
+    if (t.target.empty()) t.target = t.url;
+    if (ReservedName(HostOf(t.target)))
+        return failNow("Could not resolve host: " + HostOf(t.target) + " is a reserved name");
     CURL* easy = multi_ ? curl_easy_init() : nullptr;
     if (!easy) return failNow("libcurl could not create a transfer");
 
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, t.target.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // FollowRedirect decides
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -202,6 +204,41 @@ void WebService::Detach(WebTransfer& t) {
     t.service = nullptr;
 }
 
+bool WebService::FollowRedirect(const std::shared_ptr<WebTransfer>& transfer, int code) {
+    WebTransfer& t = *transfer;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (code != CURLE_OK || !redirect || !location || t.tooLarge) return false;
+    const std::string next = location;
+    if (!Web::SameOrigin(t.target, next)) {
+        t.refusedRedirect = "redirect to " + ForLog(next) + " refused: not the same scheme, host and port";
+        return false;
+    }
+    if (t.redirects >= Web::kMaxRedirects) {
+        t.refusedRedirect = "more than " + std::to_string(Web::kMaxRedirects) + " redirects";
+        return false;
+    }
+    Detach(t);
+    // 307 and 308 repeat the request as it was; the others turn it into a GET without a body,
+    // as browsers do.
+    if (status != 307 && status != 308 && t.method == "POST") {
+        t.method = "GET";
+        std::string().swap(t.body);
+    }
+    t.redirects++;
+    t.target = next;
+    t.response.clear();
+    t.responseHeaders.clear();
+    t.expectedBytes = -1;
+    t.errorBuffer[0] = '\0';
+    Log::Info("web", "following redirect {} to {}", status, ForLog(next));
+    Start(transfer);
+    return true;
+}
+
 void WebService::Finish(WebTransfer& t, int code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -221,6 +258,10 @@ void WebService::Finish(WebTransfer& t, int code) {
     } else if (status >= 400) {
         t.result = WebRequest::Result::ProtocolError;
         t.error = "HTTP " + std::to_string(status);
+    } else if (!t.refusedRedirect.empty()) {
+        t.result = WebRequest::Result::ProtocolError;
+        t.error = "HTTP " + std::to_string(status) + ", " + t.refusedRedirect;
+        std::string().swap(t.response);  // the body of a refused redirect is not the answer asked for
     } else if (t.decodeImage) {
         std::string why;
         if (WebImage::Decode(t.response.data(), t.response.size(), t.image, why)) {
@@ -253,6 +294,7 @@ void WebService::Input() {
             if (it == active_.end()) continue;
             auto keep = *it;
             active_.erase(it);
+            if (FollowRedirect(keep, code)) continue;
             Finish(*keep, code);
             finished.push_back(std::move(keep));
         }

@@ -38,6 +38,10 @@ public:
     void Abort(WebTransfer& transfer);
 
 private:
+    /// Restarts a transfer that ended in a redirect it may follow (same scheme, host and
+    /// port, at most Web::kMaxRedirects); true when it did. A redirect it may not follow is
+    /// noted in the transfer, and Finish fails the request with it.
+    bool FollowRedirect(const std::shared_ptr<WebTransfer>& transfer, int curlCode);
     void Finish(WebTransfer& t, int curlCode);
     void Detach(WebTransfer& t);
     void AbortAll(const char* why);

@@ -12,6 +12,7 @@
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
 #include "game/services/TMUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 
@@ -137,7 +138,7 @@ engine::Vector2 Screen() {
 // --- start-up ----------------------------------------------------------------------
 
 void ADBUManagerPavo::InitPackage() {
-    if (initStarted_) return;
+    if (initStarted_ || !ConsentGate::Allows("ads", "ByteDance init")) return;
     initStarted_ = true;
     engine::Ref<ADBUManagerPavo> self = this;
     pangle::Sdk::Init([self](bool success, const std::string& message) {
@@ -189,7 +190,7 @@ bool ADBUManagerPavo::Loading(AdFormat format) const {
 }
 
 uint64_t ADBUManagerPavo::BeginLoad(AdFormat format, const std::string& id) {
-    if (!initialised_) return 0;
+    if (!initialised_ || !ConsentGate::Allows("ads", engine::AdFormatName(format))) return 0;
     if (id.empty()) {
         engine::Log::Warning("ads", "ByteDance {}: no placement id, not loaded",
                              engine::AdFormatName(format));
@@ -378,6 +379,8 @@ pangle::ExpressInteractionListener ExpressListener(engine::Ref<ADBUManagerPavo> 
         if (!b) return;
         if (kind == 1) {
             TMADManager::BannerClose();
+            // The player closed it: the next banner waits for the next show.
+            b->ForgetBannerShow();
             b->LoadExpressBannerAd();
         } else if (kind == 2) {
             b->LoadExpressInterstitialAd();
@@ -466,14 +469,20 @@ void ADBUManagerPavo::LoadExpressBannerAd() {
             return;
         }
         Info("OnExpressAdLoad");
-        if (!ads.empty()) self->mExpressBannerAd = ads.front();
+        if (ads.empty()) return;
+        self->mExpressBannerAd = ads.front();
+        // A screen asked for the banner while it was loading: it comes up now.
+        if (self->bannerWanted_) self->ShowExpressBannerAd();
     };
     Native().LoadNativeExpressAd(AdFormat::Banner, BannerSlot(bannerID), std::move(l));
 }
 
 void ADBUManagerPavo::ShowExpressBannerAd() {
+    bannerWanted_ = true;
     if (!mExpressBannerAd) {
-        engine::Log::Error("ads", "{}", kLoadFirst);
+        // Not an error: the banner shows as soon as the load that is (now) under way arrives.
+        Info("banner not loaded yet; it shows once loaded");
+        if (!KindOf(AdFormat::Banner).inFlight) LoadExpressBannerAd();
         return;
     }
     mExpressBannerAd->SetSlideIntervalTime(30000);
@@ -483,6 +492,7 @@ void ADBUManagerPavo::ShowExpressBannerAd() {
 }
 
 void ADBUManagerPavo::HideExpressBannerAd() {
+    bannerWanted_ = false;
     if (mExpressBannerAd) {
         pangle::Sdk::GetExpressAdManager().DestroyExpressAd(mExpressBannerAd);
         mExpressBannerAd = nullptr;

@@ -25,6 +25,8 @@ namespace Crashline {
 
 class ADBUManagerPavo : public engine::Behaviour {
   public:
+    /// The player closed the banner: a banner that loads later waits for the next show.
+    void ForgetBannerShow() { bannerWanted_ = false; }
     static ADBUManagerPavo* Instance();
 
     /// ByteDance application id.
@@ -101,6 +103,7 @@ class ADBUManagerPavo : public engine::Behaviour {
 
     Kind kinds_[6];
     bool initialised_ = false;
+    bool bannerWanted_ = false;  // a screen shows the banner: a load that arrives shows it at once
     bool initStarted_ = false;
 };
 

@@ -25,6 +25,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -138,6 +139,7 @@ const char* AdManager::TargetName(const AdInterface* target) {
 
 void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     if (m_tmInterface) return;  // the adapters are made once
+    if (!ConsentGate::Allows("ads", "networks")) return;
     m_tmInterface = record;
     InterfaceManager* im = InterfaceManager::Instance();
     if (im) im->onInterfaceFinish.RemoveOwner(this);

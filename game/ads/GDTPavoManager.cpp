@@ -8,6 +8,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/services/TMIDManager.h"
 #include "game/services/TMUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 
@@ -59,6 +60,7 @@ void GDTPavoManager::OnDestroy() {
 }
 
 engine::Routine GDTPavoManager::StartUp(engine::Ref<GDTPavoManager> self) {
+    while (!ConsentGate::IsOpen()) co_await engine::NextFrame{};
     engine::AndroidJavaObject activity = TMUtils::GetActivity();
     engine::AndroidJavaClass("com.qq.e.comm.managers.GDTAdSdk").CallStatic("init", activity, appid());
     engine::AndroidJavaClass("com.qq.gdt.action.GDTAction")

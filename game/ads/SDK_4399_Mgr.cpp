@@ -9,6 +9,7 @@
 #include "game/services/AndroidADTool.h"
 #include "game/services/SdkPosConfig.h"
 #include "game/services/TMUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 
@@ -45,6 +46,11 @@ void SDK_4399_Mgr::Start() {
     inter_video = TMIDConfig::GetData("Inter_video");
     reward = TMIDConfig::GetData("Reward");
     ins = this;
+    // The advert union starts only once consent is known, whatever the start.
+    Crashline::ConsentGate::WhenOpen(this, [this] { InitSdk(); });
+}
+
+void SDK_4399_Mgr::InitSdk() {
     engine::Ref<SDK_4399_Mgr> self(this);
     initListener_ = Listener("OnAuInitListener");
     initListener_->On("onSucceed", [self](const engine::JavaArgs&) {

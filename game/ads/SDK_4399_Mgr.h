@@ -54,6 +54,7 @@ class SDK_4399_Mgr : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    void InitSdk();
     void CancelPending(Kind kind);
     void Failed(Kind kind, std::function<void()> retry);
     void Succeeded(Kind kind) { backoff_[kind] = 0; }

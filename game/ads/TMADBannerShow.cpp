@@ -41,7 +41,9 @@ void TMADBannerShow::OnDisable() {
 
 void TMADBannerShow::OnDestroy() {
     RemoveSelf();
-    CheckHideBanner();
+    // Scene loads destroy the old screen's marker just before the next screen's marker comes
+    // up: the same short wait as a disable keeps the banner up across the change.
+    g_hideAt = engine::Time::UnscaledNow() + kCheckDelay;
 }
 
 void TMADBannerShow::RemoveSelf() {

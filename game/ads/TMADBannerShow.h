@@ -1,8 +1,8 @@
 #pragma once
 // TMADBannerShow: marks a screen that carries the banner. While at least one marked screen
 // is active the front door is asked to show the banner; when the last one goes, to hide
-// it. The checks after an enable or a disable wait 0.1 s so one screen can replace another
-// without the banner going away and coming back; a destroyed marker checks at once.
+// it. The checks after an enable, a disable or a destroy wait 0.1 s so one screen (or scene)
+// can replace another without the banner going away and coming back.
 //
 // The 0.1 s runs on unscaled time (a paused game, time scale 0.00001, still hides and shows
 // banners) and is counted class-wide, because a disabled marker cannot run anything itself:

@@ -7,6 +7,7 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/ChannelAds.h"
 #include "game/ads/TMADBannerShow.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -62,10 +63,12 @@ bool TMADManager::IsRewardReady() {
 }
 
 void TMADManager::ShowRewardAD() {
+    if (!ConsentGate::Allows("ads", "reward")) return;
     if (AdManager* m = AdManager::Instance()) m->SetShowEncouragedInterstitial(true);
 }
 
 void TMADManager::ShowInterstitialAD() {
+    if (!ConsentGate::Allows("ads", "interstitial")) return;
     InterstitialShowCD -= 1;
     if (InterstitialShowCD >= 0) {
         engine::Log::Info("ads", "$$$$$$$$$$$$插屏展示次数CD未到，剩余：{}", InterstitialShowCD + 1);
@@ -96,6 +99,7 @@ void TMADManager::ShowInterstitialVideoAD() {
 }
 
 void TMADManager::ShowBanner() {
+    if (!ConsentGate::Allows("ads", "banner")) return;
     if (bannerCloseTimes > 4) return;
     if (bannerCloseCD > 0) {
         engine::Log::Info("ads", "$$$$$$$$$$$$Banner CD未到，剩余：{}", static_cast<int>(bannerCloseCD));
@@ -127,6 +131,7 @@ void TMADManager::BannerClose() {
 }
 
 void TMADManager::ShowSpashAD() {
+    if (!ConsentGate::Allows("ads", "splash")) return;
     if (ChannelAds::Active()) {
         if (ChannelAds::current.ShowSplash) ChannelAds::current.ShowSplash();
         return;

@@ -13,6 +13,7 @@
 #include "game/analytics/FileUtils.h"
 #include "game/analytics/StringBuilderPool.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ConsentGate.h"
 
 namespace Tamsel::Analysis {
 namespace {
@@ -21,8 +22,12 @@ engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 
 constexpr const char* kRecordSeparator = "^|^";
 
-bool RejectedForGood(long status) {
-    return status >= 400 && status < 500 && status != 408 && status != 429;
+// Only an answer that faults the record itself sets it aside: a bad request, a record too
+// large, or content the server cannot process. Every other failure (a wrong address or key,
+// a refused method, a time-out, a rate limit, a server fault) says nothing about the record,
+// which stays in the list and is tried again with a growing pause.
+bool RejectedForContent(long status) {
+    return status == 400 || status == 413 || status == 422;
 }
 }  // namespace
 
@@ -31,7 +36,8 @@ ENGINE_COMPONENT(AnalysisManager) {
         .Field("_httpNum", &AnalysisManager::_httpNum)
         .Field("_timeInterval", &AnalysisManager::_timeInterval)
         .Field("_saveTimeInterval", &AnalysisManager::_saveTimeInterval)
-        .Field("_requestTimeout", &AnalysisManager::_requestTimeout);
+        .Field("_requestTimeout", &AnalysisManager::_requestTimeout)
+        .Field("_maxRetryInterval", &AnalysisManager::_maxRetryInterval);
 }
 
 AnalysisManager* AnalysisManager::instance() {
@@ -64,6 +70,23 @@ std::string AnalysisManager::filePath() const {
     return engine::Application::PersistentDataPath() + "/tmAnalysis.txt";
 }
 
+std::string AnalysisManager::rejectedFilePath() const {
+    return engine::Application::PersistentDataPath() + "/tmAnalysis.rejected.txt";
+}
+
+void AnalysisManager::KeepRejected(const EventItem& item) {
+    // Set aside, never deleted: someone can still read what the server would not take.
+    try {
+        std::string text = Utils::FileUtils::ReadFile(rejectedFilePath());
+        if (!text.empty()) text += kRecordSeparator;
+        text += item.ToString();
+        Utils::FileUtils::WriteFile(rejectedFilePath(), text);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("analysis", "rejected event \"{}\" not kept aside: {}", item.access_event_code,
+                             e.what());
+    }
+}
+
 void AnalysisManager::Load() {
     _loaded = true;
     try {
@@ -93,6 +116,7 @@ void AnalysisManager::SaveIfNeeded() {
 }
 
 void AnalysisManager::Event(const std::string& id) {
+    if (!Crashline::ConsentGate::Allows("analysis", id)) return;
     _items.push_back(std::make_shared<EventItem>(id));
     _needSave = true;
     engine::Log::Info("analysis", "event \"{}\" recorded", id);
@@ -170,13 +194,18 @@ void AnalysisManager::Update() {
         _saveTimer = 0;
     }
     _timer += dt;
-    if (_timer > _timeInterval) {
+    if (_timer > RetryInterval()) {
         UploadTick();
         _timer = 0;
     }
 }
 
+float AnalysisManager::RetryInterval() const {
+    return std::max(_timeInterval, _backoff);
+}
+
 void AnalysisManager::UploadTick() {
+    if (!Crashline::ConsentGate::IsOpen()) return;
     size_t n = std::min(_items.size(), static_cast<size_t>(std::max(0, _httpNum)));
     for (size_t i = 0; i < n; ++i) {
         const auto& item = _items[i];
@@ -197,12 +226,24 @@ engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::
     std::erase(m->_inFlight, item);
     bool remove = req.Succeeded();
     if (!remove && req.GetResult() == engine::WebRequest::Result::ProtocolError &&
-        RejectedForGood(req.ResponseCode())) {
-        engine::Log::Warning("analysis", "event \"{}\" refused by the collection server (HTTP {}); dropped",
-                             item->access_event_code, req.ResponseCode());
+        RejectedForContent(req.ResponseCode())) {
+        engine::Log::Warning("analysis",
+                             "event \"{}\" refused by the collection server for its content (HTTP {}); set "
+                             "aside in {}",
+                             item->access_event_code, req.ResponseCode(), m->rejectedFilePath());
+        m->KeepRejected(*item);
         remove = true;
     }
-    if (!remove) co_return;
+    if (!remove) {
+        m->_backoff = m->_backoff <= 0 ? m->_timeInterval * 2 : std::min(m->_maxRetryInterval, m->_backoff * 2);
+        if (m->_backoff > m->_lastLoggedBackoff) {
+            m->_lastLoggedBackoff = m->_backoff;
+            engine::Log::Warning("analysis", "event upload failed ({} {}); kept, next try in {} s",
+                                 engine::WebResultName(req.GetResult()), req.ResponseCode(), m->_backoff);
+        }
+        co_return;
+    }
+    if (req.Succeeded()) m->_backoff = m->_lastLoggedBackoff = 0;
     auto it = std::find(m->_items.begin(), m->_items.end(), item);
     if (it != m->_items.end()) {
         if (req.Succeeded()) engine::Log::Info("analysis", "event \"{}\" delivered", item->access_event_code);

@@ -2,11 +2,14 @@
 // AnalysisManager: the publisher's own event log. Events are kept in a list, saved to
 // <data folder>/tmAnalysis.txt at most every _saveTimeInterval seconds after a change, and
 // sent one GET each to the collection endpoint every _timeInterval seconds. A record leaves
-// the list when its upload succeeds, or when the server refuses it for good (an HTTP 4xx
-// other than 408 and 429), so one bad record cannot hold back every later one. A record has at
+// the list when its upload succeeds, or when the server refuses its content (HTTP 400, 413,
+// 422): then it moves to tmAnalysis.rejected.txt beside the log, so one bad record cannot hold
+// back every later one and none is lost. Any other failure keeps the record and doubles the
+// pause before the next try (up to _maxRetryInterval); a success ends the pause. A record has at
 // most one request open at a time, and a request gives up after _requestTimeout seconds, so a
 // stalled server cannot pile requests up. The list is also saved when the game pauses or quits,
-// so events recorded since the last save check are not lost.
+// so events recorded since the last save check are not lost. Before privacy consent nothing
+// is recorded or sent.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,10 @@ class AnalysisManager : public engine::Behaviour {
     /// Records an event now (the entry for scene bindings).
     void Event(const std::string& id);
     std::string filePath() const;
+    /// Where records the server refused for their content are kept (same record format).
+    std::string rejectedFilePath() const;
+    /// Seconds between upload rounds now: _timeInterval, longer while the server keeps failing.
+    float RetryInterval() const;
     static std::string Serialize(const std::vector<std::shared_ptr<EventItem>>& list);
     /// Records of a file text; damaged records (not twelve key=value fields) are skipped with a log line.
     static std::vector<std::shared_ptr<EventItem>> Deserialize(const std::string& text);
@@ -38,6 +45,8 @@ class AnalysisManager : public engine::Behaviour {
     float _saveTimeInterval = 10;
     /// Seconds an upload request may take before it counts as failed (tried again later).
     float _requestTimeout = 15;
+    /// The longest pause between upload rounds while uploads keep failing (seconds).
+    float _maxRetryInterval = 300;
 
   protected:
     void Awake() override;
@@ -50,6 +59,7 @@ class AnalysisManager : public engine::Behaviour {
     void Load();
     void Save();
     void UploadTick();
+    void KeepRejected(const EventItem& item);
     static engine::Routine Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item,
                                   std::string url);
 
@@ -59,6 +69,8 @@ class AnalysisManager : public engine::Behaviour {
     bool _needSave = false;
     float _timer = 0;
     float _saveTimer = 0;
+    float _backoff = 0;
+    float _lastLoggedBackoff = 0;
 };
 
 }  // namespace Tamsel::Analysis

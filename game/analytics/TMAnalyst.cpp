@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/serial/Reflect.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
 #include "game/services/TMIDManager.h"
@@ -29,6 +30,11 @@ AnalystState& S() {
 
 bool Closed() {
     return TMAnalyst::GetIntValue("UMClose", 0) == 1;
+}
+
+// Nothing is counted, stored or sent for analytics before consent, from any start.
+bool Refused(std::string_view what) {
+    return !ConsentGate::Allows("analytics", what);
 }
 
 std::string Trim(std::string_view s) {
@@ -54,6 +60,7 @@ void TMAnalyst::InitOnce() {
 }
 
 void TMAnalyst::StartWithRecord(const TamselInterface& record) {
+    if (Refused("start")) return;
     std::string channel = TMIDManager::ChannelID();
     bool review = record.market_reviwed_status == 0;
     if (!review && ServiceConfig::IsOverSea()) return;
@@ -74,7 +81,7 @@ void TMAnalyst::StartWithRecord(const TamselInterface& record) {
 }
 
 void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
-    if (Closed()) return;
+    if (Refused(eventID) || Closed()) return;
     if (label.empty())
         engine::AnalyticsSdk::Current().Event(eventID);
     else
@@ -82,6 +89,7 @@ void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
 }
 
 void TMAnalyst::EventAddTime(const std::string& key) {
+    if (Refused(key)) return;
     std::string counter = "UM" + key;
     int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
     engine::PlayerPrefs::SetInt(counter, n);
@@ -90,6 +98,7 @@ void TMAnalyst::EventAddTime(const std::string& key) {
 }
 
 void TMAnalyst::EventAddTimeDay(const std::string& key) {
+    if (Refused(key)) return;
     std::string counter = "UM" + key + Today();
     int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
     engine::PlayerPrefs::SetInt(counter, n);
@@ -98,13 +107,13 @@ void TMAnalyst::EventAddTimeDay(const std::string& key) {
 }
 
 void TMAnalyst::StartLevel(const std::string& levelName) {
-    if (!Closed()) engine::AnalyticsSdk::Current().StartLevel(levelName);
+    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().StartLevel(levelName);
 }
 void TMAnalyst::FinishLevel(const std::string& levelName) {
-    if (!Closed()) engine::AnalyticsSdk::Current().FinishLevel(levelName);
+    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().FinishLevel(levelName);
 }
 void TMAnalyst::FailLevel(const std::string& levelName) {
-    if (!Closed()) engine::AnalyticsSdk::Current().FailLevel(levelName);
+    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().FailLevel(levelName);
 }
 
 std::string TMAnalyst::GetStringValue(std::string_view key, const std::string& defaultValue) {

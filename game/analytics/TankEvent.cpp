@@ -9,6 +9,7 @@
 #include "engine/serial/Reflect.h"
 #include "engine/web/Web.h"
 #include "engine/web/WebRequest.h"
+#include "game/services/ConsentGate.h"
 #include "game/common/BuildSettings.h"
 #include "game/services/ServiceConfig.h"
 
@@ -36,7 +37,14 @@ void TankEvent::Start() {
     if (!firstGame) return;
     StartEvent("index", "0", "1");
     firstGame = false;
-    if (!ServiceConfig::IsOverSea()) engine::AnalyticsSdk::Current().Event("StartGame");
+    if (!ServiceConfig::IsOverSea()) StartCoroutine(SendStartGame());
+}
+
+engine::Routine TankEvent::SendStartGame() {
+    // The SDK starts when the switch record arrives, a moment after this; it ignores calls
+    // made before, so the game's start waits for it.
+    while (!engine::AnalyticsSdk::Current().Started()) co_await engine::NextFrame{};
+    engine::AnalyticsSdk::Current().Event("StartGame");
 }
 
 void TankEvent::EventStartLevel(int level) {
@@ -71,7 +79,7 @@ std::string TankEvent::EventUrl(const std::string& pos_type, const std::string& 
 }
 
 void TankEvent::StartEvent(const std::string& pos_type, const std::string& pos_num, const std::string& status) {
-    if (!ServiceConfig::IsOverSea()) return;
+    if (!ServiceConfig::IsOverSea() || !ConsentGate::Allows("analytics", pos_type)) return;
     StartCoroutine(Send(this, pos_type, pos_num, status));
 }
 

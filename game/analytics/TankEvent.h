@@ -27,6 +27,7 @@ protected:
     void Start() override;
 
 private:
+    engine::Routine SendStartGame();
     static engine::Routine Send(engine::Ref<TankEvent> self, std::string pos_type, std::string pos_num,
                                 std::string status);
 };

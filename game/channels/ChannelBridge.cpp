@@ -1,8 +1,7 @@
 #include "game/channels/ChannelBridge.h"
 
 #include "game/ads/ChannelAds.h"
-#include "game/compliance/PrivacyPopUp.h"
-#include "game/services/SDKManager.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 
@@ -62,21 +61,12 @@ void ChannelBridge::ReleaseFrontDoor() {
 }
 
 void ChannelBridge::WhenConsented(std::function<void()> onConsent) {
-    if (PrivacyPopUp::HaveAgree()) {
-        onConsent();
-        return;
-    }
-    onConsent_ = std::move(onConsent);
+    // Consent known in this run, not merely stored: a developer start without the publisher
+    // layer never opens the gate, so its bridge stays idle too.
+    ConsentGate::WhenOpen(this, std::move(onConsent));
 }
 
-void ChannelBridge::Update() {
-    // Consent given in this run starts the publisher's services; the bridge follows.
-    if (onConsent_ && (SDKManager::ServicesStarted() || PrivacyPopUp::HaveAgree())) {
-        auto run = std::move(onConsent_);
-        onConsent_ = nullptr;
-        run();
-    }
-}
+void ChannelBridge::Update() {}
 
 void ChannelBridge::OnDestroy() {
     ReleaseFrontDoor();

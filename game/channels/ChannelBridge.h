@@ -35,7 +35,7 @@ class ChannelBridge : public engine::Behaviour {
                        std::function<void()> banner, std::function<void()> hideBanner,
                        std::function<void()> splash);
     void ReleaseFrontDoor();
-    /// Runs `onConsent` now when consent is stored, else as soon as it is given in this run.
+    /// Runs `onConsent` now when consent is known in this run, else as soon as it is.
     void WhenConsented(std::function<void()> onConsent);
     void Update() override;
     void OnDestroy() override;
@@ -50,7 +50,6 @@ class ChannelBridge : public engine::Behaviour {
     };
     std::map<uint64_t, Pending> pending_;
     uint64_t nextToken_ = 1;
-    std::function<void()> onConsent_;
 };
 
 }  // namespace Crashline

@@ -5,6 +5,7 @@
 #include "engine/sdk/MomoyuSdk.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ChannelAds.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -22,6 +23,11 @@ void MomoyuPavoManager::Awake() {
     g_instance = this;
     TakeFrontDoor([] { return engine::momoyu::GameSdk::Initialised(); }, [this] { ShowReward(); },
                   [this] { ShowInterstitial(); }, [this] { ShowInterstitial(); }, [] {}, [] {}, [] {});
+    // The channel's SDK starts only once consent is known, whatever the start.
+    WhenConsented([] { InitSdk(); });
+}
+
+void MomoyuPavoManager::InitSdk() {
     engine::momoyu::GameSdk::Init(
         [] {
             engine::Log::Info("channel", "SDK Init Success {} {}", engine::momoyu::GameSdk::AppId(),
@@ -45,6 +51,7 @@ void MomoyuPavoManager::ShowInterstitial() {
 }
 
 void MomoyuPavoManager::ShowAd(int style) {
+    if (!ConsentGate::Allows("channel", "Momoyu advert")) return;
     engine::momoyu::AdRequest request{1, "edlltf", 1, style, "成功！"};
     if (style == kRewardStyle) {
         if (rewardShowing_) return;  // one video at a time, one report per video

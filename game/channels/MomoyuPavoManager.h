@@ -18,6 +18,7 @@ class MomoyuPavoManager : public ChannelBridge {
     void OnDestroy() override;
 
   private:
+    static void InitSdk();
     bool rewardShowing_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "game/channels/OppoADSDKManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/sdk/ChannelSimulation.h"
 #include "engine/core/ProcessState.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ChannelAds.h"
@@ -41,6 +42,7 @@ OppoADSDKManager* OppoADSDKManager::Instance() {
 
 void OppoADSDKManager::Awake() {
     g_instance = this;
+    engine::ChannelSimulation::Serve("Oppo");
     AppID = TMIDConfig::GetData("AppID");
     SplashID = TMIDConfig::GetData("SplashID");
     SplashLandID = TMIDConfig::GetData("SplashLandID");

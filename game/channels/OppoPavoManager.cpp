@@ -17,6 +17,7 @@
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMSDKCanvas.h"
 #include "game/services/TMUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -62,7 +63,10 @@ void OppoPavoManager::Awake() {
     std::string secret = BuildSettings::Get("OppoAppSecret");
     if (secret.empty())
         engine::Log::Warning("channel", "OPPO game centre: no app secret set (OppoAppSecret)");
-    engine::AndroidJavaClass(kGameCenter).CallStatic("init", secret, TMUtils::GetActivity());
+    // The game centre starts only once consent is known, whatever the start.
+    ConsentGate::WhenOpen(this, [secret] {
+        engine::AndroidJavaClass(kGameCenter).CallStatic("init", secret, TMUtils::GetActivity());
+    });
 }
 
 void OppoPavoManager::Start() {}
@@ -75,7 +79,7 @@ void OppoPavoManager::OnDestroy() {
 void OppoPavoManager::LateUpdate() {
     // The login prompt waits for consent: the consent popup sits on the same canvas.
     if (!consented_) {
-        consented_ = PrivacyPopUp::HaveAgree() || SDKManager::ServicesStarted();
+        consented_ = ConsentGate::IsOpen();
         if (!consented_) return;
     }
     if (untilFirstCheck_ > 0) {

@@ -11,8 +11,8 @@
 #include "game/channels/ChannelDialogs.h"
 #include "game/channels/ChannelText.h"
 #include "game/common/BuildSettings.h"
-#include "game/compliance/PrivacyPopUp.h"
 #include "game/services/TMUtils.h"
+#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -64,7 +64,7 @@ void WechatManager::Start() {
 
 void WechatManager::Update() {
     // A player who never logged in is asked once consent is there.
-    if (loginAsked_ || !PrivacyPopUp::HaveAgree()) return;
+    if (loginAsked_ || !ConsentGate::IsOpen()) return;
     loginAsked_ = true;
     if (engine::PlayerPrefs::GetString(kUserNameKey).empty()) Login();
 }
@@ -81,7 +81,7 @@ void WechatManager::WXSendSercret(const std::string& sercret) {
 }
 
 void WechatManager::Login() {
-    if (!PrivacyPopUp::HaveAgree()) {
+    if (!ConsentGate::IsOpen()) {
         Say("WeChat login waits for privacy consent");
         return;
     }

@@ -128,8 +128,9 @@ void AuthMgr::InitIdentity() {
     panel_ = panel;
     engine::Ref<AuthMgr> self(this);
     TourForceAuthPanel::VeryCB very = [self](const std::string& name, const std::string& id,
-                                             std::function<void()> ok, std::function<void()> wrong) {
-        if (AuthMgr* m = self.Get()) m->Verification(name, id, std::move(ok), std::move(wrong));
+                                             std::function<void()> ok, std::function<void()> wrong,
+                                             std::function<void()> serviceError) {
+        if (AuthMgr* m = self.Get()) m->Verification(name, id, std::move(ok), std::move(wrong), std::move(serviceError));
     };
     panel->OnInit({very});
 }
@@ -139,7 +140,7 @@ void AuthMgr::ShowPrivacyPrompt() {
 }
 
 void AuthMgr::Verification(const std::string& name, const std::string& id, std::function<void()> correctCB,
-                           std::function<void()> wrongCB) {
+                           std::function<void()> wrongCB, std::function<void()> serviceErrorCB) {
     if (!AuthUtils::CheckIDCard(id)) {
         if (wrongCB) wrongCB();
         return;
@@ -158,7 +159,7 @@ void AuthMgr::Verification(const std::string& name, const std::string& id, std::
         passed(id, engine::PlayerPrefs::GetString("PlayerPi", ""));
         return;
     }
-    AuthUtils::ViriReq(this, id, name, passed, std::move(wrongCB));
+    AuthUtils::ViriReq(this, id, name, passed, std::move(wrongCB), std::move(serviceErrorCB));
 }
 
 engine::Routine AuthMgr::PlayTimeWatch() {

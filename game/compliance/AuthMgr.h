@@ -39,9 +39,10 @@ class AuthMgr : public engine::Behaviour {
         "未成年人提供一小时服务";
 
     /// Checks the number (locally, then at the service when online); on success runs
-    /// `correctCB`, stores the birth date and builds the identity again, else runs `wrongCB`.
+    /// `correctCB`, stores the birth date and builds the identity again; a refused number runs
+    /// `wrongCB`, a service that could not check it `serviceErrorCB` (wrongCB when empty).
     void Verification(const std::string& name, const std::string& id, std::function<void()> correctCB,
-                      std::function<void()> wrongCB);
+                      std::function<void()> wrongCB, std::function<void()> serviceErrorCB = {});
     /// Builds the identity; starts the watch for a minor and shows the consent popup
     /// (PrivacyPopUp::Show), or asks for the identity with the forced panel.
     void InitIdentity();

@@ -1,6 +1,7 @@
 #include "game/compliance/AuthUtils.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -14,7 +15,6 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
 #include "game/common/BuildSettings.h"
-#include "game/compliance/AES.h"
 #include "game/compliance/AuthMgr.h"
 #include "game/compliance/Guid.h"
 #include "game/compliance/ResponseInfo.h"
@@ -43,79 +43,98 @@ int Number(std::string_view digits) {
 
 const char* const kPlatform = "Android";
 
-bool ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& info) {
+enum class Answer { Ok, ServiceError };
+
+// A transport or HTTP failure, an unreadable body or an error code: the service is unreachable
+// or misconfigured, which the player cannot mend by typing again.
+Answer ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo& info) {
     if (!req.Succeeded()) {
         engine::Log::Warning("compliance", "防沉迷，{}请求失败: {} {}", what,
                              engine::WebResultName(req.GetResult()), req.Error());
-        return false;
+        return Answer::ServiceError;
     }
     // The answer is checked before anything walks it to mask the identity for the log.
     std::string why;
     if (!ResponseInfo::Parse(req.Text(), info, &why)) {
         engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {} ({} bytes)", what, why, req.Text().size());
-        return false;
+        return Answer::ServiceError;
     }
     engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
     if (info.errcode != 0) {
         engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
-        return false;
+        return Answer::ServiceError;
     }
-    return true;
+    return Answer::Ok;
+}
+
+void Fail(const AuthUtils::WrongCB& wrongCB, const AuthUtils::ServiceErrorCB& serviceErrorCB) {
+    if (serviceErrorCB)
+        serviceErrorCB();
+    else if (wrongCB)
+        wrongCB();
+}
+
+bool UsableAddress(const std::string& url, const AuthUtils::WrongCB& wrongCB,
+                   const AuthUtils::ServiceErrorCB& serviceErrorCB) {
+    std::string why;
+    if (AuthUtils::IsSafeServiceUrl(url, &why)) return true;
+    engine::Log::Warning("compliance", "the identity is not sent: the anti-addiction address {}", why);
+    Fail(wrongCB, serviceErrorCB);
+    return false;
 }
 
 engine::Routine QueryRoutine(std::string id, std::string ai, std::string pi, AuthUtils::CorrectCB correctCB,
-                             AuthUtils::WrongCB wrongCB) {
+                             AuthUtils::WrongCB wrongCB, AuthUtils::ServiceErrorCB serviceErrorCB) {
+    std::string url = AuthUtils::ServiceUrl("/QueryIdCard");
+    if (!UsableAddress(url, wrongCB, serviceErrorCB)) co_return;
     std::string key = AuthUtils::GameKey();
-    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/QueryIdCard"),
-                                        {{"gameKey", key},
-                                         {"version", engine::Application::Version()},
-                                         {"platform", kPlatform},
-                                         {"id", key},
-                                         {"ai", ai}});
+    auto req = engine::WebRequest::Post(url, {{"gameKey", key},
+                                              {"version", engine::Application::Version()},
+                                              {"platform", kPlatform},
+                                              {"id", key},
+                                              {"ai", ai}});
     req.SendWebRequest();
     co_await req;
     ResponseInfo info;
-    if (ReadAnswer(req, "查询", info) && (info.data.status == 0 || info.data.status == 1)) {
+    if (ReadAnswer(req, "查询", info) != Answer::Ok) {
+        Fail(wrongCB, serviceErrorCB);
+        co_return;
+    }
+    if (info.data.status == 0 || info.data.status == 1) {
         if (correctCB) correctCB(id, pi);
         co_return;
     }
-    if (req.Succeeded() && info.errcode == 0)
-        engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
+    engine::Log::Warning("compliance", "防沉迷，响应数据错误描述:  {}", info.errmsg);
     if (wrongCB) wrongCB();
 }
 
 engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::CorrectCB correctCB,
-                             AuthUtils::WrongCB wrongCB) {
-    std::string idNum = AES::encrypt(id);
-    if (idNum.empty()) {
-        engine::Log::Warning("compliance",
-                             "the identity number cannot be sent: the cipher settings are missing");
-        if (wrongCB) wrongCB();
-        co_return;
-    }
+                             AuthUtils::WrongCB wrongCB, AuthUtils::ServiceErrorCB serviceErrorCB) {
+    std::string url = AuthUtils::ServiceUrl("/CheckIdCard");
+    if (!UsableAddress(url, wrongCB, serviceErrorCB)) co_return;
     std::string key = AuthUtils::GameKey();
     std::string ai = engine::PlayerPrefs::GetString("PlayerPi", "");
-    auto req = engine::WebRequest::Post(AuthUtils::ServiceUrl("/CheckIdCard"),
-                                        {{"gameKey", key},
-                                         {"version", engine::Application::Version()},
-                                         {"platform", kPlatform},
-                                         {"id", key},
-                                         {"ai", ai},
-                                         {"name", name},
-                                         {"idNum", idNum}});
+    // The number goes as entered; the form encoding escapes it once, and TLS protects it.
+    auto req = engine::WebRequest::Post(url, {{"gameKey", key},
+                                              {"version", engine::Application::Version()},
+                                              {"platform", kPlatform},
+                                              {"id", key},
+                                              {"ai", ai},
+                                              {"name", name},
+                                              {"idNum", id}});
     name.clear();
     req.SendWebRequest();
     co_await req;
     ResponseInfo info;
-    if (!ReadAnswer(req, "验证", info)) {
-        if (wrongCB) wrongCB();
+    if (ReadAnswer(req, "验证", info) != Answer::Ok) {
+        Fail(wrongCB, serviceErrorCB);
         co_return;
     }
     if (info.data.status == 0) {
         if (correctCB) correctCB(id, info.data.pi);
     } else if (info.data.status == 1) {
-        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB),
-                              std::move(wrongCB));
+        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB), std::move(wrongCB),
+                              std::move(serviceErrorCB));
     } else {
         engine::Log::Warning("compliance", "认证失败");
         if (wrongCB) wrongCB();
@@ -193,17 +212,44 @@ std::optional<BirthDate> AuthUtils::BirthOf(std::string_view id) {
 }
 
 engine::RoutineId AuthUtils::ViriReq(engine::Behaviour* owner, std::string id, std::string name,
-                                     CorrectCB correctCB, WrongCB wrongCB) {
+                                     CorrectCB correctCB, WrongCB wrongCB, ServiceErrorCB serviceErrorCB) {
     if (!owner) return 0;
-    return owner->StartCoroutine(
-        CheckRoutine(std::move(id), std::move(name), std::move(correctCB), std::move(wrongCB)));
+    return owner->StartCoroutine(CheckRoutine(std::move(id), std::move(name), std::move(correctCB),
+                                              std::move(wrongCB), std::move(serviceErrorCB)));
 }
 
 engine::RoutineId AuthUtils::QueryReq(engine::Behaviour* owner, std::string id, std::string ai,
-                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB) {
+                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB,
+                                      ServiceErrorCB serviceErrorCB) {
     if (!owner) return 0;
-    return owner->StartCoroutine(
-        QueryRoutine(std::move(id), std::move(ai), std::move(pi), std::move(correctCB), std::move(wrongCB)));
+    return owner->StartCoroutine(QueryRoutine(std::move(id), std::move(ai), std::move(pi), std::move(correctCB),
+                                              std::move(wrongCB), std::move(serviceErrorCB)));
+}
+
+bool AuthUtils::IsSafeServiceUrl(std::string_view url, std::string* why) {
+    auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (url.empty()) return fail("is not set");
+    auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::string u = lower(url);
+    if (u.starts_with("https://")) return u.size() > 8 ? true : fail("has no host");
+    if (!u.starts_with("http://")) return fail("is not an https address");
+    std::string_view rest = std::string_view(u).substr(7);
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.starts_with("[")) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    bool ipv4Loopback = host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos;
+    if (host == "localhost" || host == "[::1]" || ipv4Loopback) return true;
+    return fail("is plain http to a host other than this machine (only https may carry an identity)");
 }
 
 engine::WebRequest AuthUtils::BehaviorReport() {

@@ -48,6 +48,10 @@ class AuthUtils {
   public:
     using CorrectCB = std::function<void(const std::string& id, const std::string& pi)>;
     using WrongCB = std::function<void()>;
+    /// The service could not be asked or did not answer usefully (unreachable, an HTTP error,
+    /// an unreadable body, an error code, an address that is not verified TLS): not the
+    /// player's mistake, so the panel shows its service error view instead.
+    using ServiceErrorCB = std::function<void()>;
 
     static bool CheckIDCard15(std::string_view id);
     static bool CheckIDCard18(std::string_view id);
@@ -60,12 +64,17 @@ class AuthUtils {
     static std::optional<BirthDate> BirthOf(std::string_view id);
 
     /// The identity check at the service, as a routine of `owner`; exactly one callback runs
-    /// when it ends (transport errors, HTTP errors and unreadable answers are failures).
+    /// when it ends: correctCB, wrongCB (the service refused the identity) or serviceErrorCB
+    /// (wrongCB when empty). The number is sent as entered, in the form body over verified TLS.
     static engine::RoutineId ViriReq(engine::Behaviour* owner, std::string id, std::string name,
-                                     CorrectCB correctCB, WrongCB wrongCB);
+                                     CorrectCB correctCB, WrongCB wrongCB, ServiceErrorCB serviceErrorCB = {});
     /// The follow-up query while the service is still checking; `id` is handed on to correctCB.
     static engine::RoutineId QueryReq(engine::Behaviour* owner, std::string id, std::string ai,
-                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB);
+                                      std::string pi, CorrectCB correctCB, WrongCB wrongCB,
+                                      ServiceErrorCB serviceErrorCB = {});
+    /// Whether the identity may be sent to this address: https (verified), or plain http to a
+    /// loopback address (a local test service). `why` says what is wrong otherwise.
+    static bool IsSafeServiceUrl(std::string_view url, std::string* why = nullptr);
     /// Sends the play period (start of the application to now) to the service. Quitting waits
     /// a bounded time for it. Returns the request (empty when there is nothing to send).
     static engine::WebRequest BehaviorReport();

@@ -20,18 +20,25 @@ bool TourForceAuthPanel::OnInitFunc(const PanelArgs& args) {
     if (!cb) return false;
     veryCB = *cb;
     checking_ = false;
-    ShowError(false);
+    Show(View::Form);
     return true;
 }
 
 void TourForceAuthPanel::Register(std::map<std::string, std::function<void()>>& buttons) {
     buttons["Auth_SubBtn"] = [this] { Submit(); };
-    buttons["Error_ReinputBtn"] = [this] { ShowError(false); };
+    buttons["Error_ReinputBtn"] = [this] { Show(View::Form); };
+    buttons["ServiceError_RetryBtn"] = [this] { Show(View::Form); };
 }
 
-void TourForceAuthPanel::ShowError(bool error) {
-    if (engine::GameObject* g = Find("AuthGroup")) g->SetActive(!error);
-    if (engine::GameObject* g = Find("ErrorGroup")) g->SetActive(error);
+void TourForceAuthPanel::Show(View view) {
+    if (engine::GameObject* g = Find("AuthGroup")) g->SetActive(view == View::Form);
+    if (engine::GameObject* g = Find("ErrorGroup")) g->SetActive(view == View::Error);
+    if (engine::GameObject* g = Find("ServiceErrorGroup")) g->SetActive(view == View::ServiceError);
+}
+
+bool TourForceAuthPanel::ShowingServiceError() const {
+    engine::GameObject* g = Find("ServiceErrorGroup");
+    return g && g->ActiveSelf();
 }
 
 bool TourForceAuthPanel::ShowingError() const {
@@ -52,13 +59,13 @@ void TourForceAuthPanel::Submit() {
     auto onSuccess = [self] {
         if (TourForceAuthPanel* p = self.Get()) engine::Object::Destroy(p->GetGameObject());
     };
-    auto onFailure = [self] {
+    auto failed = [self](View view) {
         if (TourForceAuthPanel* p = self.Get()) {
             p->checking_ = false;
-            p->ShowError(true);
+            p->Show(view);
         }
     };
-    veryCB(name, id, onSuccess, onFailure);
+    veryCB(name, id, onSuccess, [failed] { failed(View::Error); }, [failed] { failed(View::ServiceError); });
 }
 
 }  // namespace Crashline

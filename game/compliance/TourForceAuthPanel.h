@@ -2,7 +2,9 @@
 // TourForceAuthPanel: the forced identity form ("Tour_ForceAuthPanel"), above every other
 // canvas and blocking the input beneath. "AuthGroup" holds the inputs "Auth_InputName" and
 // "Auth_InputId" and the button "Auth_SubBtn"; "ErrorGroup" is the error view with
-// "Error_ReinputBtn". Nothing closes it but a check that passes.
+// "Error_ReinputBtn" (the identity was refused); "ServiceErrorGroup" with "ServiceError_RetryBtn"
+// says the service could not check it (not the player's typing). Nothing closes it but a check
+// that passes.
 //
 // Submitting hands the two texts to the verification callback and clears both inputs at
 // once, so the name and number are not on screen after submit; a second submit while a
@@ -19,7 +21,7 @@ class TourForceAuthPanel : public PanelClass {
   public:
     using Callback = std::function<void()>;
     using VeryCB = std::function<void(const std::string& name, const std::string& id, Callback onSuccess,
-                                      Callback onFailure)>;
+                                      Callback onFailure, Callback onServiceError)>;
 
     VeryCB veryCB;
 
@@ -27,6 +29,8 @@ class TourForceAuthPanel : public PanelClass {
     bool Checking() const { return checking_; }
     /// The error view is showing.
     bool ShowingError() const;
+    /// The service error view is showing.
+    bool ShowingServiceError() const;
 
   protected:
     bool OnInitFunc(const PanelArgs& args) override;
@@ -34,7 +38,8 @@ class TourForceAuthPanel : public PanelClass {
 
   private:
     void Submit();
-    void ShowError(bool error);
+    enum class View { Form, Error, ServiceError };
+    void Show(View view);
     bool checking_ = false;
 };
 

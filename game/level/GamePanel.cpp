@@ -15,6 +15,7 @@
 #include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
+#include "game/profile/Controls.h"
 #include "game/ui/SoundManager.h"
 
 namespace Crashline {
@@ -73,9 +74,15 @@ void GamePanel::Start() {
 }
 
 void GamePanel::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    // The pause key (Esc) and the pad's Start toggle the pause; B, the pad's back, resumes.
     PausePanel* pause = pausePanel.Get();
-    if (pause && pause->GetGameObject()->ActiveSelf()) pause->Close();
+    bool paused = pause && pause->GetGameObject()->ActiveSelf();
+    if (paused && engine::Input::GetPadButtonDown(engine::PadButton::B)) {
+        pause->Close();
+        return;
+    }
+    if (!Controls::Pressed(Controls::Action::Pause)) return;
+    if (paused) pause->Close();
     else PauseButton();
 }
 

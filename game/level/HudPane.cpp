@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/serial/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/profile/Controls.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
 
@@ -90,42 +91,54 @@ void HudPane::RightButtonUp() {
     ScaleButton(rightButton.Get(), 1.0f);
 }
 
-// Desktop keys act exactly as presses and releases of the on-screen buttons: arrows or WASD,
-// and space as a second brake key.
+// Desktop keys act exactly as presses and releases of the on-screen buttons (the player's
+// bindings, by default WASD and the arrows).
 void HudPane::ReadKeys() {
-    using engine::Input;
-    using K = engine::KeyCode;
+    using A = Controls::Action;
     auto edge = [](bool held, bool& was, HudPane* self, void (HudPane::*down)(), void (HudPane::*up)()) {
         if (held == was) return;
         was = held;
         (self->*(held ? down : up))();
     };
-    edge(Input::GetKey(K::UpArrow) || Input::GetKey(K::W), keyAccel_, this, &HudPane::AccelButtonDown,
-         &HudPane::AccelButtonUp);
-    edge(Input::GetKey(K::DownArrow) || Input::GetKey(K::S) || Input::GetKey(K::Space), keyBrake_, this,
-         &HudPane::BrakeButtonDown, &HudPane::BrakeButtonUp);
-    edge(Input::GetKey(K::LeftArrow) || Input::GetKey(K::A), keyLeft_, this, &HudPane::LeftButtonDown,
-         &HudPane::LeftButtonUp);
-    edge(Input::GetKey(K::RightArrow) || Input::GetKey(K::D), keyRight_, this, &HudPane::RightButtonDown,
-         &HudPane::RightButtonUp);
+    edge(Controls::KeyHeld(A::Accelerate), keyAccel_, this, &HudPane::AccelButtonDown, &HudPane::AccelButtonUp);
+    edge(Controls::KeyHeld(A::Brake), keyBrake_, this, &HudPane::BrakeButtonDown, &HudPane::BrakeButtonUp);
+    edge(Controls::KeyHeld(A::SteerLeft), keyLeft_, this, &HudPane::LeftButtonDown, &HudPane::LeftButtonUp);
+    edge(Controls::KeyHeld(A::SteerRight), keyRight_, this, &HudPane::RightButtonDown, &HudPane::RightButtonUp);
+}
+
+// The pad's triggers are analog pedals: a change of either is written to the relay, and
+// letting go writes a last 0, so keys and buttons own the relay while the pad rests.
+void HudPane::ReadPad() {
+    CarInput* in = Relay();
+    float throttle = hideAccelBrake ? 0.0f : Controls::PadThrottle();
+    float brake = hideAccelBrake ? 0.0f : Controls::PadBrake();
+    if (in && throttle != padAccel_) in->accelValue = throttle;
+    if (in && brake != padBrake_) in->brakeValue = brake;
+    padAccel_ = throttle;
+    padBrake_ = brake;
+    padSteer_ = Controls::PadSteer();
 }
 
 void HudPane::Update() {
     ReadKeys();
+    ReadPad();
     float target = 0;
     if (touchLeft && !touchRight) target = -1;
     else if (touchRight && !touchLeft) target = 1;
+    else if (!touchLeft && !touchRight) target = padSteer_;
+    const bool steering = target != 0;
     const bool wasSteering = steerValue != 0;
     steerValue = engine::Mathf::Lerp(steerValue, target, engine::Time::DeltaTime() * kSteerRate);
     // Once released and back at the centre the HUD stops writing the relay, so another driver
     // (the automatic one) can steer it; the last write is an exact 0.
-    if (!touchLeft && !touchRight && std::fabs(steerValue) < 1e-3f) steerValue = 0;
-    if (!touchLeft && !touchRight && !wasSteering) return;
+    if (!steering && std::fabs(steerValue) < 1e-3f) steerValue = 0;
+    if (!steering && !wasSteering) return;
     if (CarInput* in = Relay()) in->steerValue = steerValue;
 }
 
 void HudPane::OnDisable() {
     keyAccel_ = keyBrake_ = keyLeft_ = keyRight_ = false;
+    padAccel_ = padBrake_ = padSteer_ = 0;
     if (CarInput* in = Relay()) {
         in->steerValue = 0;
         in->accelValue = 0;

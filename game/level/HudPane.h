@@ -1,6 +1,7 @@
 #pragma once
 // HudPane: the four driving buttons. Presses and releases of the on-screen buttons (touch or
-// mouse) and of the desktop keys feed the player car's input relay. Switching the controls off
+// mouse) and of the desktop keys feed the player car's input relay, and so does a gamepad:
+// its triggers as analog throttle and brake, its left stick as analog steering. Switching the controls off
 // lets go of the car: steering and throttle return to 0 (the brake stays as it was).
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +47,9 @@ protected:
 
 private:
     void ReadKeys();
+    void ReadPad();
     bool keyAccel_ = false, keyBrake_ = false, keyLeft_ = false, keyRight_ = false;
+    float padAccel_ = 0, padBrake_ = 0, padSteer_ = 0;
 };
 
 }  // namespace Crashline

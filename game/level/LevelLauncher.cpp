@@ -69,7 +69,7 @@ bool LevelLauncher::Launch() {
         if (cars) PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
     } else if (cargoLevel && cars) {
         const int car = options.car;
-        const CarInfo* info = car < static_cast<int>(cars->carInfoList.size())
+        const CarInfo* info = car >= 0 && car < static_cast<int>(cars->carInfoList.size())
                                   ? cars->carInfoList[static_cast<size_t>(car)].Get()
                                   : nullptr;
         if (!info || !info->useTransportation) {

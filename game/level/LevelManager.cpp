@@ -9,11 +9,13 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/CameraControl.h"
+#include "game/level/AutoPlayer.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelConfig.h"
+#include "game/profile/Controls.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarDamageController.h"
@@ -77,7 +79,7 @@ void LevelManager::Update() {
         LevelUnit* u = currentUnit.Get();
         if (u && u->isTimeLimit && u->timeLimit - gameTime <= 0) TimeUp();
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::K)) RepairCar();
+    if (Controls::Pressed(Controls::Action::Repair)) RepairCar();
 }
 
 void LevelManager::GameWin() {
@@ -110,6 +112,7 @@ void LevelManager::GoodsLost() {
 void LevelManager::RepairCar() {
     LevelUnit* u = currentUnit.Get();
     if (!u) return;
+    AutoPlayer::NotePress("repair");
     CarController* old = CarController::Instance();
     CarController* fresh = u->CreateCar();
     if (!fresh) return;

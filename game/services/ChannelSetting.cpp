@@ -15,7 +15,7 @@ constexpr ChannelInfo kChannels[] = {
     {"TapTap", "Taptap", T::TapTap},  {"Xiaomi", "Xiaomi", T::Xiaomi},      {"Oppo", "Oppo", T::Oppo},
     {"Vivo", "Vivo", T::Vivo},        {"Huawei", "Huawei", T::Huawei},      {"JiuYou", "JiuYou", T::JiuYou},
     {"Juhe", "Juhe", T::Taptap_Juhe}, {"Momoyu", "Momoyu", T::Momoyu_Juhe}, {"Wechat", "Wechat", T::Tamsel},
-    {"4399", "4399", T::_4399},
+    {"4399", "4399", T::_4399},       {"Hykb", "Hykb", T::HaoYouKuaiBao},
 };
 
 std::string g_warned;

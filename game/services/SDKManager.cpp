@@ -6,16 +6,13 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "game/services/ChannelSetting.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/TMChannelManager.h"
 
 namespace Crashline {
 namespace {
 engine::Ref<SDKManager> g_instance;
-bool g_servicesStarted = false;
-engine::ProcessStateHook g_reset([] {
-    g_instance = nullptr;
-    g_servicesStarted = false;
-});
+engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 }  // namespace
 
 ENGINE_COMPONENT(SDKManager) {
@@ -104,18 +101,19 @@ void SDKManager::CreateSDK(engine::GameObject* proto) {
         serviceCopy_ = copy;
     }
     engine::Log::Info("services", "****************SDKNameFinish{}", proto->Name());
-    if (g_servicesStarted) ActivateServices();
+    if (ConsentGate::IsOpen()) ActivateServices();
 }
 
 void SDKManager::StartServices() {
-    if (g_servicesStarted) return;
-    g_servicesStarted = true;
+    if (ConsentGate::IsOpen()) return;
     engine::Log::Info("services", "privacy consent known: the publisher's services start");
+    // The gate opens first: the services that wake up now may record at once.
+    ConsentGate::Open();
     if (SDKManager* m = Instance()) m->ActivateServices();
 }
 
 bool SDKManager::ServicesStarted() {
-    return g_servicesStarted;
+    return ConsentGate::IsOpen();
 }
 
 void SDKManager::ActivateServices() {

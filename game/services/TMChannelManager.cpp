@@ -12,10 +12,12 @@ int g_loginCalls = 0;
 bool TMChannelManager::haveCertification = false;
 std::function<void()> TMChannelManager::channelLogin;
 std::function<void()> TMChannelManager::channelExit;
+std::function<void()> TMChannelManager::gameExit;
 static engine::ProcessStateHook g_reset([] {
     TMChannelManager::haveCertification = false;
     TMChannelManager::channelLogin = nullptr;
     TMChannelManager::channelExit = nullptr;
+    TMChannelManager::gameExit = nullptr;
     g_exitCalls = 0;
     g_loginCalls = 0;
 });
@@ -30,7 +32,11 @@ void TMChannelManager::Privacy() {}
 void TMChannelManager::Jump() {}
 void TMChannelManager::Exit() {
     ++g_exitCalls;
-    if (channelExit) channelExit();
+    // The back key always leads to an exit: the channel's own, else the game's quit panel.
+    if (channelExit)
+        channelExit();
+    else if (gameExit)
+        gameExit();
 }
 void TMChannelManager::Certification() {}
 int TMChannelManager::ExitCalls() {

@@ -13,6 +13,8 @@ class TMChannelManager : public engine::Behaviour {
     static bool haveCertification;
     /// The running channel bridge's login and exit (empty for TapTap).
     static std::function<void()> channelLogin, channelExit;
+    /// The game's own quit prompt, for builds whose channel has no exit of its own.
+    static std::function<void()> gameExit;
     static void Login();
     static void Privacy();
     static void Jump();

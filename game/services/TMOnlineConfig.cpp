@@ -84,12 +84,14 @@ engine::Routine TMOnlineConfig::requestData() {
     co_await req;
     // An HTTP error page is no parameter text: it falls back like a transport error. So does an
     // answer that cannot be read, and it is not stored over the last good copy.
-    if (req.Succeeded() && LoadFromText(req.Text())) {
+    // An empty answer (a server with nothing to say, a cut-off body) is no parameter set either.
+    bool blank = req.Text().find_first_not_of(" \t\r\n") == std::string::npos;
+    if (req.Succeeded() && !blank && LoadFromText(req.Text())) {
         engine::PlayerPrefs::SetString("TM_OnlineConfig", req.Text());
     } else {
         if (req.Succeeded())
-            engine::Log::Warning("services",
-                                 "online parameter answer unreadable; the last good copy is used");
+            engine::Log::Warning("services", "online parameter answer {}; the last good copy is used",
+                                 blank ? "empty" : "unreadable");
         LoadFromText(engine::PlayerPrefs::GetString("TM_OnlineConfig", ""));
     }
 }

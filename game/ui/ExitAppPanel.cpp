@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 
@@ -14,6 +16,16 @@ ENGINE_COMPONENT(ExitAppPanel) {
 ExitAppPanel* ExitAppPanel::Create() {
     engine::GameObject* go = engine::Instantiate(std::string(kTemplatePath));
     return go ? go->GetComponentInChildren<ExitAppPanel>(true) : nullptr;
+}
+
+void ExitAppPanel::Toggle() {
+    if (auto* open = engine::GameObject::FindObjectOfType<ExitAppPanel>()) {
+        open->Cancel();
+        return;
+    }
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (scene && scene->Name() == kGameScene) return;
+    Create();
 }
 
 void ExitAppPanel::Exit() {

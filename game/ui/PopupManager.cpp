@@ -11,6 +11,8 @@
 #include "game/analytics/TMAnalyst.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SdkPosConfig.h"
+#include "game/services/TMChannelManager.h"
+#include "game/ui/ExitAppPanel.h"
 #include "game/ui/TipPanel.h"
 
 namespace Crashline {
@@ -49,6 +51,8 @@ const TamselInterface* PopupManager::CurrentRecord() {
 
 void PopupManager::Awake() {
     g_instance = this;
+    // The back key's fall-back where the channel has no exit of its own.
+    TMChannelManager::gameExit = [] { ExitAppPanel::Toggle(); };
     engine::Ref<PopupManager> self(this);
     engine::NativeAlert::Current().SetReplyHandler([self](const std::string& message) {
         if (PopupManager* p = self.Get())

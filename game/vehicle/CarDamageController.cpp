@@ -1,6 +1,10 @@
 #include "game/vehicle/CarDamageController.h"
 
+#include <algorithm>
+
+#include "engine/input/Input.h"
 #include "engine/serial/Reflect.h"
+#include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/Wheel.h"
 #include "engine/core/ProcessState.h"
 #include "game/vehicle/CarController.h"
@@ -35,6 +39,24 @@ void CarDamageController::Awake() {
         else if (mark->partType == PartType::LeftDoor) carLeftDoorList.emplace_back(part);
         else if (mark->partType == PartType::RightDoor) carRightDoorList.emplace_back(part);
     }
+    if (auto* damage = go->GetComponent<VehicleDamage>()) {
+        damage_ = damage;
+        damage->collisionEvent.Add([this](const VehicleHit& hit) { RumbleOnCrash(hit); }, this);
+    }
+}
+
+void CarDamageController::OnDestroy() {
+    if (auto* damage = damage_.Get()) damage->collisionEvent.RemoveOwner(this);
+}
+
+// A crash the player feels in the hands: a hit hard enough for sparks rumbles the pad, harder
+// hits harder. Only the player's car, and never a bump the damage model ignores.
+void CarDamageController::RumbleOnCrash(const engine::vehicle::VehicleHit& hit) {
+    auto* damage = damage_.Get();
+    CarController* player = CarController::Instance();
+    if (!player || player->GetGameObject() != GetGameObject()) return;
+    if (!damage || !hit.damaging || hit.strength < damage->sparksStrength) return;
+    engine::Input::RumblePad(std::clamp(hit.strength / kRumbleFullStrength, 0.3f, 1.0f), kRumbleSeconds);
 }
 
 void CarDamageController::OnEnable() {

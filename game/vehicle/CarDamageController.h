@@ -10,6 +10,7 @@
 #include "engine/vehicle/DetachablePart.h"
 #include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/Suspension.h"
+#include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "game/vehicle/CarPartMark.h"
 
@@ -42,12 +43,19 @@ public:
     /// 0.2). The level controller listens and fails the level unless it is the free level.
     static engine::Event<CarDamageController&>& onWrecked();
 
+    /// A crash of this strength (m/s) or more rumbles the pad at full strength.
+    static constexpr float kRumbleFullStrength = 20.0f;
+    static constexpr float kRumbleSeconds = 0.25f;
+
 protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void RumbleOnCrash(const engine::vehicle::VehicleHit& hit);
+    engine::Ref<engine::vehicle::VehicleDamage> damage_;
     static float Mean(const std::vector<engine::Ref<engine::vehicle::DetachablePart>>& parts);
 };
 

@@ -8,9 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#ifdef CRASHLINE_TEST_HAS_SERIAL
 #include "engine/serial/Instantiate.h"
-#endif
 
 namespace testsupport {
 
@@ -88,12 +86,7 @@ bool AppFixture::LoadScene(const std::string& name) {
 }
 
 engine::GameObject* AppFixture::Spawn(const std::string& templatePath) {
-#ifdef CRASHLINE_TEST_HAS_SERIAL
     return engine::Instantiate(templatePath);
-#else
-    ADD_FAILURE() << "templates need engine_serial: " << templatePath;
-    return nullptr;
-#endif
 }
 
 }  // namespace testsupport

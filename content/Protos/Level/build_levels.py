@@ -3,9 +3,13 @@ vocabulary in content/Protos/Vocab/vocab.py.
 
     python3 content/Protos/Level/build_levels.py [--measured results.json]
 
-Cup thresholds and time limits are set around the automatic driver's results, kept in
-measured.json next to this file (level key -> score or time). --measured merges the JSON
-lines printed by `crashline --headless --autoplay --level X` (one per line) into it first.
+Time limits are set around the automatic driver's results, kept in measured.json next to this
+file (level key -> score or time). --measured merges the JSON lines printed by
+`crashline --headless --autoplay --level X` (one per line) into it first.
+
+Cup thresholds follow the level's author run (content/AuthorRuns/<Level>.json, written by
+`tools/author/author.py regenerate`): the top cup at the author's result, a little easier, the
+other two wider; a level without an author run sets them around the automatic driver's result.
 """
 import json
 import math
@@ -20,6 +24,7 @@ import vocab  # noqa: E402
 from vocab import Ids, asset, inst, obj, ref, template  # noqa: E402
 
 MEASURED_PATH = os.path.join(HERE, "measured.json")
+AUTHOR_RUNS = os.path.join(HERE, "..", "..", "AuthorRuns")
 START_HEIGHT = 0.46
 
 
@@ -28,6 +33,20 @@ def load_measured():
         with open(MEASURED_PATH) as f:
             return json.load(f)
     return {}
+
+
+def load_author_runs():
+    """Level key -> the author run's result (score, type)."""
+    runs = {}
+    if os.path.isdir(AUTHOR_RUNS):
+        for name in sorted(os.listdir(AUTHOR_RUNS)):
+            if name.endswith(".json"):
+                with open(os.path.join(AUTHOR_RUNS, name)) as f:
+                    runs[name[:-5]] = json.load(f)
+    return runs
+
+
+AUTHOR = load_author_runs()
 
 
 def runtime_key(file_key):
@@ -146,26 +165,51 @@ class Level:
 TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 
 
-def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None):
+def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None, author=None):
     """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
-    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40.
+    of it, scores at the same ratios inverted. With an author run (`author`), the top cup is the
+    author's result made a little easier (2 %) and the others keep those ratios to it, the first
+    no harder than the automatic driver's own result. Coins split 30 / 30 / 40.
 
     A cup is never easier than winning: a count's first cup asks for at least the `win` count
     (and none asks for more than the `most` the level holds), a time's first cup is inside the
     `limit`."""
     m = measured if measured else fallback
+    a = float(author["score"]) if author and author.get("score") else None
+    auto = float(author["automaticScore"]) if a is not None and author.get("automaticScore") else None
     if kind in TIME_KINDS:
-        scores = [m * first, m * 1.1, m * 0.95]
+        if a is not None:
+            # Times round up, so the author run itself always wins the top cup.
+            top = math.ceil(a * 1.02 * 10) / 10
+            scores = [top * first / 0.95, top * 1.1 / 0.95, top]
+            if auto:  # the first cup stays within the automatic driver's reach
+                scores[0] = max(scores[0], math.ceil(auto * 1.02 * 10) / 10)
+        else:
+            scores = [m * first, m * 1.1, m * 0.95]
         if limit:
             scores[0] = min(scores[0], limit)
         scores = [round(s, 1) for s in scores]
     elif kind == "OtherDestroyCount":
-        c1 = max(win or 1, math.floor(m / 1.3))
-        c2 = max(c1 + 1, math.floor(m / 1.1))
-        c3 = max(c2 + 1, math.ceil(m / 0.95))
-        scores = [c1, c2, c3]
+        if a is not None:
+            top = max(1, math.floor(a + 1e-6))
+            c1 = max(win or 1, min(math.floor(top * 0.95 / 1.3), math.floor(auto) if auto else top))
+            c2 = min(top - 1, max(c1 + 1, math.floor(top * 0.95 / 1.1)))
+            c1 = min(c1, c2) if c2 >= (win or 1) else c1
+            scores = [c1, max(c1, c2), top]
+        else:
+            c1 = max(win or 1, math.floor(m / 1.3))
+            c2 = max(c1 + 1, math.floor(m / 1.1))
+            c3 = max(c2 + 1, math.ceil(m / 0.95))
+            scores = [c1, c2, c3]
         if most is not None:
-            assert c3 <= most, "the third cup asks for more than the level holds"
+            assert scores[2] <= most, "the third cup asks for more than the level holds"
+    elif a is not None:
+        # Scores round down, so the author run itself always wins the top cup.
+        top = math.floor(a * 0.98 * 10) / 10
+        scores = [round(top * 0.95 / 1.3, 1), round(top * 0.95 / 1.1, 1), top]
+        if auto:  # the first cup stays within the automatic driver's reach
+            scores[0] = min(scores[0], math.floor(auto * 0.98 * 10) / 10)
+            scores[1] = max(scores[0], scores[1])
     else:
         scores = [round(m / 1.3, 1), round(m / 1.1, 1), round(m / 0.95, 1)]
     c1 = int(round(coins_total * 0.3 / 5.0)) * 5
@@ -185,7 +229,8 @@ def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, 
     m = measured.get(runtime_key(key))
     lv.unit["isTimeLimit"] = timed
     lv.unit["timeLimit"] = round((m or fallback) * limit_ratio + 8) if timed else 600
-    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, limit=lv.unit["timeLimit"] if timed else None)
+    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, limit=lv.unit["timeLimit"] if timed else None,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -216,7 +261,8 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
         extras(lv)
     lv.unit["isTimeLimit"] = True
     lv.unit["timeLimit"] = time_limit
-    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0)
+    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -251,7 +297,7 @@ def objective_level(key, name, mission, number, kind, set_name, at, yaw, measure
     count = vocab.DESTROY_SETS.get(set_name)
     lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback,
                                    win=win if win is not None else (count[0] if count else None),
-                                   most=count[1] if count else None)
+                                   most=count[1] if count else None, author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 

@@ -124,15 +124,22 @@ def auth_panel():
         text("ErrorText", "请输入正确的姓名和身份证号码", (0, 50), (960, 120), 42),
         button("Error_ReinputBtn", "重新输入", "Sprites/btn_wide_orange", (0, -160)),
     ], active=False)
-    return canvas_root("Tour_ForceAuthPanel", 32000, "TourForceAuthPanel", [blocker(), auth, error])
+    # The service could not check the identity (unreachable or misconfigured): not a typing
+    # mistake, so the player is told to try again later rather than to correct the number.
+    service = window("ServiceErrorGroup", (1060, 600), [
+        text("ServiceErrorTitle", "认证服务暂不可用", (0, 200), (900, 100), 60, (1, 0.45, 0.35, 1)),
+        text("ServiceErrorText", "暂时无法完成实名认证，请检查网络后稍后重试", (0, 50), (960, 140), 40),
+        button("ServiceError_RetryBtn", "重试", "Sprites/btn_wide_orange", (0, -160)),
+    ], active=False)
+    return canvas_root("Tour_ForceAuthPanel", 32000, "TourForceAuthPanel", [blocker(), auth, error, service])
 
 
 def pop_panel():
-    content = obj("Content", [rect(pos=(0, 70), size=(1080, 300)),
+    content = obj("Content", [rect(pos=(0, 80), size=(1160, 400)),
                               {"type": "Text", "text": "", "fontSize": 42, "alignment": "MiddleCenter",
                                "color": [1, 1, 1, 1], "raycastTarget": False, "lineSpacing": 1.2},
                               {"type": "Outline", "effectColor": [0, 0, 0, 0.85], "effectDistance": [2, -2]}])
-    win = window("Window", (1240, 620), [content, button("CloseBtn", "确定", "Sprites/btn_wide_blue", (0, -200))])
+    win = window("Window", (1300, 760), [content, button("CloseBtn", "确定", "Sprites/btn_wide_blue", (0, -250))])
     return canvas_root("PopuPanel", 32100, "PopPanel", [blocker(), win])
 
 

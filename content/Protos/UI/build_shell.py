@@ -202,7 +202,8 @@ def small_buttons():
 
 def service_template():
     """TamselSDK: the publisher canvas with the consent popup, and the services that record or
-    send anything, which stay inactive until consent is known (SDKManager starts them)."""
+    send anything or hold the player to the real-name rules, which stay inactive until consent
+    is known (SDKManager starts them)."""
     ids = Ids()
     popup = {"type": "PrivacyPopUp"}
     title, _ = label(ids, "Title", "用户协议与隐私政策", 58, pos=(0, 330), box=(1100, 100), color=GOLD)
@@ -244,7 +245,10 @@ def service_template():
     gdt_full = {"type": "GDTIntersititial", "id": ids()}
     ads["components"] += [{"type": "GDTPavoManager", "gdtRewardVideo": ref(gdt_reward["id"]),
                            "gdtIntersititial": ref(gdt_full["id"]), "id": ids()}, gdt_reward, gdt_full]
-    services["children"] = [ads, screen_ad(ids)]
+    # Real-name checks and the minors' play window belong to the layer, so every start that
+    # runs it (plain, --level, --scene, any channel) enforces them.
+    auth = {"name": "AuthMgr", "id": ids(), "components": [{"type": "AuthMgr", "id": ids()}]}
+    services["children"] = [ads, screen_ad(ids), auth]
     vocab.template("Protos/SDK/TamselSDK", {"name": "TamselSDK", "id": ids(), "components": [],
                                             "children": [sdk_canvas, services]})
     # The 4399 advert-union bridge, for builds made for the 4399 channel (its ids come from the
@@ -329,7 +333,6 @@ def boot_scene():
     comp.update({"progressFill": ref(fill_img["id"]), "progressText": ref(caption["id"])})
     vocab.write_json("scenes/Boot.json", {"objects": [
         camera(ids, "BootCamera"), canvas,
-        {"name": "AuthMgr", "id": ids(), "components": [{"type": "AuthMgr", "id": ids()}]},
         {"name": "BootEvents", "id": ids(), "components": [
             {"type": "AnalysisEventTrigger", "eventIDs": ["BootStart"], "id": ids()}]}]})
 

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -169,15 +170,20 @@ TEST_F(InputScripted, WindowEventsMapToKeysPixelsAndFingers) {
     auto& svc = App().Get<InputService>();
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_LEFT;
-    svc.HandleSdlEvent(&e);
-    e.key.keysym.sym = SDLK_q;
-    svc.HandleSdlEvent(&e);
-    e.key.keysym.sym = SDLK_F3;
-    svc.HandleSdlEvent(&e);
+    auto key = [&](SDL_Scancode where, SDL_Keycode prints) {
+        e.key.keysym.scancode = where;
+        e.key.keysym.sym = prints;
+        svc.HandleSdlEvent(&e);
+    };
+    key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    // An AZERTY keyboard: the key where QWERTY has W prints Z, and the one where QWERTY has A
+    // prints Q. Keys go by position, so these are W and A.
+    key(SDL_SCANCODE_W, SDLK_z);
+    key(SDL_SCANCODE_A, SDLK_q);
+    key(SDL_SCANCODE_0, SDLK_0);
+    key(SDL_SCANCODE_F3, SDLK_F3);
     e.key.repeat = 1;  // auto-repeat is not a new press
-    e.key.keysym.sym = SDLK_SPACE;
-    svc.HandleSdlEvent(&e);
+    key(SDL_SCANCODE_SPACE, SDLK_SPACE);
     SDL_Event m{};
     m.type = SDL_MOUSEBUTTONDOWN;
     m.button.button = SDL_BUTTON_LEFT;
@@ -196,7 +202,11 @@ TEST_F(InputScripted, WindowEventsMapToKeysPixelsAndFingers) {
     svc.HandleSdlEvent(&t);
     RunFrames(1);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow));
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Q));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Z));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Q));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha0));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F3));
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -205,4 +215,95 @@ TEST_F(InputScripted, WindowEventsMapToKeysPixelsAndFingers) {
     ASSERT_EQ(Input::TouchCount(), 2);  // the mouse's finger and the real one
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
     EXPECT_EQ(Input::GetTouch(1).position, (Vector2{480, 270}));
+}
+
+TEST_F(InputScripted, PadSticksAndTriggersReadThroughTheirDeadZones) {
+    struct Case {
+        PadAxis axis;
+        float raw;
+        float want;
+    };
+    // Inside the dead zone a resting stick reads 0; past it the travel is stretched to the end.
+    const Case cases[] = {
+        {PadAxis::LeftX, 0.15f, 0},          {PadAxis::LeftX, -0.2f, 0},
+        {PadAxis::LeftX, 0.6f, 0.5f},        {PadAxis::LeftX, -1.0f, -1},
+        {PadAxis::LeftY, 1.5f, 1},           {PadAxis::TriggerRight, 0.05f, 0},
+        {PadAxis::TriggerRight, 1.0f, 1},    {PadAxis::TriggerLeft, -0.5f, 0},
+        {PadAxis::RightX, std::nanf(""), 0},
+    };
+    Input::Script().ConnectPad(0);
+    RunFrames(1);
+    EXPECT_TRUE(Input::PadConnected());
+    for (const Case& c : cases) {
+        Input::Script().MovePadAxis(c.axis, c.raw);
+        RunFrames(1);
+        EXPECT_NEAR(Input::GetPadAxis(c.axis), c.want, 1e-5f) << static_cast<int>(c.axis) << " at " << c.raw;
+    }
+    // The left stick also feeds the steering axes when no key is held; a key wins.
+    Input::Script().MovePadAxis(PadAxis::LeftX, -0.6f);
+    RunFrames(1);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.5f, 1e-5f);
+    Input::Script().PressKey(KeyCode::D);
+    RunFrames(1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+}
+
+TEST_F(InputScripted, PadsPlugInAndOutAndTheirButtonsHaveOneFrameEdges) {
+    EXPECT_FALSE(Input::PadConnected());
+    Input::Script().ConnectPad(1, false).ConnectPad(2, true).PressPad(PadButton::A, 1);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
+    // The same button on a second pad is not a second press.
+    Input::Script().PressPad(PadButton::A, 2).MovePadAxis(PadAxis::LeftX, 0.15f, 1).MovePadAxis(PadAxis::LeftX, -1, 2);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_FALSE(Input::GetPadButtonDown(PadButton::A));
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftX), -1.0f) << "the pad pushed furthest";
+    // Only the pad with a motor rumbles.
+    EXPECT_EQ(Input::RumblePad(0.8f, 0.25f), 1);
+    // Unplugged while held: the button comes up with its pad, the other pad still holds it.
+    Input::Script().DisconnectPad(2);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftX), 0.0f) << "0.15 is inside the dead zone";
+    EXPECT_EQ(Input::RumblePad(0.8f, 0.25f), 0);
+    Input::Script().DisconnectPad(1);
+    RunFrames(1);
+    EXPECT_FALSE(Input::PadConnected());
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::A));
+    // A pad first heard of through a button (plugged in before the game started) joins then.
+    Input::Script().PressPad(PadButton::Start, 7);
+    RunFrames(1);
+    EXPECT_TRUE(Input::PadConnected());
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::Start));
+}
+
+TEST_F(InputScripted, ControllerEventsFromTheWindowBecomePadButtonsAndAxes) {
+    auto& svc = App().Get<InputService>();
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.which = 5;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    svc.HandleSdlEvent(&b);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERAXISMOTION;
+    a.caxis.which = 5;
+    a.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    a.caxis.value = -32768;  // SDL counts up as negative
+    svc.HandleSdlEvent(&a);
+    a.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    a.caxis.value = 32767;
+    svc.HandleSdlEvent(&a);
+    RunFrames(1);
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::DPadLeft));
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftY), 1.0f);
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::TriggerRight), 1.0f);
+    SDL_Event r{};
+    r.type = SDL_CONTROLLERDEVICEREMOVED;
+    r.cdevice.which = 5;
+    svc.HandleSdlEvent(&r);
+    RunFrames(1);
+    EXPECT_FALSE(Input::PadConnected());
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::DPadLeft));
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::TriggerRight), 0.0f);
 }

@@ -63,6 +63,7 @@ TEST_F(Markers, TheLayerDrawsMarkersSeenFromTheMainCameraAndCanHideThemAll) {
     EXPECT_FALSE(p.onScreen);
     EXPECT_GT(p.position.x, 960);  // behind and to the right: the pointer is on the right
 
+    App().Get<RenderService>().KeepOverlay(true);
     auto& overlay = App().Get<RenderService>().Overlay();
     overlay.Clear();
     layer.Layout();

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -315,3 +317,42 @@ TEST_F(PhysicsBodies, SameInputsGiveTheSameFinalState) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsBodies, NonFiniteBodiesLeaveTheWorldWithOneWarningAndComeBackWhenFixed) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody*)> spoil, mend;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"centre of mass past the float range",
+         [&](Rigidbody* rb) {
+             rb->useAutoCenterOfMass = false;
+             rb->centerOfMass = {0, inf, 0};
+         },
+         [](Rigidbody* rb) { rb->useAutoCenterOfMass = true; }},
+        {"moved to NaN in code",
+         [](Rigidbody* rb) { rb->GetTransform()->SetPosition({std::nanf(""), 3, 0}); },
+         [](Rigidbody* rb) { rb->GetTransform()->SetPosition({0, 3, 0}); }},
+        {"an infinite velocity",
+         [&](Rigidbody* rb) { rb->SetVelocity({0, inf, 0}); },
+         [](Rigidbody* rb) {
+             rb->SetVelocity({});
+             rb->GetTransform()->SetPosition({0, 3, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        NewScene();
+        MakeGround();
+        Rigidbody* rb = MakeBox("Box", {0, 3, 0});
+        RunFrames(2);
+        Log::Capture log;
+        c.spoil(rb);
+        RunSeconds(0.5f);
+        EXPECT_TRUE(Physics::Raycast({5, 10, 5}, {0, -1, 0}, 20.0f)) << c.name;  // queries still answer
+        EXPECT_EQ(log.Count("not finite", LogLevel::Warning), 1u) << c.name;
+        c.mend(rb);
+        RunSeconds(2.0f);
+        EXPECT_NEAR(rb->GetTransform()->Position().y, 0.5f, 0.05f) << c.name;  // falls and rests again
+    }
+}

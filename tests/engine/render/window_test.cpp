@@ -1,7 +1,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +54,34 @@ TEST_F(WindowTest, WindowDrawsPumpsEventsToTheHandlerAndQuitsOnClose) {
     RunFrames(1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_QUIT)), seen.end());
     EXPECT_TRUE(App().QuitRequested());
+}
+
+TEST_F(WindowTest, TheWindowCarriesTheGameIcon) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    NewScene();
+    GameObject::Create("camera")->AddComponent<Camera>();
+    RenderService& rs = App().Get<RenderService>();
+    RenderSettings s;
+    s.width = 320;
+    s.height = 200;
+    s.vsync = false;
+    s.title = "icon test " + std::to_string(::getpid());
+    rs.Configure(s);
+    {
+        Log::Capture quiet;
+        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
+    }
+    RunFrames(1);
+    // What a window manager reads: the icon property, with the picture's size in front.
+    std::string command = "xprop -name '" + s.title + "' _NET_WM_ICON 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0 && out.size() < 4096) out.append(buf, n);
+        pclose(p);
+    }
+    EXPECT_NE(out.find("Icon (128 x 128)"), std::string::npos) << out.substr(0, 200);
 }
 
 TEST(WindowPlacement, FirstStartGetsTheLargest16By9SizeInsideTheUsableAreaLessAMargin) {

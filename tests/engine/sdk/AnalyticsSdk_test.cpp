@@ -79,18 +79,26 @@ TEST_F(AnalyticsSdkTest, EachAppHasItsOwnSdkAndTestsMayChooseOne) {
     auto quiet = std::make_unique<Quiet>();
     Quiet* raw = quiet.get();
     AnalyticsSdk::Use(std::move(quiet));
+    // Like the real SDK, nothing is kept or delivered before its start, whoever calls.
+    AnalyticsSdk::Current().Event("early");
+    AnalyticsSdk::Current().FinishLevel("Story1");
+    EXPECT_EQ(raw->delivered, 0);
+    EXPECT_TRUE(AnalyticsSdk::Recorded().empty());
+    EXPECT_EQ(AnalyticsSdk::Current().Dropped(), 2);
+    AnalyticsSdk::Current().Start("key", "TapTap");
     AnalyticsSdk::Current().Event("x", "y");
-    EXPECT_EQ(raw->delivered, 1);
-    ASSERT_EQ(AnalyticsSdk::Recorded().size(), 1u);
-    EXPECT_EQ(AnalyticsSdk::Recorded()[0].label, "y");
+    EXPECT_EQ(raw->delivered, 2);
+    ASSERT_EQ(AnalyticsSdk::Recorded().size(), 2u);
+    EXPECT_EQ(AnalyticsSdk::Recorded()[1].label, "y");
 }
 
 TEST_F(AnalyticsSdkTest, UnwritableLogKeepsCallsAndWarnsOnce) {
     engine::Log::Capture log;
     AnalyticsSdk::Use(std::make_unique<engine::DesktopAnalyticsSdk>(DataDir() + "/missing-folder/sdk.log"));
+    AnalyticsSdk::Current().Start("key", "TapTap");
     AnalyticsSdk::Current().Event("a");
     AnalyticsSdk::Current().Event("b", std::string("\xff\xfe broken utf-8"));
-    EXPECT_EQ(AnalyticsSdk::Recorded().size(), 2u);
+    EXPECT_EQ(AnalyticsSdk::Recorded().size(), 3u);
     EXPECT_EQ(log.Count("cannot write", engine::LogLevel::Warning), 1u);
 }
 

@@ -94,6 +94,12 @@ TEST(SerialReflect, FieldValuesReadOrNameTheFieldThatFailed) {
         {R"({"numbers": [1, "x"]})", "numbers: expected an integer",
          [](auto& z) { return z.numbers.empty(); }},
         {R"({"v3": [1, 2, "3"]})", "v3: expected a list of 3 numbers", nullptr},
+        // Past the float range a number turns infinite, and one infinity spreads everywhere.
+        {R"({"v3": [0, 1e308, 0]})", "v3: 1e+308 is not a finite float", nullptr},
+        {R"({"speed": -3.5e38})", "speed: -3.5e+38 is not a finite float", nullptr},
+        {R"({"speed": 3.4e38})", "", [](auto& z) { return z.speed == 3.4e38f; }},
+        {R"({"rot": [0, 1e39, 0]})", "rot: 1e+39 is not a finite float", nullptr},
+        {R"({"tint": [0.5, 1e300, 1]})", "tint: 1e+300 is not a finite float", nullptr},
         {R"({"area": [1, 2, 3, 4]})", "", [](auto& z) { return z.area == engine::Rect(1, 2, 3, 4); }},
         {R"({"course": {"cups": [{"score": 1}, {"score": "high"}]}})",
          "course.cups.score: expected an integer", nullptr},

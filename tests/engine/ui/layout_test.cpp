@@ -290,8 +290,12 @@ TEST_F(UiLayout, TheOverlayGetsCanvasOrderGroupAlphaClipsAndCrispText) {
     text->fontSize = 33;
     RunFrames(1);
 
-    auto& overlay = App().Get<RenderService>().Overlay();
+    auto& render = App().Get<RenderService>();
+    auto& overlay = render.Overlay();
     overlay.Clear();
+    App().Get<UiService>().Layout();
+    EXPECT_TRUE(overlay.Empty()) << "the null backend draws nothing, so no meshes are built for it";
+    render.KeepOverlay(true);
     App().Get<UiService>().Layout();
     auto order = overlay.DrawOrder();
     ASSERT_FALSE(order.empty());

@@ -565,3 +565,21 @@ TEST_F(CarTest, ItsOwnLoosePartsAndWheelsNeverHurtIt) {
         EXPECT_EQ(damage->hitCount > hits, c.hurts) << "not even a hit for the game";
     }
 }
+
+TEST_F(CarTest, ACarWithANonFiniteCentreOfMassIsLeftOutAndTheFramesGoOn) {
+    NewScene();
+    ground = Spawn("Tests/Vehicle/TestGround");
+    car = Spawn("Tests/Vehicle/TestCar");
+    ASSERT_NE(car, nullptr);
+    car->GetTransform()->SetPosition(kOpenLane);
+    auto* rb = car->GetComponent<Rigidbody>();
+    rb->useAutoCenterOfMass = false;
+    rb->centerOfMass = Vector3{0, static_cast<float>(1e308), 0};  // what a float makes of it: infinity
+    Log::Capture log;
+    RunSeconds(0.5f);  // the wheels' ray queries sync the world every step
+    EXPECT_EQ(log.Count("not finite", LogLevel::Warning), 1u);
+    EXPECT_EQ(car->GetTransform()->Position(), kOpenLane);
+    rb->centerOfMass = Vector3{0, 0.2f, 0};
+    RunSeconds(1.0f);
+    EXPECT_EQ(car->GetComponent<VehicleParent>()->groundedWheels, 4);
+}

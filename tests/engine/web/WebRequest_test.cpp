@@ -166,6 +166,62 @@ TEST_F(WebRequestTest, RawPostAndEscapedQueryArriveIntact) {
     EXPECT_EQ(q[0].params.size(), 2u);  // the value's '&' and '=' made no parameters of their own
 }
 
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheSameHostAndNeverCarryAFormAway) {
+    // Two loopback addresses are two hosts: what reaches 127.0.0.2 was carried away.
+    TestHttpServer other(TestHttpServer::Transport::Plain, "127.0.0.2");
+    auto redirect = [](int status, std::string to) {
+        testsupport::HttpRoute r;
+        r.status = status;
+        r.headers["Location"] = std::move(to);
+        return r;
+    };
+    server.Answer("/verdict", "same host");
+    other.Answer("/verdict", "other host");
+    server.Set("/to-other", redirect(307, other.Url("/verdict")));
+    server.Set("/to-same", redirect(307, "/verdict"));
+    server.Set("/see-other", redirect(303, server.Url("/verdict")));
+    server.Set("/loop", redirect(302, "/loop"));
+    server.Set("/to-port", redirect(308, "http://127.0.0.1:" + std::to_string(other.Port()) + "/verdict"));
+
+    struct Case {
+        const char* path;
+        bool post;
+        Result result;
+        const char* body;
+        const char* method;  // of the request /verdict saw, or "" when it saw none
+    } cases[] = {
+        {"/to-other", true, Result::ProtocolError, "", ""},
+        {"/to-other", false, Result::ProtocolError, "", ""},
+        {"/to-port", true, Result::ProtocolError, "", ""},
+        {"/to-same", true, Result::Success, "same host", "POST"},  // 307 repeats the form, to the same host
+        {"/see-other", true, Result::Success, "same host", "GET"},
+        {"/loop", false, Result::ProtocolError, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
+        const int before = server.Hits("/verdict");
+        auto req = c.post ? WebRequest::Post(server.Url(c.path), {{"name", "张三"}, {"id", "sealed"}})
+                          : WebRequest::Get(server.Url(c.path));
+        req.SendWebRequest();
+        ASSERT_TRUE(Pump(req));
+        EXPECT_EQ(req.GetResult(), c.result) << req.Error();
+        EXPECT_EQ(req.Text(), c.body);
+        EXPECT_EQ(req.Error().empty(), c.result == Result::Success) << req.Error();
+        auto seen = server.Requests("/verdict");
+        if (*c.method) {
+            ASSERT_EQ(server.Hits("/verdict"), before + 1);
+            EXPECT_EQ(seen.back().method, c.method);
+            EXPECT_EQ(seen.back().Param("name"), std::string(c.method) == "POST" ? "张三" : "");
+        } else {
+            EXPECT_EQ(server.Hits("/verdict"), before);
+        }
+    }
+    EXPECT_EQ(other.AllRequests().size(), 0u) << "nothing reached the other host";
+    EXPECT_EQ(server.Hits("/loop"), 1 + engine::Web::kMaxRedirects);
+    EXPECT_TRUE(log.Contains("refused: not the same scheme, host and port", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("more than 3 redirects", engine::LogLevel::Warning));
+}
+
 TEST_F(WebRequestTest, CompletionCallbackRunsOnceInTheFrameAndMayChainRequests) {
     server.Answer("/first", "1");
     server.Answer("/second", "2");
@@ -350,22 +406,80 @@ TEST_F(WebRequestTest, TextureRequestDecodesPicturesAndRejectsOthers) {
     EXPECT_NE(noise.Error().find("picture"), std::string::npos);
 }
 
+std::string Jpeg8x8() {
+    uint8_t px[8 * 8 * 3];
+    for (int i = 0; i < 64; ++i) {
+        px[i * 3] = 250;  // red on top, blue below
+        px[i * 3 + 1] = 10;
+        px[i * 3 + 2] = i < 32 ? 10 : 250;
+        if (i >= 32) px[i * 3] = 10;
+    }
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, 8, 8, 3, px, 95);
+    return out;
+}
+
+uint32_t Crc32(const std::string& bytes, size_t from, size_t count) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < from + count; ++i) {
+        crc ^= static_cast<uint8_t>(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+TEST_F(WebRequestTest, JpegPicturesDecodeBottomRowFirst) {
+    server.Answer("/pic.jpg", Jpeg8x8(), 200, "image/jpeg");
+    auto pic = WebRequest::GetTexture(server.Url("/pic.jpg"));
+    pic.SendWebRequest();
+    ASSERT_TRUE(Pump(pic));
+    ASSERT_TRUE(pic.Succeeded()) << pic.Error();
+    const WebImage* image = pic.Image();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, 8);
+    ASSERT_EQ(image->height, 8);
+    ASSERT_EQ(image->pixels.size(), 8u * 8u * 4u);
+    const uint8_t* bottom = image->pixels.data();
+    const uint8_t* top = image->pixels.data() + 7 * 8 * 4;
+    EXPECT_GT(bottom[2], 200);  // blue
+    EXPECT_LT(bottom[0], 60);
+    EXPECT_GT(top[0], 200);  // red
+    EXPECT_LT(top[2], 60);
+    EXPECT_EQ(top[3], 255);  // opaque
+}
+
 TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
-    // A valid PNG header claiming 8192 x 8192 pixels (256 MiB of RGBA) and nothing else.
+    // Valid headers (checksum included) claiming 8192 x 8192 pixels (256 MiB of RGBA), and
+    // nothing behind them that could be decoded.
     std::string png = Png2x2();
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
     };
-    put32(16, 8192);  // IHDR width
-    put32(20, 8192);  // IHDR height
+    put32(16, 8192);                     // IHDR width
+    put32(20, 8192);                     // IHDR height
+    put32(29, Crc32(png, 12, 4 + 13));  // IHDR checksum: chunk type and data
+    std::string jpeg = Jpeg8x8();
+    const size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (size_t at : {sof + 5, sof + 7}) {  // height, width
+        jpeg[at] = static_cast<char>(0x20);
+        jpeg[at + 1] = 0;
+    }
     struct Case {
         const char* what;
         std::string bytes;
         int64_t cap;
         bool ok;
     } cases[] = {
-        {"huge header", png, WebImage::kMaxPixels, false},
+        {"huge PNG header", png, WebImage::kMaxPixels, false},
+        {"huge JPEG header", jpeg, WebImage::kMaxPixels, false},
+        {"small JPEG under the cap", Jpeg8x8(), 64, true},
+        {"small JPEG over the cap", Jpeg8x8(), 63, false},
         {"small picture under a tight cap", Png2x2(), 4, true},
         {"small picture over a tighter cap", Png2x2(), 3, false},
     };

@@ -27,4 +27,26 @@ TEST(Web, EscapeRoundTripsAnyBytes) {
     EXPECT_EQ(Web::UnEscapeURL(escaped), all);
 }
 
+TEST(Web, RedirectsStayOnTheSameSchemeHostAndPort) {
+    const struct {
+        const char* from;
+        const char* to;
+        bool same;
+    } cases[] = {
+        {"https://auth.tamsel.cn/CheckIdCard", "https://auth.tamsel.cn/v2/CheckIdCard?x=1", true},
+        {"https://auth.tamsel.cn/a", "HTTPS://Auth.Tamsel.CN:443/b", true},  // case and default port
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+        {"https://auth.tamsel.cn/a", "http://auth.tamsel.cn/a", false},  // never down to http
+        {"http://auth.tamsel.cn/a", "https://auth.tamsel.cn/a", false},  // another scheme all the same
+        {"https://auth.tamsel.cn/a", "https://evil.example/a", false},
+        {"https://auth.tamsel.cn/a", "https://auth.tamsel.cn.evil.example/a", false},
+        {"https://auth.tamsel.cn/a", "https://auth.tamsel.cn@evil.example/a", false},  // user info, other host
+        {"http://127.0.0.1:8080/a", "http://127.0.0.2:8080/a", false},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8081/a", false},
+        {"https://auth.tamsel.cn/a", "ftp://auth.tamsel.cn/a", false},
+        {"https://auth.tamsel.cn/a", "not a url", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Web::SameOrigin(c.from, c.to), c.same) << c.from << " -> " << c.to;
+}
+
 }  // namespace

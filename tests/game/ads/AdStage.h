@@ -13,6 +13,7 @@
 #include "game/ads/TMADManager.h"
 #include "game/services/TamselInterface.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 namespace adtest {
 
@@ -31,6 +32,7 @@ class AdStage : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: the networks may load
         NewScene("Ads");
         ads().SetLoadDelayMs(50);
         ads().videoSeconds = 1;

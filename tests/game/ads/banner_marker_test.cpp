@@ -9,6 +9,7 @@
 #include "game/ads/TMADBannerShow.h"
 #include "game/ads/TMADManager.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 using namespace Crashline;
 
@@ -18,6 +19,7 @@ class BannerMarker : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: the networks may load
         NewScene("Banner");
         engine::GameObject::Create("Ads")->AddComponent<TMADManager>();
         a = Screen("ScreenA");
@@ -33,7 +35,7 @@ class BannerMarker : public testsupport::AppFixture {
     engine::GameObject *a = nullptr, *b = nullptr;
 };
 
-TEST_F(BannerMarker, OneScreenReplacingAnotherKeepsTheBannerAndTheLastDestroyedHidesItAtOnce) {
+TEST_F(BannerMarker, OneScreenOrSceneReplacingAnotherKeepsTheBannerAndTheLastOneGoneHidesIt) {
     engine::Log::Capture log;
     a->SetActive(true);
     RunFrames(1);
@@ -58,9 +60,20 @@ TEST_F(BannerMarker, OneScreenReplacingAnotherKeepsTheBannerAndTheLastDestroyedH
     EXPECT_EQ(log.Count("***************HideBanner"), 0u);
     EXPECT_EQ(TMADBannerShow::showList.size(), 1u);
 
-    engine::GameObject* last = a->ActiveSelf() ? a : b;
-    engine::Object::Destroy(last);
-    RunFrames(1);  // the destroy happens at the frame's end; no 0.1 s wait
+    // A scene change: the old screen's marker is destroyed and the next one comes up at once.
+    engine::GameObject* old = a->ActiveSelf() ? a : b;
+    engine::GameObject* next = old == a ? b : a;
+    engine::Object::Destroy(old);
+    RunFrames(1);  // the destroy happens at the frame's end
+    next->SetActive(true);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(TMADManager::bannerIsShow);
+    EXPECT_EQ(log.Count("***************HideBanner"), 0u);
+
+    engine::Object::Destroy(next);
+    RunFrames(1);
+    EXPECT_TRUE(TMADManager::bannerIsShow) << "the last destroyed marker waits 0.1 s like a disable";
+    RunSeconds(0.15f);
     EXPECT_FALSE(TMADManager::bannerIsShow);
     EXPECT_TRUE(TMADBannerShow::showList.empty());
 }

@@ -20,6 +20,7 @@
 #include "game/services/TMIDManager.h"
 #include "tests/game/ads/AdStage.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 using namespace Crashline;
 using engine::AdFormat;
@@ -38,6 +39,7 @@ class Bridges : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: the networks may load
         NewScene("Bridges");
         ads().SetLoadDelayMs(50);
         ads().videoSeconds = 0.5f;

@@ -25,6 +25,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 #include "tests/support/SeedCorpus.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -41,6 +42,7 @@ class ScreenAd : public testsupport::AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: the networks may load
         SetFramePacing(std::chrono::milliseconds(1));
         NewScene("ScreenAd");
         engine::WallClock::SetLocal(2026, 5, 1, 12, 0, 0, true);

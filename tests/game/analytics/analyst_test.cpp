@@ -11,6 +11,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 #include "tests/support/http/TestHttpServer.h"
 
 using namespace Crashline;
@@ -18,7 +19,14 @@ using engine::AnalyticsCall;
 using engine::AnalyticsSdk;
 
 namespace {
-using Analyst = testsupport::AppFixture;
+// A player who agreed; each test starts the analytics SDK its own way.
+class Analyst : public testsupport::AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        testsupport::GiveConsent(false);
+    }
+};
 
 std::vector<std::string> EventLabels(const std::string& id) {
     std::vector<std::string> out;
@@ -53,6 +61,7 @@ TEST_F(Analyst, TypedLookupsFallBackToTheCallersDefault) {
 }
 
 TEST_F(Analyst, UMCloseStopsForwardingButCountersStillCount) {
+    testsupport::GiveConsent();  // and the SDK started, so its calls can be read
     TMOnlineConfig::LoadFromText(R"({"UMClose":"1"})");
     TMAnalyst::Event("X", "y");
     TMAnalyst::StartLevel("Story1");
@@ -67,6 +76,7 @@ TEST_F(Analyst, UMCloseStopsForwardingButCountersStillCount) {
 }
 
 TEST_F(Analyst, DailyCountersStartAgainEachDay) {
+    testsupport::GiveConsent();  // and the SDK started, so its calls can be read
     TMAnalyst::SetTodayOverride("2026_12_23");
     TMAnalyst::EventAddTimeDay("X");
     TMAnalyst::EventAddTimeDay("X");
@@ -91,6 +101,7 @@ TEST_F(Analyst, ServiceStartsWhenTheRecordArrives) {
 
     // An approved record in the shipped offline branch starts with the build's key too.
     Restart();
+    testsupport::GiveConsent(false);
     go = engine::GameObject::Create("Services");
     im = go->AddComponent<InterfaceManager>();
     im->defaultConfigAndroid = R"({"market_reviwed_status":1,"umeng_code":"from-record"})";
@@ -103,6 +114,7 @@ TEST_F(Analyst, ServiceStartsWhenTheRecordArrives) {
 }
 
 TEST_F(Analyst, GameStartIsSentOncePerProcess) {
+    testsupport::GiveConsent();  // and the SDK started, so its calls can be read
     engine::GameObject::Create("T1")->AddComponent<TankEvent>();
     RunFrames(2);
     NewScene("Next");
@@ -129,7 +141,7 @@ namespace {
 class Owner : public engine::Behaviour {};
 }  // namespace
 
-TEST_F(Analyst, AnUnreadableParameterAnswerKeepsTheLastGoodCopy) {
+TEST_F(Analyst, AnEmptyOrUnreadableParameterAnswerKeepsTheLastGoodCopy) {
     SetFramePacing(std::chrono::milliseconds(1));
     engine::Log::Capture quiet;
     testsupport::TestHttpServer server;
@@ -140,12 +152,12 @@ TEST_F(Analyst, AnUnreadableParameterAnswerKeepsTheLastGoodCopy) {
     owner->StartCoroutine(TMOnlineConfig::requestData());
     ASSERT_TRUE(RunUntil([&] { return engine::PlayerPrefs::GetString("TM_OnlineConfig") == good; }, 5));
 
-    for (bool garbage : {true, false}) {
-        SCOPED_TRACE(garbage ? "binary noise" : "not an object");
-        if (garbage)
+    for (const char* body : {"binary noise", "[1,2,3]", "", " \r\n"}) {
+        SCOPED_TRACE(body);
+        if (std::string(body) == "binary noise")
             server.Garbage("/ao2/online_config.php");
         else
-            server.Answer("/ao2/online_config.php", "[1,2,3]");
+            server.Answer("/ao2/online_config.php", body);
         size_t before = server.Requests("/ao2/online_config.php").size();
         owner->StartCoroutine(TMOnlineConfig::requestData());
         ASSERT_TRUE(RunUntil([&] { return server.Requests("/ao2/online_config.php").size() > before; }, 5));

@@ -13,6 +13,7 @@
 #include "game/analytics/EventItem.h"
 #include "game/analytics/FileUtils.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 #include "tests/support/http/TestHttpServer.h"
 
 using namespace Tamsel::Analysis;
@@ -30,6 +31,10 @@ EventItem Sample(const std::string& code) {
 
 class EventLog : public testsupport::AppFixture {
   protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        testsupport::GiveConsent();
+    }
     AnalysisManager* Make(const std::string& host) {
         auto* go = engine::GameObject::Create("Analysis");
         go->SetActive(false);
@@ -129,6 +134,7 @@ TEST_F(EventLog, ServerDownThenUpDeliversEveryRecordInOrder) {
 
     // A new run loads the stored list and delivers it once the server is back.
     Restart();
+    testsupport::GiveConsent();
     SetFramePacing(std::chrono::milliseconds(1));
     ASSERT_TRUE(server.Start());
     server.Answer("/shooter/s.php", "ok");

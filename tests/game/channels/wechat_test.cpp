@@ -37,6 +37,8 @@ class Wechat : public testsupport::AppFixture {
   protected:
     testsupport::TestHttpServer server;
     void StartWechat(int sex) {
+        // Three requests go to a real server in turn: frames must not outrun it.
+        SetFramePacing(std::chrono::microseconds(500));
         server.Answer("/sns/oauth2/access_token",
                       std::string(R"({"access_token":")") + "ACCESS+TOKEN/&=1" +
                           R"(","openid":"OPENID-7","unionid":"U1"})",

@@ -22,6 +22,7 @@
 #include "game/compliance/AuthMgr.h"
 #include "game/compliance/AuthUtils.h"
 #include "game/compliance/PopPanel.h"
+#include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/TourForceAuthPanel.h"
 #include "game/services/TMSDKCanvas.h"
 #include "tests/support/AppFixture.h"
@@ -80,7 +81,7 @@ class AuthTest : public testsupport::AppFixture {
     }
     /// Frames until the panel is gone or shows its error view.
     bool Settled() {
-        return PumpUntil([] { return !Panel() || Panel()->ShowingError(); });
+        return PumpUntil([] { return !Panel() || Panel()->ShowingError() || Panel()->ShowingServiceError(); });
     }
     static void MinorBornIn(int year) { PlayerPrefs::SetString("PlayerBir", fmt::format("{}-03-01", year)); }
 
@@ -158,9 +159,9 @@ TEST_F(AuthTest, CheckAndQueryRequestsByteForByte) {
         std::string("gameKey=") + kGameKey + "&version=1.0.0&platform=Android&id=" + kGameKey + "&ai=" + ai;
     auto checks = server.Requests("/CheckIdCard");
     ASSERT_EQ(checks.size(), 1u);
-    EXPECT_EQ(checks[0].body, common + "&name=%E5%BC%A0%E4%B8%89&idNum=" +
-                                  engine::Web::EscapeURL(AES::Encrypt(kValidId, kKey, kKey)));
-    EXPECT_EQ(AES::decrypt(checks[0].Param("idNum")), kValidId) << "the service can read the number back";
+    EXPECT_EQ(checks[0].body, common + "&name=%E5%BC%A0%E4%B8%89&idNum=" + kValidId)
+        << "the number as entered, escaped once by the form";
+    EXPECT_EQ(checks[0].Param("idNum"), kValidId);
     auto queries = server.Requests("/QueryIdCard");
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0].body, common);
@@ -172,24 +173,29 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         const char* what;
         std::function<void()> script;
         const char* logged;
+        bool serviceFault;  // the service view, not "enter a correct number"
     };
     const Case cases[] = {
         {"service error",
          [&] { server.Answer("/CheckIdCard", R"({"errcode":1003,"errmsg":"game key unknown"})"); },
-         "防沉迷，响应数据错误描述:  game key unknown"},
+         "防沉迷，响应数据错误描述:  game key unknown", true},
         {"refused",
          [&] { server.Answer("/CheckIdCard", R"({"errcode":0,"errmsg":"","data":{"status":2,"pi":""}})"); },
-         "认证失败"},
+         "认证失败", false},
         {"query says no",
          [&] {
              server.Answer("/CheckIdCard", R"({"errcode":0,"data":{"status":1,"pi":"p"}})");
              server.Answer("/QueryIdCard", R"({"errcode":0,"errmsg":"still unknown","data":{"status":2}})");
          },
-         "防沉迷，响应数据错误描述:  still unknown"},
-        {"HTTP 500", [&] { server.Error500("/CheckIdCard"); }, "请求失败"},
-        {"dropped", [&] { server.Drop("/CheckIdCard"); }, "请求失败"},
-        {"not JSON", [&] { server.Answer("/CheckIdCard", "<html>maintenance</html>"); }, "响应无法读取"},
-        {"garbage", [&] { server.Garbage("/CheckIdCard"); }, "响应无法读取"},
+         "防沉迷，响应数据错误描述:  still unknown", false},
+        {"HTTP 500", [&] { server.Error500("/CheckIdCard"); }, "请求失败", true},
+        {"HTTP 404", [&] { server.Answer("/CheckIdCard", "no such page", 404); }, "请求失败", true},
+        {"dropped", [&] { server.Drop("/CheckIdCard"); }, "请求失败", true},
+        {"not JSON", [&] { server.Answer("/CheckIdCard", "<html>maintenance</html>"); }, "响应无法读取", true},
+        {"garbage", [&] { server.Garbage("/CheckIdCard"); }, "响应无法读取", true},
+        {"plain http to another host",
+         [&] { BuildSettings::Override("AntiAddictionHost", "http://auth.example.com:8080"); },
+         "only https may carry an identity", true},
     };
     Start();
     for (const Case& c : cases) {
@@ -198,16 +204,15 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         Submit(kName, kValidId);
         ASSERT_TRUE(Settled());
         ASSERT_TRUE(Panel());
-        EXPECT_TRUE(Panel()->ShowingError());
+        EXPECT_EQ(Panel()->ShowingServiceError(), c.serviceFault);
+        EXPECT_EQ(Panel()->ShowingError(), !c.serviceFault);
         EXPECT_FALSE(Panel()->Checking()) << "the player may submit again";
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_EQ(PlayerPrefs::GetString("PlayerBir"), "");
-        engine::ui::Click(Panel()->Find("Error_ReinputBtn"));
+        engine::ui::Click(Panel()->Find(c.serviceFault ? "ServiceError_RetryBtn" : "Error_ReinputBtn"));
+        EXPECT_FALSE(Panel()->ShowingError() || Panel()->ShowingServiceError());
     }
-    BuildSettings::Override("CipherKey", "");
-    Submit(kName, kValidId);
-    ASSERT_TRUE(Settled());
-    EXPECT_TRUE(log.Contains("cipher settings are missing")) << "no number leaves unencrypted";
+    EXPECT_EQ(server.Hits("/CheckIdCard"), 8) << "nothing is sent over plain http to another host";
 }
 
 TEST_F(AuthTest, SecondSubmitWhileCheckingIsIgnored) {
@@ -392,14 +397,17 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 
 // The whole path a player takes on a fresh start of the shipped boot scene.
-TEST_F(AuthTest, FreshStartOfTheShippedBootSceneLeavesNoNameOrNumberBehind) {
+TEST_F(AuthTest, FreshPlainStartAsksForTheIdentityAndLeavesNoNameOrNumberBehind) {
     Online();
     HolidayService("0");
     server.Answer("/CheckIdCard", kOk);
     server.Answer("/ReportLogInOut", R"({"errcode":0})");
     WallClock::SetLocal(2026, 12, 23, 15, 0, 0, true);
-    ASSERT_TRUE(LoadScene("Boot"));
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("Privacy"));
     ASSERT_TRUE(PumpUntil([] { return Panel() != nullptr; })) << "a fresh start asks for the identity";
+    RunSeconds(1);
+    ASSERT_TRUE(Panel()) << "the panel outlives the move from the privacy scene to the boot scene";
     const std::string wrongId = "110105194912310021";
     Submit(kName, wrongId);
     ASSERT_TRUE(Settled());

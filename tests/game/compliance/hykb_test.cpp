@@ -9,6 +9,9 @@
 #include "game/common/BuildSettings.h"
 #include "game/compliance/AuthMgr.h"
 #include "game/compliance/HykbAntiManager.h"
+#include "game/compliance/PrivacyPopUp.h"
+#include "game/compliance/PublisherLayer.h"
+#include "game/services/ChannelSetting.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -94,13 +97,19 @@ TEST_F(Hykb, BackKeyLeavesThroughTheLibrary) {
     EXPECT_TRUE(App().QuitRequested());
 }
 
-TEST_F(Hykb, TheStoresBuildsStartItFromTheBootScene) {
+TEST_F(Hykb, TheStoresBuildsStartItWithThePublisherLayerAndRunTheirOwnConfiguration) {
     for (const char* channel : {"TapTap", "Hykb"}) {
         SCOPED_TRACE(channel);
         Restart();
+        engine::Log::Capture log;
         BuildSettings::Override("Channel", channel);
+        PrivacyPopUp::SetHaveAgree(true);
         ASSERT_TRUE(LoadScene("Boot"));
+        ASSERT_TRUE(PublisherLayer::StartIfConsented());
         RunFrames(2);
+        EXPECT_EQ(ChannelSetting::Current().name, std::string(channel));
+        EXPECT_FALSE(log.Contains("is not a channel of this game"));
+        EXPECT_FALSE(log.Contains("channel setting")) << "its own placement file has every id";
         HykbAntiManager* m = HykbAntiManager::Instance();
         EXPECT_EQ(m != nullptr, std::string(channel) == "Hykb");
         if (m) {

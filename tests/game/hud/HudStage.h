@@ -11,6 +11,7 @@
 #include "game/level/GameCanvas.h"
 #include "game/level/LevelManager.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 namespace hudtest {
 
@@ -35,6 +36,10 @@ inline std::string Course(int gates) {
 
 class HudStage : public testsupport::AppFixture {
 protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: levels report to analytics
+    }
     /// Loads the stage with `level`; the story list holds `storyLevels` placeholder levels.
     Crashline::LevelUnit* Stage(const std::string& level, int storyLevels = 3) {
         NewScene("cece");

@@ -8,10 +8,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputService.h"
+#include "engine/serial/Resources.h"
+#include "engine/vehicle/VehicleDamage.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/level/GameUIShowPane.h"
 #include "game/level/HudPane.h"
+#include "game/profile/Controls.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
@@ -71,7 +75,7 @@ TEST_F(Controls, KeysPressTheSameButtonsAndEscapePauses) {
         float CarInput::*value;
         float expected;
     } cases[] = {{engine::KeyCode::W, &CarInput::accelValue, 1}, {engine::KeyCode::UpArrow, &CarInput::accelValue, 1},
-                 {engine::KeyCode::Space, &CarInput::brakeValue, 1}, {engine::KeyCode::S, &CarInput::brakeValue, 1}};
+                 {engine::KeyCode::DownArrow, &CarInput::brakeValue, 1}, {engine::KeyCode::S, &CarInput::brakeValue, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         keys.PressKey(c.key);
@@ -99,6 +103,101 @@ TEST_F(Controls, KeysPressTheSameButtonsAndEscapePauses) {
     engine::ui::Click(UI("GamePanel/PausePanel/Resume"));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(UI("GamePanel/PausePanel")->ActiveSelf());
+}
+
+TEST_F(Controls, ReboundKeysDriveAndTheKeyTheyTookNoLongerDoesItsOldJob) {
+    using Crashline::Controls;
+    Controls::SetKey(Controls::Action::Brake, 0, engine::KeyCode::Space);
+    // W moves from accelerating to steering left: its old slot is left empty.
+    Controls::SetKey(Controls::Action::SteerLeft, 0, engine::KeyCode::W);
+    EXPECT_EQ(Controls::Key(Controls::Action::Accelerate, 0), engine::KeyCode::None);
+    Restart();  // kept in the preference store
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
+    StartRunning();
+    auto& keys = engine::Input::Script();
+    keys.PressKey(engine::KeyCode::Space).PressKey(engine::KeyCode::S);
+    RunFrames(1);
+    EXPECT_EQ(Relay().brakeValue, 1);
+    keys.ReleaseKey(engine::KeyCode::Space);
+    RunFrames(1);
+    EXPECT_EQ(Relay().brakeValue, 0) << "S is no brake key any more";
+    keys.ReleaseKey(engine::KeyCode::S).PressKey(engine::KeyCode::W);
+    RunFrames(1);
+    EXPECT_TRUE(GameCanvas::Hud()->touchLeft);
+    EXPECT_EQ(Relay().accelValue, 0);
+    keys.ReleaseKey(engine::KeyCode::W).PressKey(engine::KeyCode::UpArrow);
+    RunFrames(1);
+    EXPECT_EQ(Relay().accelValue, 1) << "the arrows still drive";
+
+    // A damaged stored value falls back to the default, with a log line.
+    engine::PlayerPrefs::SetString("Key_Brake_0", "NoSuchKey");
+    engine::Log::Capture quiet;
+    EXPECT_EQ(Controls::Key(Controls::Action::Brake, 0), engine::KeyCode::S);
+    EXPECT_TRUE(quiet.Contains("is no key", engine::LogLevel::Warning));
+    Controls::ResetKeys();
+    EXPECT_EQ(Controls::Key(Controls::Action::Accelerate, 0), engine::KeyCode::W);
+}
+
+TEST_F(Controls, APadDrivesWithAnalogTriggersAndStickPausesWithStartAndRepairsWithY) {
+    ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
+    StartRunning();
+    auto& pad = engine::Input::Script();
+    using engine::PadAxis;
+    using engine::PadButton;
+    pad.ConnectPad().MovePadAxis(PadAxis::TriggerRight, 0.54f).MovePadAxis(PadAxis::TriggerLeft, 0.03f);
+    RunFrames(1);
+    EXPECT_NEAR(Relay().accelValue, 0.5f, 1e-3f) << "half the travel past the dead zone";
+    EXPECT_EQ(Relay().brakeValue, 0) << "a trigger at rest brakes nothing";
+    pad.MovePadAxis(PadAxis::TriggerRight, 0).MovePadAxis(PadAxis::TriggerLeft, 1);
+    RunFrames(1);
+    EXPECT_EQ(Relay().accelValue, 0);
+    EXPECT_EQ(Relay().brakeValue, 1);
+    pad.MovePadAxis(PadAxis::TriggerLeft, 0);
+    RunFrames(1);
+    EXPECT_EQ(Relay().brakeValue, 0) << "letting go writes a last 0";
+
+    // The stick steers as far as it is pushed; the d-pad steers fully.
+    pad.MovePadAxis(PadAxis::LeftX, 0.6f);
+    RunSeconds(2);
+    EXPECT_NEAR(Relay().steerValue, 0.5f, 0.01f);
+    pad.MovePadAxis(PadAxis::LeftX, 0).PressPad(PadButton::DPadLeft);
+    RunSeconds(2);
+    EXPECT_LT(Relay().steerValue, -0.99f);
+    pad.ReleasePad(PadButton::DPadLeft);
+    RunSeconds(2);
+    EXPECT_EQ(Relay().steerValue, 0) << "back at the centre";
+
+    pad.PressPad(PadButton::Start);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::Start);
+    EXPECT_TRUE(UI("GamePanel/PausePanel")->ActiveSelf());
+    pad.PressPad(PadButton::B);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::B);
+    EXPECT_FALSE(UI("GamePanel/PausePanel")->ActiveSelf()) << "B resumes";
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    lm->testCar = engine::Resources::LoadTemplate("Protos/Car/Hatchback");
+    CarController* before = CarController::Instance();
+    pad.PressPad(PadButton::Y);
+    RunFrames(2);
+    CarController* fresh = CarController::Instance();
+    ASSERT_NE(fresh, before) << "Y replaces the car";
+
+    // A crash hard enough for sparks rumbles the pad, harder crashes harder; a bump does not.
+    auto& input = App().Get<engine::InputService>();
+    engine::vehicle::VehicleHit bump;
+    bump.strength = 3;
+    bump.point = fresh->GetTransform()->Position() + engine::Vector3::Up();
+    fresh->vehicleDamage->ApplyHit(bump);
+    EXPECT_EQ(input.LastRumble().padsRumbled, 0);
+    engine::vehicle::VehicleHit crash;
+    crash.strength = 14;
+    crash.point = bump.point;
+    fresh->vehicleDamage->ApplyHit(crash);
+    EXPECT_EQ(input.LastRumble().padsRumbled, 1);
+    EXPECT_NEAR(input.LastRumble().strength, 0.7f, 1e-4f);
+    EXPECT_GT(input.LastRumble().seconds, 0.1f);
 }
 
 TEST_F(Controls, ALevelThatHidesAccelerateAndBrakeIgnoresTheirPresses) {

@@ -115,6 +115,7 @@ TEST_F(StartSequence, PlayUnitIsSentOnceEverAndPlayCountOnEveryPlay) {
         EXPECT_EQ(EventCount("PlayUnit", "Story2"), play == 1 ? 1 : 0) << "play " << play;
         EXPECT_EQ(EventCount("PlayCount", "Story2"), 1) << "play " << play;
         Restart();  // a new process on the same store
+        testsupport::GiveConsent();
     }
 }
 

@@ -145,11 +145,17 @@ class BannerFit : public testsupport::AppFixture, public testing::WithParamInter
   protected:
     void SetUp() override {
         AppFixture::SetUp();
+        Options() = {};
         engine::RenderSettings s;
         s.width = GetParam().width;
         s.height = GetParam().height;
         App().Get<engine::RenderService>().Configure(s);
     }
+    void TearDown() override {
+        Options() = {};
+        AppFixture::TearDown();
+    }
+
     /// The banner as the advert layer shows it, over the current scene.
     void ShowBanner() {
         if (GameObject::Find("AdBanner")) return;

@@ -5,9 +5,16 @@
 #include "game/profile/DateManager.h"
 #include "game/profile/PlayerDataManager.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 using namespace Crashline;
-using Profile = testsupport::AppFixture;
+class Profile : public testsupport::AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        testsupport::GiveConsent();  // the new-day events are counted only for a player who agreed
+    }
+};
 
 namespace {
 std::vector<std::string> TotalPlayDayEvents() {

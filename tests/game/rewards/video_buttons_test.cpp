@@ -31,6 +31,7 @@
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Consent.h"
 
 using namespace Crashline;
 using engine::GameObject;
@@ -43,6 +44,10 @@ constexpr const char* kApproved =
 
 class VideoButtons : public testsupport::AppFixture {
   protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        testsupport::GiveConsent();  // the player agreed: videos load and rewards are counted
+    }
     /// The advert layer on an object kept across scene loads, as the service template keeps it.
     void StartAdverts() {
         auto& ads = engine::AdSimulation::Current();

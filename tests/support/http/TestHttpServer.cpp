@@ -152,7 +152,8 @@ struct SelfSigned {
 
 }  // namespace
 
-TestHttpServer::TestHttpServer(Transport transport) : impl_(std::make_unique<Impl>()), transport_(transport) {
+TestHttpServer::TestHttpServer(Transport transport, std::string address)
+    : impl_(std::make_unique<Impl>()), transport_(transport), address_(std::move(address)) {
     Start();
 }
 
@@ -175,12 +176,12 @@ bool TestHttpServer::Start() {
     server->Post(".*", serve);
     server->Put(".*", serve);
     if (port_ == 0) {
-        port_ = server->bind_to_any_port("127.0.0.1");
+        port_ = server->bind_to_any_port(address_);
         if (port_ <= 0) {
             port_ = 0;
             return false;
         }
-    } else if (!server->bind_to_port("127.0.0.1", port_)) {
+    } else if (!server->bind_to_port(address_, port_)) {
         return false;
     }
     impl_->server = std::move(server);
@@ -206,7 +207,7 @@ bool TestHttpServer::Running() const { return impl_->server != nullptr; }
 
 std::string TestHttpServer::Url(std::string_view path) const {
     const char* scheme = transport_ == Transport::SelfSignedTls ? "https" : "http";
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return std::string(scheme) + "://" + address_ + ":" + std::to_string(port_) + std::string(path);
 }
 
 void TestHttpServer::Set(const std::string& path, HttpRoute route) { Script(path, {std::move(route)}); }

@@ -61,14 +61,15 @@ public:
         Plain,
         SelfSignedTls,  // https with a fresh self-signed certificate no CA vouches for
     };
-    /// Starts at once on 127.0.0.1 with an ephemeral port.
-    explicit TestHttpServer(Transport transport = Transport::Plain);
+    /// Starts at once on `address` (any loopback address: 127.0.0.2 is a second host for tests
+    /// of cross-host behaviour) with an ephemeral port.
+    explicit TestHttpServer(Transport transport = Transport::Plain, std::string address = "127.0.0.1");
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int Port() const { return port_; }
-    /// "http://127.0.0.1:<port>" (https for TLS) followed by the path.
+    /// "http://<address>:<port>" (https for TLS) followed by the path.
     std::string Url(std::string_view path = "") const;
 
     // Scripting, per path (the path without its query). Unscripted paths answer 404.
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
     Transport transport_;
+    std::string address_;
 };
 
 }  // namespace testsupport
