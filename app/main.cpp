@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (scene != engine::SceneManager::BuildScenes().front()) Crashline::PublisherLayer::StartIfConsented();
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
-    double headlessLimit = opt.autoplay ? 600.0 : 60.0;
+    double headlessLimit = opt.autoplay || !opt.replay.empty() ? 600.0 : 60.0;
     double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
     bool screenshotTaken = opt.screenshot.empty();
     auto takeScreenshot = [&] {
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     engine::RememberWindow(app.Get<engine::RenderService>());
 
     // Autoplay prints its own single result line.
-    if (opt.headless && !opt.autoplay) {
+    if (opt.headless && !opt.autoplay && opt.replay.empty()) {
         nlohmann::json summary;
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         summary["scene"] = active ? active->Name() : "";

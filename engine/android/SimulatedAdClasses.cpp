@@ -4,38 +4,31 @@
 // The splash object itself belongs to the simulated package (engine/sdk), which answers
 // its "show".
 #include "engine/android/AndroidSimulation.h"
+#include "engine/android/SimulatedTable.h"
 
 namespace engine {
 namespace {
 
-JavaValue Singleton(JavaCall& call, const char* field) {
-    JavaValue v = call.sim.StaticField(call.className, field);
-    if (v.IsNull()) {
-        v = JavaValue(call.sim.MakeObject(call.className));
-        call.sim.SetStatic(call.className, field, v);
-    }
-    return v;
-}
-
 SimulatedClassRegistration splashManager("com.bytedance.android.SplashAdManager", [](SimulatedClass& c) {
-    c.StaticField("sInstance", JavaValue{})
-        .Static("getSplashAdManager", [](JavaCall& call) { return Singleton(call, "sInstance"); })
-        .Method("showSplashAd",
-                [](JavaCall& call) {
-                    JavaObjectPtr splash = call.Arg(1).AsObject();
-                    if (!splash) return call.Throw("java.lang.NullPointerException", "splash advert is null");
-                    JavaResult r = call.sim.Call(splash, "show", {call.Arg(0)});
-                    if (!r.Ok()) return call.Throw(r.exception->className, r.exception->message);
-                    return JavaValue{};
-                })
-        .Method("destorySplashView", [](JavaCall&) { return JavaValue{}; });
+    c.StaticField("sInstance", JavaValue{});
+    AddStatics(c, {{"getSplashAdManager", RecordsNothing(), AnswersSingleton("sInstance")}});
+    AddMethods(c, {{"destorySplashView", RecordsNothing(), AnswersNull()}})
+        .Method("showSplashAd", [](JavaCall& call) {
+            JavaObjectPtr splash = call.Arg(1).AsObject();
+            if (!splash) return call.Throw("java.lang.NullPointerException", "splash advert is null");
+            JavaResult r = call.sim.Call(splash, "show", {call.Arg(0)});
+            if (!r.Ok()) return call.Throw(r.exception->className, r.exception->message);
+            return JavaValue{};
+        });
 });
 
 SimulatedClassRegistration nativeManager("com.bytedance.android.NativeAdManager", [](SimulatedClass& c) {
-    c.StaticField("sInstance", JavaValue{})
-        .Static("getNativeAdManager", [](JavaCall& call) { return Singleton(call, "sInstance"); })
-        .Method("showNativeBannerAd", [](JavaCall&) { return JavaValue{}; })
-        .Method("showNativeIntersititialAd", [](JavaCall&) { return JavaValue{}; });
+    c.StaticField("sInstance", JavaValue{});
+    AddStatics(c, {{"getNativeAdManager", RecordsNothing(), AnswersSingleton("sInstance")}});
+    AddMethods(c, {
+                      {"showNativeBannerAd", RecordsNothing(), AnswersNull()},
+                      {"showNativeIntersititialAd", RecordsNothing(), AnswersNull()},
+                  });
 });
 
 }  // namespace

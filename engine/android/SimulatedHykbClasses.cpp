@@ -6,6 +6,7 @@
 // static field "nextCode" of UnionFcmSDK. The listener is kept in the static field
 // "listener" so a test can raise any code by hand.
 #include "engine/android/AndroidSimulation.h"
+#include "engine/android/SimulatedTable.h"
 
 namespace engine {
 namespace {
@@ -17,16 +18,14 @@ constexpr const char* kUser = "com.m3839.union.fcm.UnionFcmUser";
 constexpr const char* kLaunch = "com.m3839.fcm.sdk.LaunchActivity";
 constexpr int64_t kReportDelayMs = 300;
 
-JavaValue Setter(JavaCall& call, const char* field) {
-    call.self->fields[field] = call.Arg(0);
-    return JavaValue(call.self);
-}
-
 SimulatedClassRegistration builderClass(kBuilder, [](SimulatedClass& c) {
-    c.Method("setGameId", [](JavaCall& call) { return Setter(call, "gameId"); })
-        .Method("setDefaultPassword", [](JavaCall& call) { return Setter(call, "defaultPassword"); })
-        .Method("setContact", [](JavaCall& call) { return Setter(call, "contact"); })
-        .Method("setOrientation", [](JavaCall& call) { return Setter(call, "orientation"); })
+    AddMethods(c,
+               {
+                   {"setGameId", Keeps("gameId"), AnswersSelf()},
+                   {"setDefaultPassword", Keeps("defaultPassword"), AnswersSelf()},
+                   {"setContact", Keeps("contact"), AnswersSelf()},
+                   {"setOrientation", Keeps("orientation"), AnswersSelf()},
+               })
         .Method("build", [](JavaCall& call) {
             JavaObjectPtr param = call.sim.MakeObject(kParam);
             param->fields = call.self->fields;
@@ -36,9 +35,10 @@ SimulatedClassRegistration builderClass(kBuilder, [](SimulatedClass& c) {
 
 SimulatedClassRegistration paramClass(kParam, [](SimulatedClass&) {});
 SimulatedClassRegistration userClass(kUser, [](SimulatedClass& c) {
-    c.Method("getUserId", [](JavaCall& call) {
-         return call.self->fields["userId"];
-     }).Method("getNick", [](JavaCall& call) { return call.self->fields["nick"]; });
+    AddMethods(c, {
+                      {"getUserId", RecordsNothing(), AnswersField("userId")},
+                      {"getNick", RecordsNothing(), AnswersField("nick")},
+                  });
 });
 
 SimulatedClassRegistration sdkClass(kSdk, [](SimulatedClass& c) {
@@ -100,10 +100,7 @@ SimulatedClassRegistration launchClass(kLaunch, [](SimulatedClass& c) {
 
 // Activities can be finished (the channel's exit path does it).
 SimulatedClassRegistration activityFinish("android.app.Activity", [](SimulatedClass& c) {
-    c.Method("finish", [](JavaCall& call) {
-        call.self->fields["finished"] = true;
-        return JavaValue{};
-    });
+    AddMethods(c, {{"finish", Sets("finished", true), AnswersNull()}});
 });
 
 }  // namespace

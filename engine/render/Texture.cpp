@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -23,19 +25,39 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, std::vector<ui
 }
 
 std::shared_ptr<Texture> Texture::LoadPNG(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    std::vector<uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
-    unsigned char* data = stbi_load(filePath.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        Log::Warning("render", "cannot read image \"{}\": {}", filePath,
-                     stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) {
+        const char* why = bytes.empty() ? "missing or empty" : stbi_failure_reason();
+        Log::Warning("render", "cannot read image \"{}\": {}", filePath, why ? why : "unknown");
         return nullptr;
     }
-    std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    auto t = FromRGBA(w, h, std::move(px));
+    auto t = std::make_shared<Texture>();
+    t->width_ = w;
+    t->height_ = h;
+    t->encoded_ = std::move(bytes);
     t->name = filePath;
     return t;
+}
+
+void Texture::Decode() const {
+    std::vector<uint8_t> bytes = std::move(encoded_);
+    encoded_.clear();
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    size_t want = static_cast<size_t>(width_) * height_ * 4;
+    if (!data || w != width_ || h != height_) {
+        Log::Warning("render", "cannot decode image \"{}\": {}; it draws as transparent black", name,
+                     stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        pixels_.assign(want, 0);
+    } else {
+        pixels_.assign(data, data + want);
+    }
+    if (data) stbi_image_free(data);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -49,6 +71,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 Color Texture::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color::Clear();
+    if (!encoded_.empty()) Decode();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -66,12 +89,14 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     }
     width_ = width;
     height_ = height;
+    encoded_.clear();
     pixels_ = std::move(rgba);
     ++version_;
 }
 
 void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     if (!rgba || w <= 0 || h <= 0) return;
+    if (!encoded_.empty()) Decode();
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;

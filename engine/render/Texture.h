@@ -22,7 +22,10 @@ class Texture {
     /// A w x h texture from tightly packed RGBA8 bytes (bottom row first). A buffer of the
     /// wrong size is padded with transparent black (and logged) rather than read past its end.
     static std::shared_ptr<Texture> FromRGBA(int width, int height, std::vector<uint8_t> rgba);
-    /// PNG (or any format stb_image reads) from a file path. nullptr and a warning on failure.
+    /// PNG (or any format stb_image reads) from a file path. nullptr and a warning when the file
+    /// is missing or its header is not an image. The pixels are decoded at their first use
+    /// (a headless run never decodes what it never draws); a body that then fails to decode is
+    /// logged and reads as transparent black.
     static std::shared_ptr<Texture> LoadPNG(const std::string& filePath);
     /// A shared 1x1 opaque white texture (what a nullptr texture draws as).
     static const std::shared_ptr<Texture>& White();
@@ -30,7 +33,10 @@ class Texture {
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// RGBA8, bottom row first, Width() * Height() * 4 bytes.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        if (!encoded_.empty()) Decode();
+        return pixels_;
+    }
     Color GetPixel(int x, int y) const;
 
     /// Replaces the whole image (the size may change).
@@ -53,9 +59,12 @@ class Texture {
     Texture();
 
   private:
+    void Decode() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // the file, until its pixels are first needed
     FilterMode filter_ = FilterMode::Bilinear;
     TextureWrapMode wrap_ = TextureWrapMode::Repeat;
     uint64_t version_ = 1;

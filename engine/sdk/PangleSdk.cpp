@@ -91,53 +91,54 @@ void SplashAd::ShowIn() {
     Net().Show(kNetwork, AdFormat::Splash, placement_, id_, std::move(s));
 }
 
-void AdNative::LoadRewardVideoAd(const AdSlot& slot, RewardLoadListener listener) {
+namespace {
+
+// Every load of the package answers alike: its listener's onError with the network's code,
+// or `made` with the advert's id once it arrived.
+template <class Made>
+void LoadThen(AdFormat format, const AdSlot& slot, std::function<void(int, const std::string&)> onError,
+              Made made) {
     std::string placement = slot.placementId;
-    Net().Load(kNetwork, AdFormat::Reward, slot, [listener, placement](const AdLoadResult& r) {
-        if (!r.ok) {
-            if (listener.onError) listener.onError(r.code, r.message);
-            return;
-        }
+    Net().Load(kNetwork, format, slot,
+               [onError = std::move(onError), made, placement](const AdLoadResult& r) {
+                   if (!r.ok) {
+                       if (onError) onError(r.code, r.message);
+                       return;
+                   }
+                   made(r.ad, placement);
+               });
+}
+
+}  // namespace
+
+void AdNative::LoadRewardVideoAd(const AdSlot& slot, RewardLoadListener listener) {
+    LoadThen(AdFormat::Reward, slot, listener.onError, [listener](uint64_t ad, const std::string& placement) {
         if (listener.onRewardVideoAdLoad)
-            listener.onRewardVideoAdLoad(std::make_shared<RewardVideoAd>(AdFormat::Reward, r.ad, placement));
+            listener.onRewardVideoAdLoad(std::make_shared<RewardVideoAd>(AdFormat::Reward, ad, placement));
         if (listener.onRewardVideoCached) listener.onRewardVideoCached();
     });
 }
 
 void AdNative::LoadFullScreenVideoAd(const AdSlot& slot, FullScreenLoadListener listener) {
-    std::string placement = slot.placementId;
-    Net().Load(kNetwork, AdFormat::FullScreenVideo, slot, [listener, placement](const AdLoadResult& r) {
-        if (!r.ok) {
-            if (listener.onError) listener.onError(r.code, r.message);
-            return;
-        }
-        if (listener.onFullScreenVideoAdLoad)
-            listener.onFullScreenVideoAdLoad(
-                std::make_shared<FullScreenVideoAd>(AdFormat::FullScreenVideo, r.ad, placement));
-        if (listener.onFullScreenVideoCached) listener.onFullScreenVideoCached();
-    });
+    LoadThen(AdFormat::FullScreenVideo, slot, listener.onError,
+             [listener](uint64_t ad, const std::string& placement) {
+                 if (listener.onFullScreenVideoAdLoad)
+                     listener.onFullScreenVideoAdLoad(
+                         std::make_shared<FullScreenVideoAd>(AdFormat::FullScreenVideo, ad, placement));
+                 if (listener.onFullScreenVideoCached) listener.onFullScreenVideoCached();
+             });
 }
 
 void AdNative::LoadNativeExpressAd(AdFormat format, const AdSlot& slot, ExpressLoadListener listener) {
-    std::string placement = slot.placementId;
-    Net().Load(kNetwork, format, slot, [listener, placement, format](const AdLoadResult& r) {
-        if (!r.ok) {
-            if (listener.onError) listener.onError(r.code, r.message);
-            return;
-        }
+    LoadThen(format, slot, listener.onError, [listener, format](uint64_t ad, const std::string& placement) {
         if (listener.onNativeExpressAdLoad)
-            listener.onNativeExpressAdLoad({std::make_shared<ExpressAd>(format, r.ad, placement)});
+            listener.onNativeExpressAdLoad({std::make_shared<ExpressAd>(format, ad, placement)});
     });
 }
 
 void AdNative::LoadSplashAd(const AdSlot& slot, SplashLoadListener listener, int timeoutMs) {
-    std::string placement = slot.placementId;
-    Net().Load(kNetwork, AdFormat::Splash, slot, [listener, placement](const AdLoadResult& r) {
-        if (!r.ok) {
-            if (listener.onError) listener.onError(r.code, r.message);
-            return;
-        }
-        auto ad = std::make_shared<SplashAd>(AdFormat::Splash, r.ad, placement);
+    LoadThen(AdFormat::Splash, slot, listener.onError, [listener](uint64_t id, const std::string& placement) {
+        auto ad = std::make_shared<SplashAd>(AdFormat::Splash, id, placement);
         auto native = std::make_shared<SplashNative>();
         native->ad = ad;
         ad->JavaObject()->native = native;

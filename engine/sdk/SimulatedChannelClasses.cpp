@@ -1,15 +1,16 @@
 // The store channels' Android side on the desktop (see ChannelSimulation.h).
 //
 //   1. shared helpers: advert loads and shows through the AdSimulation, listener fields
-//   2. Xiaomi glue classes (BannerClass, InterstitialClass, RewardClass), served on demand
-//   3. Huawei glue classes (the same three names, other methods), served on demand
-//   4. vivo glue classes (BannerClass served on demand; the rest always there)
-//   5. 9Game glue classes (Banner, Insert, Reward, Splash)
+//   2. the glue classes' advert slots as one table per channel (load, show, hide)
+//   3. Xiaomi and Huawei (BannerClass, InterstitialClass, RewardClass), served on demand
+//   4. the vivo and OPPO banners, written out and served on demand; vivo's other slots
+//   5. 9Game glue classes (Banner, Insert, Reward, Splash), written out: their adverts come as objects
 //   6. the channel activity's own methods (consent, logins, exits)
 #include <memory>
 #include <string>
 
 #include "engine/android/AndroidSimulation.h"
+#include "engine/android/SimulatedTable.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdSimulation.h"
@@ -133,136 +134,157 @@ bool RequireUi(JavaCall& call) {
     return false;
 }
 
-// --- 2. Xiaomi ----------------------------------------------------------------------------
+// --- 2. the advert slots as tables ------------------------------------------------------
+
+// Which calls of a slot the library refuses off the UI thread.
+enum OnUi : unsigned { kNone = 0, kLoad = 1, kShow = 2, kHide = 4 };
+
+// One advert slot of a glue class. The load is a static method taking a placement and a
+// listener (kept in `field` + "Listener"); the show takes its own listener or reuses the
+// load's; a banner slot has a hide, and its show keeps the strip's advert in "shownBanner".
+struct GlueLoad {
+    const char* method;
+    size_t placementArg, listenerArg;
+    const char* loaded;     // told when the advert arrived
+    const char* failed;     // told (code, message) when none came
+    const char* requested;  // told just before `loaded`; nullptr: not
+};
+struct GlueShow {
+    const char* method;
+    int listenerArg;  // -1: the load's listener
+    ShowNames events;
+};
+struct GlueAdvert {
+    const char* glueClass;  // under ChannelSimulation::kPackage
+    const char* network;
+    AdFormat format;
+    const char* field;  // the static field holding the loaded advert's id
+    GlueLoad load;
+    GlueShow show;
+    const char* hide;  // banners only
+    unsigned onUi;
+    int mediaListenerArg;  // a second listener of the load, told when the video ends (vivo); -1: none
+};
+
+// Listener names of the shows: shown, clicked, completed, closed, rewarded, failed.
+// clang-format off
+const GlueAdvert kXiaomi[] = {
+    {"InterstitialClass", "Xiaomi", AdFormat::FullScreenVideo, "videoAd",
+     {"LoadAd", 0, 1, "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess"},
+     {"ShowAd", 1, {"onAdShow", "onAdClick", "onVideoEnd", "onAdClosed", nullptr, "onRenderFail"}},
+     nullptr, kShow, -1},
+    {"InterstitialClass", "Xiaomi", AdFormat::Interstitial, "picAd",
+     {"LoadPicAd", 0, 1, "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess"},
+     {"ShowPicAd", 1, {"onAdShow", "onAdClick", nullptr, "onAdClosed", nullptr, "onRenderFail"}},
+     nullptr, kShow, -1},
+    {"RewardClass", "Xiaomi", AdFormat::Reward, "rewardAd",
+     {"LoadReward", 0, 1, "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess"},
+     {"ShowReward", 1, {"onAdPresent", "onAdClick", "onVideoComplete", "onAdDismissed", "onReward", "onAdFailed"}},
+     nullptr, kNone, -1},
+    // The banner's "LoadAd" puts the loaded strip on the screen.
+    {"BannerClass", "Xiaomi", AdFormat::Banner, "bannerAd",
+     {"ReqAd", 0, 1, "onBannerAdLoadSuccess", "onAdLoadFailed", nullptr},
+     {"LoadAd", 1, {"onAdShow", "onAdClick", nullptr, "onAdDismiss", nullptr, "onRenderFail"}},
+     "HideBannerView", kLoad | kShow | kHide, -1},
+};
+
+const GlueAdvert kHuawei[] = {
+    {"BannerClass", "Huawei", AdFormat::Banner, "bannerAd",
+     {"LoadBanner", 1, 2, "onAdLoaded", "onAdFailed", nullptr},
+     {"ShowBanner", -1, {nullptr, "onAdClicked", nullptr, "onAdClosed", nullptr, nullptr}},
+     "HideBanner", kLoad | kHide, -1},
+    {"InterstitialClass", "Huawei", AdFormat::FullScreenVideo, "videoAd",
+     {"LoadInter_video", 1, 2, "onAdLoaded", "onAdFailed", nullptr},
+     {"ShowInter_video", -1, {"onAdOpened", "onAdClicked", nullptr, "onAdClosed", nullptr, "onAdFailed"}},
+     nullptr, kNone, -1},
+    {"InterstitialClass", "Huawei", AdFormat::Interstitial, "picAd",
+     {"LoadInter_pic", 1, 2, "onAdLoaded", "onAdFailed", nullptr},
+     {"ShowInter_pic", -1, {"onAdOpened", "onAdClicked", nullptr, "onAdClosed", nullptr, "onAdFailed"}},
+     nullptr, kNone, -1},
+    {"RewardClass", "Huawei", AdFormat::Reward, "rewardAd",
+     {"LoadReward", 1, 2, "onRewardedLoaded", "onRewardAdFailedToLoad", nullptr},
+     {"ShowReward", 1, {"onRewardAdOpened", nullptr, nullptr, "onRewardAdClosed", "onRewarded", "onRewardAdFailedToShow"}},
+     nullptr, kNone, -1},
+};
+
+// vivo's video and picture slots are always there (their class names are vivo's own).
+const GlueAdvert kVivo[] = {
+    {"RewardVideoClass", "Vivo", AdFormat::Reward, "rewardAd",
+     {"LoadRewardVideo", 1, 2, "onAdReady", "onAdFailed", nullptr},
+     {"ShowRewardVideo", -1, {"onAdShow", "onAdClick", "onVideoCompletion", "onAdClose", "onRewardVerify", "onAdFailed"}},
+     nullptr, kNone, 3},
+    {"InterstitialVideoClass", "Vivo", AdFormat::FullScreenVideo, "videoAd",
+     {"LoadVideoAd", 1, 2, "onAdReady", "onAdFailed", nullptr},
+     {"ShowVideoAd", -1, {"onAdShow", "onAdClick", nullptr, "onAdClose", nullptr, "onAdFailed"}},
+     nullptr, kNone, -1},
+    {"InterstitialVideoClass", "Vivo", AdFormat::Interstitial, "picAd",
+     {"LoadImageAd", 1, 2, "onAdReady", "onAdFailed", nullptr},
+     {"ShowImageAd", -1, {"onAdShow", "onAdClick", nullptr, "onAdClose", nullptr, "onAdFailed"}},
+     nullptr, kNone, -1},
+};
+// clang-format on
+
+// The load, show and hide of one slot as static methods of its glue class.
+void AddAdvert(SimulatedClass& c, const GlueAdvert& a) {
+    const GlueAdvert* slot = &a;  // the tables live as long as the program
+    c.Static(a.load.method, [slot](JavaCall& call) {
+        if ((slot->onUi & kLoad) && !RequireUi(call)) return JavaValue{};
+        const GlueLoad& load = slot->load;
+        if (slot->mediaListenerArg >= 0)
+            call.sim.SetStatic(call.className, "mediaListener",
+                               call.Arg(static_cast<size_t>(slot->mediaListenerArg)));
+        return LoadInto(call, slot->network, slot->format, slot->field, call.Arg(load.placementArg),
+                        call.Arg(load.listenerArg), load.loaded, load.failed, load.requested);
+    });
+    c.Static(a.show.method, [slot](JavaCall& call) {
+        if ((slot->onUi & kShow) && !RequireUi(call)) return JavaValue{};
+        AndroidSimulation& sim = call.sim;
+        std::string cls(call.className);
+        if (slot->hide)
+            sim.SetStatic(cls, "shownBanner",
+                          JavaValue(sim.StaticField(cls, slot->field).AsLong().value_or(0)));
+        const GlueShow& show = slot->show;
+        JavaValue listener = show.listenerArg >= 0
+                                 ? call.Arg(static_cast<size_t>(show.listenerArg))
+                                 : sim.StaticField(cls, std::string(slot->field) + "Listener");
+        ShowNames events = show.events;
+        if (slot->mediaListenerArg >= 0) events.completeTo = sim.StaticField(cls, "mediaListener");
+        ShowThrough(call, slot->network, slot->format, slot->field, listener, events);
+        return JavaValue{};
+    });
+    if (!a.hide) return;
+    c.Static(a.hide, [slot](JavaCall& call) {
+        if ((slot->onUi & kHide) && !RequireUi(call)) return JavaValue{};
+        auto shown =
+            static_cast<uint64_t>(call.sim.StaticField(call.className, "shownBanner").AsLong().value_or(0));
+        if (shown) AdSimulation::Current().Dispose(slot->network, slot->format, shown);
+        call.sim.SetStatic(call.className, "shownBanner", JavaValue(int64_t{0}));
+        return JavaValue{};
+    });
+}
+
+// Every slot of a channel's table, or the slots of one glue class.
+template <size_t N>
+void AddAdverts(AndroidSimulation& sim, const GlueAdvert (&table)[N]) {
+    for (const GlueAdvert& a : table) AddAdvert(sim.Define(Glue(a.glueClass)), a);
+}
+template <size_t N>
+void AddAdverts(SimulatedClass& c, const GlueAdvert (&table)[N], std::string_view glueClass) {
+    for (const GlueAdvert& a : table)
+        if (glueClass == a.glueClass) AddAdvert(c, a);
+}
+
+// --- 3. Xiaomi and Huawei -----------------------------------------------------------------
 
 void DefineXiaomi(AndroidSimulation& sim) {
-    const char* net = "Xiaomi";
-    sim.Define(Glue("InterstitialClass"))
-        .Static("LoadAd",
-                [net](JavaCall& call) {
-                    return LoadInto(call, net, AdFormat::FullScreenVideo, "videoAd", call.Arg(0), call.Arg(1),
-                                    "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess");
-                })
-        .Static("LoadPicAd",
-                [net](JavaCall& call) {
-                    return LoadInto(call, net, AdFormat::Interstitial, "picAd", call.Arg(0), call.Arg(1),
-                                    "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess");
-                })
-        .Static("ShowAd",
-                [net](JavaCall& call) {
-                    if (!RequireUi(call)) return JavaValue{};
-                    ShowThrough(
-                        call, net, AdFormat::FullScreenVideo, "videoAd", call.Arg(1),
-                        {"onAdShow", "onAdClick", "onVideoEnd", "onAdClosed", nullptr, "onRenderFail"});
-                    return JavaValue{};
-                })
-        .Static("ShowPicAd", [net](JavaCall& call) {
-            if (!RequireUi(call)) return JavaValue{};
-            ShowThrough(call, net, AdFormat::Interstitial, "picAd", call.Arg(1),
-                        {"onAdShow", "onAdClick", nullptr, "onAdClosed", nullptr, "onRenderFail"});
-            return JavaValue{};
-        });
-    sim.Define(Glue("RewardClass"))
-        .Static("LoadReward",
-                [net](JavaCall& call) {
-                    return LoadInto(call, net, AdFormat::Reward, "rewardAd", call.Arg(0), call.Arg(1),
-                                    "onAdLoadSuccess", "onAdLoadFailed", "onAdRequestSuccess");
-                })
-        .Static("ShowReward", [net](JavaCall& call) {
-            ShowThrough(
-                call, net, AdFormat::Reward, "rewardAd", call.Arg(1),
-                {"onAdPresent", "onAdClick", "onVideoComplete", "onAdDismissed", "onReward", "onAdFailed"});
-            return JavaValue{};
-        });
-    sim.Define(Glue("BannerClass"))
-        .Static("ReqAd",
-                [net](JavaCall& call) {
-                    if (!RequireUi(call)) return JavaValue{};
-                    return LoadInto(call, net, AdFormat::Banner, "bannerAd", call.Arg(0), call.Arg(1),
-                                    "onBannerAdLoadSuccess", "onAdLoadFailed");
-                })
-        .Static("LoadAd",
-                [net](JavaCall& call) {
-                    if (!RequireUi(call)) return JavaValue{};
-                    uint64_t ad = static_cast<uint64_t>(
-                        call.sim.StaticField(call.className, "bannerAd").AsLong().value_or(0));
-                    call.sim.SetStatic(call.className, "shownBanner", JavaValue(static_cast<int64_t>(ad)));
-                    ShowThrough(call, net, AdFormat::Banner, "bannerAd", call.Arg(1),
-                                {"onAdShow", "onAdClick", nullptr, "onAdDismiss", nullptr, "onRenderFail"});
-                    return JavaValue{};
-                })
-        .Static("HideBannerView", [net](JavaCall& call) {
-            if (!RequireUi(call)) return JavaValue{};
-            auto shown = static_cast<uint64_t>(
-                call.sim.StaticField(call.className, "shownBanner").AsLong().value_or(0));
-            if (shown) AdSimulation::Current().Dispose(net, AdFormat::Banner, shown);
-            call.sim.SetStatic(call.className, "shownBanner", JavaValue(int64_t{0}));
-            return JavaValue{};
-        });
+    AddAdverts(sim, kXiaomi);
 }
-
-// --- 3. Huawei ----------------------------------------------------------------------------
 
 void DefineHuawei(AndroidSimulation& sim) {
-    const char* net = "Huawei";
-    sim.Define(Glue("BannerClass"))
-        .Static("LoadBanner",
-                [net](JavaCall& call) {
-                    if (!RequireUi(call)) return JavaValue{};
-                    return LoadInto(call, net, AdFormat::Banner, "bannerAd", call.Arg(1), call.Arg(2),
-                                    "onAdLoaded", "onAdFailed");
-                })
-        .Static("ShowBanner",
-                [net](JavaCall& call) {
-                    uint64_t ad = static_cast<uint64_t>(
-                        call.sim.StaticField(call.className, "bannerAd").AsLong().value_or(0));
-                    call.sim.SetStatic(call.className, "shownBanner", JavaValue(static_cast<int64_t>(ad)));
-                    ShowThrough(call, net, AdFormat::Banner, "bannerAd",
-                                call.sim.StaticField(call.className, "bannerAdListener"),
-                                {nullptr, "onAdClicked", nullptr, "onAdClosed", nullptr, nullptr});
-                    return JavaValue{};
-                })
-        .Static("HideBanner", [net](JavaCall& call) {
-            if (!RequireUi(call)) return JavaValue{};
-            auto shown = static_cast<uint64_t>(
-                call.sim.StaticField(call.className, "shownBanner").AsLong().value_or(0));
-            if (shown) AdSimulation::Current().Dispose(net, AdFormat::Banner, shown);
-            call.sim.SetStatic(call.className, "shownBanner", JavaValue(int64_t{0}));
-            return JavaValue{};
-        });
-    auto inter = [net](const char* field, AdFormat format) {
-        return [net, field, format](JavaCall& call) {
-            return LoadInto(call, net, format, field, call.Arg(1), call.Arg(2), "onAdLoaded", "onAdFailed");
-        };
-    };
-    auto interShow = [net](const char* field, AdFormat format) {
-        return [net, field, format](JavaCall& call) {
-            ShowThrough(call, net, format, field,
-                        call.sim.StaticField(call.className, std::string(field) + "Listener"),
-                        {"onAdOpened", "onAdClicked", nullptr, "onAdClosed", nullptr, "onAdFailed"});
-            return JavaValue{};
-        };
-    };
-    sim.Define(Glue("InterstitialClass"))
-        .Static("LoadInter_video", inter("videoAd", AdFormat::FullScreenVideo))
-        .Static("LoadInter_pic", inter("picAd", AdFormat::Interstitial))
-        .Static("ShowInter_video", interShow("videoAd", AdFormat::FullScreenVideo))
-        .Static("ShowInter_pic", interShow("picAd", AdFormat::Interstitial));
-    sim.Define(Glue("RewardClass"))
-        .Static("LoadReward",
-                [net](JavaCall& call) {
-                    return LoadInto(call, net, AdFormat::Reward, "rewardAd", call.Arg(1), call.Arg(2),
-                                    "onRewardedLoaded", "onRewardAdFailedToLoad");
-                })
-        .Static("ShowReward", [net](JavaCall& call) {
-            ShowThrough(call, net, AdFormat::Reward, "rewardAd", call.Arg(1),
-                        {"onRewardAdOpened", nullptr, nullptr, "onRewardAdClosed", "onRewarded",
-                         "onRewardAdFailedToShow"});
-            return JavaValue{};
-        });
+    AddAdverts(sim, kHuawei);
 }
 
-// --- 4. vivo ------------------------------------------------------------------------------
+// --- 4. vivo and OPPO banners -----------------------------------------------------------
 
 void DefineVivoBanner(AndroidSimulation& sim) {
     // The vivo banner's view sits in the publisher's banner container: hiding the container
@@ -344,44 +366,11 @@ void DefineOppoBanner(AndroidSimulation& sim) {
         });
 }
 
-SimulatedClassRegistration vivoReward(Glue("RewardVideoClass"), [](SimulatedClass& c) {
-    c.Static("LoadRewardVideo", [](JavaCall& call) {
-         call.sim.SetStatic(call.className, "mediaListener", call.Arg(3));
-         return LoadInto(call, "Vivo", AdFormat::Reward, "rewardAd", call.Arg(1), call.Arg(2), "onAdReady",
-                         "onAdFailed");
-     }).Static("ShowRewardVideo", [](JavaCall& call) {
-        ShowThrough(call, "Vivo", AdFormat::Reward, "rewardAd",
-                    call.sim.StaticField(call.className, "rewardAdListener"),
-                    {"onAdShow", "onAdClick", "onVideoCompletion", "onAdClose", "onRewardVerify",
-                     "onAdFailed", call.sim.StaticField(call.className, "mediaListener")});
-        return JavaValue{};
-    });
-});
+SimulatedClassRegistration vivoReward(Glue("RewardVideoClass"),
+                                      [](SimulatedClass& c) { AddAdverts(c, kVivo, "RewardVideoClass"); });
 
 SimulatedClassRegistration vivoInter(Glue("InterstitialVideoClass"), [](SimulatedClass& c) {
-    c.Static("LoadVideoAd",
-             [](JavaCall& call) {
-                 return LoadInto(call, "Vivo", AdFormat::FullScreenVideo, "videoAd", call.Arg(1), call.Arg(2),
-                                 "onAdReady", "onAdFailed");
-             })
-        .Static("ShowVideoAd",
-                [](JavaCall& call) {
-                    ShowThrough(call, "Vivo", AdFormat::FullScreenVideo, "videoAd",
-                                call.sim.StaticField(call.className, "videoAdListener"),
-                                {"onAdShow", "onAdClick", nullptr, "onAdClose", nullptr, "onAdFailed"});
-                    return JavaValue{};
-                })
-        .Static("LoadImageAd",
-                [](JavaCall& call) {
-                    return LoadInto(call, "Vivo", AdFormat::Interstitial, "picAd", call.Arg(1), call.Arg(2),
-                                    "onAdReady", "onAdFailed");
-                })
-        .Static("ShowImageAd", [](JavaCall& call) {
-            ShowThrough(call, "Vivo", AdFormat::Interstitial, "picAd",
-                        call.sim.StaticField(call.className, "picAdListener"),
-                        {"onAdShow", "onAdClick", nullptr, "onAdClose", nullptr, "onAdFailed"});
-            return JavaValue{};
-        });
+    AddAdverts(c, kVivo, "InterstitialVideoClass");
 });
 
 JavaValue ShowSplash(JavaCall& call, const std::string& network) {
@@ -514,50 +503,35 @@ void AskExit(AndroidSimulation& sim, JavaValue callback) {
 }
 
 SimulatedClassRegistration channelActivity(kActivity, [](SimulatedClass& c) {
-    auto record = [](const char* field) {
-        return [field](JavaCall& call) {
-            call.self->fields[field] = JavaValue(call.self->fields[field].AsInt().value_or(0) + 1);
-            return JavaValue{};
-        };
-    };
-    c.Method("Agree", record("agreed"))
-        .Method("Init", record("inited"))
-        .Method("InitAD",
-                [](JavaCall& call) {
-                    call.self->fields["adAppId"] = call.Arg(0);
-                    return JavaValue{};
-                })
-        .Method("loginVivoAccount", record("vivoLogins"))
-        .Method("fillRealName", record("realNameFills"))
-        .Method("jumpLunTan", record("forumJumps"))
-        .Method("Login", record("logins"))
-        .Method("SetWXReceiver",
-                [](JavaCall& call) {
-                    call.self->fields["wxReceiver"] = call.Arg(0);
-                    return JavaValue{};
-                })
-        .Method("WXLogin",
-                [](JavaCall& call) {
-                    // WeChat's own authorisation screen; its answer comes back as a message.
-                    AndroidSimulation& sim = call.sim;
-                    JavaValue receiver = call.self->fields["wxReceiver"];
-                    int n = call.self->fields["wxLogins"].AsInt().value_or(0) + 1;
-                    call.self->fields["wxLogins"] = JavaValue(n);
-                    ChannelDialog::Ask("微信登录", "允许本游戏使用你的微信账号登录？", "允许", "拒绝",
-                                       [&sim, receiver, n](bool ok) {
-                                           if (!receiver.AsProxy()) return;
-                                           if (ok)
-                                               sim.CallProxy(receiver, "WXLogSuccess",
-                                                             {"wx-code-" + std::to_string(n)});
-                                           else
-                                               sim.CallProxy(receiver, "WXLogFail", {"-4"});
-                                       });
-                    return JavaValue{};
-                })
-        .Method("ExitGame", [](JavaCall& call) {
-            AskExit(call.sim, call.Arg(0));
-            return JavaValue{};
-        });
+    AddMethods(c, {
+                      {"Agree", Counts("agreed"), AnswersNull()},
+                      {"Init", Counts("inited"), AnswersNull()},
+                      {"InitAD", Keeps("adAppId"), AnswersNull()},
+                      {"loginVivoAccount", Counts("vivoLogins"), AnswersNull()},
+                      {"fillRealName", Counts("realNameFills"), AnswersNull()},
+                      {"jumpLunTan", Counts("forumJumps"), AnswersNull()},
+                      {"Login", Counts("logins"), AnswersNull()},
+                      {"SetWXReceiver", Keeps("wxReceiver"), AnswersNull()},
+                  });
+    c.Method("WXLogin", [](JavaCall& call) {
+         // WeChat's own authorisation screen; its answer comes back as a message.
+         AndroidSimulation& sim = call.sim;
+         JavaValue receiver = call.self->fields["wxReceiver"];
+         int n = call.self->fields["wxLogins"].AsInt().value_or(0) + 1;
+         call.self->fields["wxLogins"] = JavaValue(n);
+         ChannelDialog::Ask("微信登录", "允许本游戏使用你的微信账号登录？", "允许", "拒绝",
+                            [&sim, receiver, n](bool ok) {
+                                if (!receiver.AsProxy()) return;
+                                if (ok)
+                                    sim.CallProxy(receiver, "WXLogSuccess", {"wx-code-" + std::to_string(n)});
+                                else
+                                    sim.CallProxy(receiver, "WXLogFail", {"-4"});
+                            });
+         return JavaValue{};
+     }).Method("ExitGame", [](JavaCall& call) {
+        AskExit(call.sim, call.Arg(0));
+        return JavaValue{};
+    });
 });
 
 }  // namespace

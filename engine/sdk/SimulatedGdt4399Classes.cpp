@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/android/AndroidSimulation.h"
+#include "engine/android/SimulatedTable.h"
 #include "engine/sdk/AdSimulation.h"
 
 namespace engine {
@@ -82,35 +83,30 @@ SimulatedClassRegistration gdtSdk("com.qq.e.comm.managers.GDTAdSdk", [](Simulate
 });
 
 SimulatedClassRegistration gdtAction("com.qq.gdt.action.GDTAction", [](SimulatedClass& c) {
-    c.StaticField("actionSetId", JavaValue{}).Static("init", [](JavaCall& call) {
-        call.sim.SetStatic(call.className, "actionSetId", call.Arg(1));
-        return JavaValue{};
-    });
+    c.StaticField("actionSetId", JavaValue{});
+    AddStatics(c, {{"init", Keeps("actionSetId", 1), AnswersNull()}});
 });
 
 SimulatedClassRegistration gdtReward("com.qq.e.ads.rewardvideo.RewardVideoAD", [](SimulatedClass& c) {
     c.Constructor([](JavaCall& call) {
-         if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "context is null");
-         call.self->fields["posId"] = call.Arg(1);
-         call.self->fields["muted"] = false;
-         return JavaValue{};
-     })
-        .Method("setListener",
-                [](JavaCall& call) {
-                    call.self->fields["listener"] = call.Arg(0);
-                    return JavaValue{};
-                })
-        .Method("setMuted",
-                [](JavaCall& call) {
-                    call.self->fields["muted"] = call.Arg(0);
-                    return JavaValue{};
-                })
-        .Method("setServerSideVerificationOptions",
-                [](JavaCall& call) {
-                    call.self->fields["userId"] = call.Arg(0);
-                    call.self->fields["customData"] = call.Arg(1);
-                    return JavaValue{};
-                })
+        if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "context is null");
+        call.self->fields["posId"] = call.Arg(1);
+        call.self->fields["muted"] = false;
+        return JavaValue{};
+    });
+    AddMethods(c, {
+                      {"setListener", Keeps("listener"), AnswersNull()},
+                      {"setMuted", Keeps("muted"), AnswersNull()},
+                      {"isValid", RecordsNothing(), AnswersField("ready")},
+                      {"getECPM", RecordsNothing(), AnswersValue(120)},
+                      {"getECPMLevel", RecordsNothing(), AnswersValue("A1")},
+                  });
+    c.Method("setServerSideVerificationOptions",
+             [](JavaCall& call) {
+                 call.self->fields["userId"] = call.Arg(0);
+                 call.self->fields["customData"] = call.Arg(1);
+                 return JavaValue{};
+             })
         .Method("loadAD",
                 [](JavaCall& call) {
                     AdSlot slot;
@@ -120,9 +116,6 @@ SimulatedClassRegistration gdtReward("com.qq.e.ads.rewardvideo.RewardVideoAD", [
                             "onError", slot);
                     return JavaValue{};
                 })
-        .Method("isValid", [](JavaCall& call) { return call.self->fields["ready"]; })
-        .Method("getECPM", [](JavaCall&) { return JavaValue(120); })
-        .Method("getECPMLevel", [](JavaCall&) { return JavaValue("A1"); })
         .Method("showAD", [](JavaCall& call) {
             AndroidSimulation* s = &call.sim;
             JavaValue listener = call.self->fields["listener"];
@@ -174,17 +167,19 @@ JavaValue GdtInterstitialShow(JavaCall& call, AdFormat format) {
 SimulatedClassRegistration gdtInterstitial(
     "com.qq.e.ads.interstitial2.UnifiedInterstitialAD", [](SimulatedClass& c) {
         c.Constructor([](JavaCall& call) {
-             if (!call.Arg(0).AsObject())
-                 return call.Throw("java.lang.NullPointerException", "activity is null");
-             call.self->fields["posId"] = call.Arg(1);
-             call.self->fields["listener"] = call.Arg(2);
-             return JavaValue{};
-         })
-            .Method("setVideoMuted",
-                    [](JavaCall& call) {
-                        call.self->fields["videoMuted"] = call.Arg(0);
-                        return JavaValue{};
-                    })
+            if (!call.Arg(0).AsObject())
+                return call.Throw("java.lang.NullPointerException", "activity is null");
+            call.self->fields["posId"] = call.Arg(1);
+            call.self->fields["listener"] = call.Arg(2);
+            return JavaValue{};
+        });
+        AddMethods(c, {
+                          {"setVideoMuted", Keeps("videoMuted"), AnswersNull()},
+                          {"isValid", RecordsNothing(), AnswersField("ready")},
+                          {"getECPM", RecordsNothing(), AnswersValue(80)},
+                          {"getECPMLevel", RecordsNothing(), AnswersValue("B2")},
+                      });
+        c
             .Method("loadFullScreenAD",
                     [](JavaCall& call) {
                         call.self->fields["fullScreen"] = true;
@@ -199,9 +194,6 @@ SimulatedClassRegistration gdtInterstitial(
                                 {"onADReceive", "onRenderSuccess"}, "onNoAD");
                         return JavaValue{};
                     })
-            .Method("isValid", [](JavaCall& call) { return call.self->fields["ready"]; })
-            .Method("getECPM", [](JavaCall&) { return JavaValue(80); })
-            .Method("getECPMLevel", [](JavaCall&) { return JavaValue("B2"); })
             .Method("showFullScreenAD",
                     [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::FullScreenVideo); })
             .Method("show", [](JavaCall& call) { return GdtInterstitialShow(call, AdFormat::Interstitial); });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/android/AndroidSimulation.h"
+#include "engine/android/SimulatedTable.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/ChannelDialog.h"
@@ -22,20 +23,8 @@ constexpr const char* kGameCenter = "com.nearme.game.sdk.GameCenterSDK";
 constexpr const char* kNet = "Oppo";
 constexpr int64_t kInitDelayMs = 200;
 
-JavaValue Singleton(JavaCall& call, const char* cls) {
-    JavaValue v = call.sim.StaticField(cls, "sInstance");
-    if (v.IsNull()) {
-        v = JavaValue(call.sim.MakeObject(cls));
-        call.sim.SetStatic(cls, "sInstance", v);
-    }
-    return v;
-}
-
 SimulatedClassRegistration builder(kBuilder, [](SimulatedClass& c) {
-    c.Method("setDebug", [](JavaCall& call) {
-         call.self->fields["debug"] = call.Arg(0);
-         return JavaValue(call.self);
-     }).Method("build", [](JavaCall& call) {
+    AddMethods(c, {{"setDebug", Keeps("debug"), AnswersSelf()}}).Method("build", [](JavaCall& call) {
         JavaObjectPtr p = call.sim.MakeObject(kParams);
         p->fields = call.self->fields;
         return JavaValue(p);
@@ -47,9 +36,10 @@ SimulatedClassRegistration manager(kManager, [](SimulatedClass& c) {
     c.StaticField("sInstance", JavaValue{})
         .StaticField("nextInitError", JavaValue{})
         .StaticField("initListener", JavaValue{})
-        .StaticField("appId", JavaValue{})
-        .Static("getInstance", [](JavaCall& call) { return Singleton(call, kManager); })
-        .Method("init", [](JavaCall& call) {
+        .StaticField("appId", JavaValue{});
+    AddStatics(c, {{"getInstance", RecordsNothing(), AnswersSingleton("sInstance")}});
+    c.Method(
+        "init", [](JavaCall& call) {
             if (!call.Arg(0).AsObject())
                 return call.Throw("java.lang.NullPointerException", "context is null");
             JavaValue listener = call.Arg(3);
@@ -221,15 +211,15 @@ SimulatedClassRegistration gameCenter(kGameCenter, [](SimulatedClass& c) {
         .StaticField("nextLoginError", JavaValue{})
         .StaticField("loginCallback", JavaValue{})
         .StaticField("exitCallback", JavaValue{})
-        .StaticField("leisureJumps", 0)
-        .Static("init",
-                [](JavaCall& call) {
-                    if (!call.Arg(1).AsObject())
-                        return call.Throw("java.lang.NullPointerException", "context is null");
-                    call.sim.SetStatic(kGameCenter, "appSecret", call.Arg(0));
-                    return JavaValue{};
-                })
-        .Static("getInstance", [](JavaCall& call) { return Singleton(call, kGameCenter); })
+        .StaticField("leisureJumps", 0);
+    AddStatics(c, {{"getInstance", RecordsNothing(), AnswersSingleton("sInstance")}});
+    c.Static("init",
+             [](JavaCall& call) {
+                 if (!call.Arg(1).AsObject())
+                     return call.Throw("java.lang.NullPointerException", "context is null");
+                 call.sim.SetStatic(kGameCenter, "appSecret", call.Arg(0));
+                 return JavaValue{};
+             })
         .Method(
             "doLogin",
             [](JavaCall& call) {

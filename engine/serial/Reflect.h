@@ -189,7 +189,11 @@ void RegisterComponentType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     TypeInfo& info = TypeRegistry::Add(ShortTypeName(name), typeid(T));
     info.isComponent = true;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] {
+            auto c = std::unique_ptr<Component>(new T());
+            c->SetHooks(detail::HooksOf<T>());
+            return c;
+        };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     TypeBuilder<T> b(info);
     reflect(b);

@@ -223,6 +223,8 @@ void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     } else {
         _targetAdInterstitial = _targetAdEncouragedInterstitial = Dummy();
     }
+    // A screen that asked for the banner before the record came gets it now.
+    if (_bannerWanted && _targetAdBanner) _targetAdBanner->SetShowBanner(true);
     engine::Log::Info("ads", "_targetAdBanner = {}", TargetName(_targetAdBanner));
     engine::Log::Info("ads", "_targetAdInterstitial = {}", TargetName(_targetAdInterstitial));
 }
@@ -332,6 +334,7 @@ void AdManager::SetInterstitialSafe(bool safe) {
 }
 
 void AdManager::SetShowBanner(bool value) {
+    _bannerWanted = value;
     if (_targetAdBanner) _targetAdBanner->SetShowBanner(value);
 }
 

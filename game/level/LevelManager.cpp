@@ -9,6 +9,7 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/CameraControl.h"
+#include "game/level/AutoPlayer.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
@@ -111,6 +112,7 @@ void LevelManager::GoodsLost() {
 void LevelManager::RepairCar() {
     LevelUnit* u = currentUnit.Get();
     if (!u) return;
+    AutoPlayer::NotePress("repair");
     CarController* old = CarController::Instance();
     CarController* fresh = u->CreateCar();
     if (!fresh) return;

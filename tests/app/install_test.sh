@@ -8,6 +8,7 @@ build="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
+trap 'echo "install_test: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 cmake --install "$build" --prefix "$work/staged" >/dev/null
 mv "$work/staged" "$work/moved"

@@ -14,6 +14,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
+GENERATED_BY = "python3 content/Protos/SDK/build_ad_overlays.py"
 SPRITES = os.path.join(CONTENT, "Sprites")
 
 ORANGE = (255, 140, 26)
@@ -338,7 +339,8 @@ def demo_scene():
                                           image(None, (1, 1, 1, 0.2), False), {"type": "SDKJumpButtonManager"}])]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
               "components": [{"type": "Camera", "fieldOfView": 55, "clearFlags": "SolidColor"}]}
-    services = {"name": "SDKManager", "components": [{"type": "SDKManager", "TamselSDK": {"asset": "Protos/SDK/TamselSDK"}}]}
+    # The shipped manager, so --channel places that channel's bridge here as in any start.
+    services = {"template": "Protos/SDK/SDKManager"}
     return {"objects": [camera, services, canvas]}
 
 
@@ -356,10 +358,10 @@ def main():
     for name, tpl in (("AdOverlay", overlay_template()), ("AdBanner", banner_template()),
                       ("DummyBanner", dummy_banner_template())):
         with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(tpl, f, ensure_ascii=False, indent=1)
+            json.dump({"generatedBy": GENERATED_BY, **tpl}, f, ensure_ascii=False, indent=1)
             f.write("\n")
     with open(os.path.join(CONTENT, "scenes", "AdDemo.json"), "w", encoding="utf-8") as f:
-        json.dump(demo_scene(), f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": GENERATED_BY, **demo_scene()}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 

@@ -111,7 +111,8 @@ def mark_back(obj):
 
 def write(name, data):
     with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/UI/build_menu_ui.py", **data}, f, ensure_ascii=False,
+                  indent=1)
         f.write("\n")
 
 
@@ -145,12 +146,14 @@ def tile_template(b, story, page_comp, cup_sprite="Sprites/cup_0"):
     skip = b.comp({"type": "StoryLevelVideoButton", ("storyModelPanel" if story else "TimeModelPanel"): ref(page_comp)})
     # Career tiles keep their number when locked: it starts right of the padlock that the locked
     # tile picture draws in its top-left corner (x 22-68 of 320).
-    level, level_label = b.text("LevelText", "#1", rect((0, 1), (22 if story else 78, -14), (160, 70), (0, 1)),
-                                size=48, color=GOLD,
+    # Top to bottom on the 240 high tile: the number (172-228), the name in up to two lines
+    # (90-172), the cup in the bottom-right corner (12-84).
+    level, level_label = b.text("LevelText", "#1", rect((0, 1), (22 if story else 78, -12), (160, 56), (0, 1)),
+                                size=42, color=GOLD,
                                 align="MiddleLeft", localize=False)
-    second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 22), (290, 90)),
-                                  size=44 if story else 48, localize=False, fit=26)
-    cup, cup_img = b.image("Cup", cup_sprite, rect((1, 0), (-14, 16), (84, 84), (1, 0)))
+    second, second_label = b.text("NameText" if story else "TimeText", "", rect((0.5, 0.5), (0, 11), (290, 82)),
+                                  size=40 if story else 46, localize=False, fit=22)
+    cup, cup_img = b.image("Cup", cup_sprite, rect((1, 0), (-14, 12), (72, 72), (1, 0)))
     vlabel, _ = b.text("Label", "跳过", rect((0.5, 0.5), (30, 0), (120, 60)), size=36)
     vicon, _ = b.image("Icon", "Sprites/icon_video", rect((0.5, 0.5), (-50, 0), (60, 60)))
     video, _ = b.button("VideoButton", "Sprites/btn_wide_green", rect((0.5, 0), (0, 14), (210, 80), (0.5, 0)),
@@ -411,12 +414,14 @@ def garage():
 
     name, name_label = b.text("CarName", "", rect((0.5, 1), (0, -40), (1000, 130), (0.5, 1)), size=90, color=GOLD,
                               localize=False)
-    lock, lock_label = b.text("LockText", "", rect((0.5, 0), (0, 250), (1100, 100), (0.5, 0)), size=56,
+    # Under the car's name, off the car itself.
+    lock, lock_label = b.text("LockText", "", rect((0.5, 1), (0, -172), (1000, 80), (0.5, 1)), size=50,
                               localize=False, active=False)
 
     # Attribute bars on the left.
-    special, special_label = b.text("Special", "", rect((0, 1), (20, 0), (520, 80), (0, 1)), size=48, color=GOLD,
-                                    align="MiddleLeft", localize=False, fit=26)
+    # Clear of the panel's rim: a two-line English title needs the room.
+    special, special_label = b.text("Special", "", rect((0, 1), (20, -12), (520, 80), (0, 1)), size=46, color=GOLD,
+                                    align="MiddleLeft", localize=False, fit=24)
     rows = [bar_row(b, t, -100 - i * 90) for i, t in enumerate(("速度", "动力", "操控", "重量"))]
     attr = b.comp({"type": "AttributePane", "specialText": ref(special_label), "unitList": [ref(u) for _, u in rows]})
     attr_bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.8],
@@ -471,8 +476,18 @@ def garage():
 
     page_group = b.comp({"type": "CanvasGroup"})
     page_ray = b.comp({"type": "GraphicRaycaster"})
+    # The balances the prices are paid from, top right.
+    balances = []
+    for i, (box_name, icon, comp) in enumerate((("CoinBox", "Sprites/icon_coin", "CoinText"),
+                                                 ("DiamondBox", "Sprites/icon_diamond", "DiamondText"))):
+        value = b.comp({"type": "Text", "text": "0", "fontSize": 50, "alignment": "MiddleLeft", "color": WHITE,
+                        "raycastTarget": False})
+        value_obj = b.obj("Value", [rect((0, 0.5), (76, 0), (220, 80), (0, 0.5)), value, dict(OUTLINE),
+                                    {"type": comp, "text": ref(value)}])
+        icon_obj, _ = b.image("Icon", icon, rect((0, 0.5), (0, 0), (64, 64), (0, 0.5)))
+        balances.append(b.obj(box_name, [rect((1, 1), (-40, -40 - i * 90), (300, 80), (1, 1))], [icon_obj, value_obj]))
     page = b.obj("Page", [rect(stretch=True), {"type": "Canvas"}, page_ray, page_group, panel],
-                 [name, attributes, left, right, back, lock, start, select, get, group])
+                 [name, attributes, left, right, back, lock, start, select, get, group] + balances)
 
     # The engine button stays clickable while the page fades out.
     engine_img = b.comp({"type": "Image", "sprite": "Sprites/btn_engine_off", "color": WHITE})

@@ -139,11 +139,13 @@ def public_canvas():
                       active=False)
 
     tip = {"type": "TipPanel"}
-    tip_text, tip_text_c = label(ids, "Text", "", 46, box=(1040, 100))
-    tip_pane = node(ids, "Pane", rect(pos=(0, 620), size=(1120, 130)),
+    # Tips drop in along the right edge, clear of every screen's title and texts (the results'
+    # title and cup bar, the garage's car name, the top bar).
+    tip_text, tip_text_c = label(ids, "Text", "", 42, box=(320, 190))
+    tip_pane = node(ids, "Pane", rect(pos=(760, 700), size=(360, 220)),
                     [image("popup_frame", sliced=True, raycast=False)], [tip_text])
-    hide_point = node(ids, "HidePoint", rect(pos=(0, 620), size=(10, 10)))
-    show_point = node(ids, "ShowPoint", rect(pos=(0, 430), size=(10, 10)))
+    hide_point = node(ids, "HidePoint", rect(pos=(760, 700), size=(10, 10)))
+    show_point = node(ids, "ShowPoint", rect(pos=(760, 120), size=(10, 10)))
     tip_node = node(ids, "TipPanel", rect(stretch=True), [tip], [hide_point, show_point, tip_pane], active=False)
     tip.update({"showText": ref(tip_text_c["id"]), "pane": ref(tip_pane["id"]),
                 "hidePoint": ref(hide_point["id"]), "showPoint": ref(show_point["id"])})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -260,6 +261,60 @@ TEST_F(Menu, BalancesShowTheProfile) {
     Open();
     EXPECT_EQ(Find("TopPanel/CoinBox/Coins")->GetComponent<engine::ui::Text>()->text, "1234");
     EXPECT_EQ(Find("TopPanel/DiamondBox/Diamonds")->GetComponent<engine::ui::Text>()->text, "56");
+}
+
+/// The first Chinese (CJK or full-width) character of a UTF-8 text, or "".
+std::string FirstChinese(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n == 3 && i + 2 < text.size()) {
+            unsigned cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return text.substr(i, 3);
+        }
+        i += n;
+    }
+    return {};
+}
+
+TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOnce) {
+    engine::Localization::SetLanguage(engine::Localization::kChinese);
+    Open();
+    GameObject* advice = Find("ModelPanel/HealthAdvice");
+    ASSERT_TRUE(advice && advice->ActiveSelf());
+    auto* logo = Find("ModelPanel/Logo")->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
+
+    auto expectNoChinese = [&](const std::string& stage) {
+        int shown = 0;
+        for (auto* t : GameObject::FindObjectsOfType<engine::ui::Text>()) {
+            if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
+            ++shown;
+            EXPECT_EQ(FirstChinese(t->text), "") << stage << ": " << t->GetGameObject()->Name() << " shows \""
+                                                 << t->text << "\"";
+        }
+        EXPECT_GT(shown, 3) << stage;
+    };
+    Click("TopPanel/SetButton");
+    Click("SetPanel/语言/LanguageButton");
+    expectNoChinese("settings");
+    Click("TopPanel/BackButton");
+    expectNoChinese("first page");
+    EXPECT_FALSE(advice->ActiveSelf()) << "the health notice is for Chinese players";
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_en");
+    for (const char* page : {"ModelPanel/StoryButton", "TopPanel/BackButton", "ModelPanel/CareerButton"}) {
+        Click(page);
+        expectNoChinese(page);
+    }
+
+    // And back, again without a restart.
+    Click("TopPanel/BackButton");
+    Click("TopPanel/SetButton");
+    Click("SetPanel/语言/LanguageButton");
+    Click("TopPanel/BackButton");
+    EXPECT_TRUE(advice->ActiveSelf());
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
 }
 
 }  // namespace
