@@ -283,13 +283,26 @@ void FocusNavigator::Update(bool editing) {
     Selectable* current = Focused();
     bool valid = current && std::find(candidates.begin(), candidates.end(), current) != candidates.end();
     if (!valid) {
-        // The screen changed under the focus (a page opened, a popup came up): the first
-        // control of the new screen takes it, but only while the player is on the keys.
-        if (current) current->SetFocused(false);
+        // The screen changed under the focus (a page opened, a popup came up): the control
+        // last focused on this screen takes it back (closing a popup returns to the button that
+        // opened it), else its first control; only while the player is on the keys.
+        if (current) {
+            current->SetFocused(false);
+            std::erase_if(history_, [&](const Ref<GameObject>& r) { return !r || r.Get() == current->GetGameObject(); });
+            history_.emplace_back(current->GetGameObject());
+            if (history_.size() > 16) history_.erase(history_.begin());
+        }
         focused_ = nullptr;
         current = nullptr;
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
             current = candidates.front();
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                auto* s = it->Get() ? it->Get()->GetComponent<Selectable>() : nullptr;
+                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end()) {
+                    current = s;
+                    break;
+                }
+            }
             Focus(current);
         }
         if (wasShown) move = Move::None;  // it lands first; the next key moves it

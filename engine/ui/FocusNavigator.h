@@ -67,6 +67,7 @@ class FocusNavigator {
     bool shown_ = false;
     bool pressing_ = false;
     int stickX_ = 0, stickY_ = 0;  // the left stick's last direction, for its edges
+    std::vector<Ref<GameObject>> history_;  // controls focused before, newest last
     std::function<void(KeyCode)> capture_;
     bool captureArmed_ = false;  // the press that asked for the capture has come up
 };
