@@ -65,7 +65,17 @@ const char* UsageText() {
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
            "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
-           "  --help                print this text\n";
+           "  --help                print this text\n"
+           "\n"
+           "controls (keys by position: ZQSD on an AZERTY keyboard; rebind them under Settings > Controls):\n"
+           "  W or Up, S or Down     accelerate, brake and reverse    pad: right trigger, left trigger\n"
+           "  A or Left, D or Right  steer                            pad: left stick or d-pad\n"
+           "  Esc                    pause, resume                    pad: Start (B resumes)\n"
+           "  K                      replace a wrecked car            pad: Y\n"
+           "  V                      follow camera or cockpit view\n"
+           "  F11 or Alt+Enter       full screen;  F3  frame rate;  T / Y  a tenth of the speed, and back\n"
+           "  arrows or Tab, Return  move between a screen's buttons, press one   pad: d-pad, A\n"
+           "  Esc                    back, close a popup              pad: B\n";
 }
 
 Options ParseOptions(int argc, char** argv) {

@@ -147,22 +147,30 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
     Vector2 d = move == Move::Up ? Vector2{0, 1} : move == Move::Down ? Vector2{0, -1}
                 : move == Move::Left ? Vector2{-1, 0} : Vector2{1, 0};
     Vector2 c = RectOf(current).Center();
-    // Controls inside a 45-degree cone that way come first (a button just above the next row
-    // is not "to the right"); straight ahead beats nearer but off to the side.
+    // Controls in line that way (overlapping it across the move) come first, nearest first: a
+    // wide button below is "down" even when its centre is off to the side, and a link just above
+    // the next row is not "right". Otherwise the nearest, with sideways distance counting double.
+    Rect from0 = RectOf(current);
+    auto across = [&](const Rect& r) {
+        float lo0 = d.x != 0 ? from0.y : from0.x, hi0 = lo0 + (d.x != 0 ? from0.height : from0.width);
+        float lo1 = d.x != 0 ? r.y : r.x, hi1 = lo1 + (d.x != 0 ? r.height : r.width);
+        return std::max(0.0f, std::max(lo1 - hi0, lo0 - hi1));
+    };
     Selectable* best = nullptr;
-    bool bestInCone = false;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : from) {
         if (s == current) continue;
-        Vector2 off = RectOf(s).Center() - c;
+        Rect r = RectOf(s);
+        Vector2 off = r.Center() - c;
         float along = off.x * d.x + off.y * d.y;
         if (along <= 1.0f) continue;
-        float across = std::fabs(off.x * d.y - off.y * d.x);
-        bool inCone = across <= along;
-        float score = along + 2.0f * across;
-        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+        float gap = across(r);
+        bool inLine = gap == 0;
+        float score = along + 2.0f * gap;
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             bestScore = score;
-            bestInCone = inCone;
+            bestInLine = inLine;
             best = s;
         }
     }
@@ -222,7 +230,29 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
     }
 }
 
+void FocusNavigator::CaptureKey(std::function<void(KeyCode)> done) {
+    capture_ = std::move(done);
+    captureArmed_ = false;
+}
+
 void FocusNavigator::Update(bool editing) {
+    if (capture_) {
+        auto& input = App::Current().Get<InputService>();
+        // The Return or Space that opened the capture is still on its way up: not the answer.
+        KeyCode key = input.FirstKeyDown();
+        bool cancel = Input::GetMouseButtonDown(0) || Input::GetPadButtonDown(PadButton::B);
+        if (!captureArmed_) {
+            captureArmed_ = true;
+            if (key == KeyCode::Return || key == KeyCode::Space) key = KeyCode::None;
+        }
+        if (key == KeyCode::None && !cancel) return;
+        if (key != KeyCode::None) input.UseKeyDown(key);
+        input.UsePadButtonDown(PadButton::B);
+        auto done = std::move(capture_);
+        capture_ = nullptr;
+        done(cancel ? KeyCode::None : key);
+        return;
+    }
     // The mouse takes over: the frame goes until the keys are used again.
     if (Input::GetMouseButtonDown(0) || App::Current().Get<InputService>().MouseDelta().SqrMagnitude() > 0) {
         if (Selectable* s = Focused()) s->SetFocused(false);
@@ -253,13 +283,26 @@ void FocusNavigator::Update(bool editing) {
     Selectable* current = Focused();
     bool valid = current && std::find(candidates.begin(), candidates.end(), current) != candidates.end();
     if (!valid) {
-        // The screen changed under the focus (a page opened, a popup came up): the first
-        // control of the new screen takes it, but only while the player is on the keys.
-        if (current) current->SetFocused(false);
+        // The screen changed under the focus (a page opened, a popup came up): the control
+        // last focused on this screen takes it back (closing a popup returns to the button that
+        // opened it), else its first control; only while the player is on the keys.
+        if (current) {
+            current->SetFocused(false);
+            std::erase_if(history_, [&](const Ref<GameObject>& r) { return !r || r.Get() == current->GetGameObject(); });
+            history_.emplace_back(current->GetGameObject());
+            if (history_.size() > 16) history_.erase(history_.begin());
+        }
         focused_ = nullptr;
         current = nullptr;
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
             current = candidates.front();
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                auto* s = it->Get() ? it->Get()->GetComponent<Selectable>() : nullptr;
+                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end()) {
+                    current = s;
+                    break;
+                }
+            }
             Focus(current);
         }
         if (wasShown) move = Move::None;  // it lands first; the next key moves it

@@ -11,9 +11,11 @@
 // a scrolled list count while their list is reachable; focusing one scrolls it into view.
 // A screen with driving buttons (buttons bound to presses and releases) leaves the keys to
 // the game: the arrows steer there, Esc pauses.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
@@ -45,6 +47,11 @@ class FocusNavigator {
     /// The controls the focus can reach now, in reading order; empty on a driving screen.
     std::vector<Selectable*> Candidates();
 
+    /// Hands the next key pressed to `done` instead of the screen (rebinding a control): the
+    /// key is taken from everyone else that frame. A mouse press or the pad's B hands None.
+    void CaptureKey(std::function<void(KeyCode)> done);
+    bool Capturing() const { return static_cast<bool>(capture_); }
+
   private:
     enum class Move { None, Up, Down, Left, Right, Next, Previous };
     Move ReadMove();
@@ -60,6 +67,9 @@ class FocusNavigator {
     bool shown_ = false;
     bool pressing_ = false;
     int stickX_ = 0, stickY_ = 0;  // the left stick's last direction, for its edges
+    std::vector<Ref<GameObject>> history_;  // controls focused before, newest last
+    std::function<void(KeyCode)> capture_;
+    bool captureArmed_ = false;  // the press that asked for the capture has come up
 };
 
 }  // namespace engine::ui

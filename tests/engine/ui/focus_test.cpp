@@ -149,8 +149,11 @@ TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
     EXPECT_EQ(FocusedName(), "Ok") << "along the row, not up to the link a little to the right";
     Tap(KeyCode::Tab);
     EXPECT_EQ(FocusedName(), "Link") << "only the popup's three";
+    close->onClick.Add([popup] { popup->SetActive(false); });
     Tap(KeyCode::Escape);
     EXPECT_EQ(clicks.back(), "Close");
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Back") << "closing the popup gives the focus back to where it was";
 }
 
 TEST_F(Focus, ADrivingScreenKeepsTheArrowsForTheGame) {
