@@ -3,7 +3,8 @@
 // this machine's GL (Mesa's llvmpipe on CI), each frame waited for. The baseline is the same
 // frames on the null backend, which runs the same frame loop and draws nothing. Cases: shadows
 // and post-processing on (what a capable device gets), and both off (the low tier). Prints
-// milliseconds per frame, the ratio to the baseline and where the GPU time went per pass.
+// milliseconds per frame, the ratio to the baseline, the CPU time of all threads per frame and
+// (with CRASHLINE_BENCH_PASSES set) the CPU time of each pass.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -136,6 +137,7 @@ void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, boo
     last.overlayMs = sum.overlayMs / n;
     g_stats[std::string("BM_GameFrame/") + name] = last;
     state.counters["drawCalls"] = last.drawCalls;
+    state.counters["overlayDraws"] = last.overlayCommands;
     state.counters["shadowCasters"] = last.shadowCasters;
     state.counters["triangles"] = static_cast<double>(last.triangles);
     state.counters["shadowTriangles"] = static_cast<double>(last.shadowTriangles);
