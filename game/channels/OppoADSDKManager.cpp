@@ -85,17 +85,20 @@ void OppoADSDKManager::Load(engine::AndroidJavaObject& ad) {
 }
 
 void OppoADSDKManager::CreateAds() {
-    engine::AndroidJavaObject activity = TMUtils::GetActivity();
-    // The listeners reach their adverts through the manager, never by holding them: an advert
-    // keeps its listener, so a listener holding the advert would keep both alive for good.
-    using Slot = engine::AndroidJavaObject OppoADSDKManager::*;
-    auto reload = [](Slot ad) { WithMgr([ad](OppoADSDKManager& m) { (m.*ad).Call("loadAd"); }); };
-    auto retry = [reload](Slot ad, Delay kind) {
-        WithMgr([ad, kind, reload](OppoADSDKManager& m) {
+    // Each advert holds its listener, so a listener reaches its advert through the bridge's
+    // handle, never by holding it: the two holding each other would never be freed.
+    using Ad = engine::AndroidJavaObject OppoADSDKManager::*;
+    auto reload = [](Ad ad) {
+        WithMgr([ad](OppoADSDKManager& m) { (m.*ad).Call("loadAd"); });
+    };
+    auto retry = [](Ad ad, Delay kind) {
+        WithMgr([ad, kind](OppoADSDKManager& m) {
+            engine::AndroidJavaObject copy = m.*ad;  // the delay belongs to the bridge, not the advert
             m.DelayDoRealtime(
-                kRetrySeconds, [ad, reload] { reload(ad); }, kind);
+                kRetrySeconds, [copy] { copy.Call("loadAd"); }, kind);
         });
     };
+    engine::AndroidJavaObject activity = TMUtils::GetActivity();
 
     // Video interstitial.
     auto iv = std::make_shared<engine::AndroidJavaProxy>(Api("listener.IInterstitialVideoAdListener"));

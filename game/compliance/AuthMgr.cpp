@@ -8,6 +8,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "engine/web/WebRequest.h"
@@ -219,7 +220,7 @@ void AuthMgr::Consume(int value) {
     if (!SameMonth(now)) engine::PlayerPrefs::SetInt("Consume", 0);
     engine::PlayerPrefs::SetInt("ConsumeMonth", now.month);
     engine::PlayerPrefs::SetInt("ConsumeYear", now.year);
-    engine::PlayerPrefs::SetInt("Consume", engine::PlayerPrefs::GetInt("Consume", 0) + value);
+    engine::PlayerPrefs::SetInt("Consume", engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt("Consume", 0), value));
     engine::PlayerPrefs::Save();
 }
 

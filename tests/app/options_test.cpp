@@ -44,7 +44,21 @@ TEST(AppOptions, MistakesAreReportedNotGuessed) {
     };
     const Case cases[] = {
         {{"--headless=yes"}, "--headless takes no value"},
-        {{"--car=two"}, "--car needs a number >= 0"},
+        {{"--car=two"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=-1"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        // Past the int range a number would wrap to another car (4294967296 to car 0).
+        {{"--car=2147483648"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=4294967296"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=99999999999999999999"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        // stod reads these as numbers; no option means them.
+        {{"--fixed-dt=nan"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--fixed-dt=inf"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--fixed-dt=1e999"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--seconds=infinity"}, "--seconds needs a number >= 0"},
+        {{"--seconds=-nan"}, "--seconds needs a number >= 0"},
+        {{"--autoplay-speed=nan"}, "--autoplay-speed needs a number in (0, 2]"},
+        {{"--screenshot-at=inf"}, "--screenshot-at needs a number >= 0"},
+        {{"--frames=99999999999999999999"}, "--frames needs a number >= 0"},
         {{"--level"}, "--level needs a value"},
         {{"--levle=Story1"}, "unknown option --levle"},
         {{"-level=Story1"}, "unknown option -level=Story1"},

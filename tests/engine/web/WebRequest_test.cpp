@@ -512,6 +512,24 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
     }
 }
 
+TEST(WebImageDecode, ProgressivePicturesDecodeAndEndlessScansAreRefused) {
+    auto seed = [](const char* name) {
+        std::ifstream in(testsupport::CorpusDir("fuzz/web/corpus") / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    WebImage out;
+    std::string error;
+    const std::string progressive = seed("progressive_16x16.jpg");
+    ASSERT_TRUE(WebImage::Decode(progressive.data(), progressive.size(), out, error)) << error;
+    EXPECT_EQ(out.width, 16);
+    EXPECT_GT(out.pixels[0], 150);  // red
+    // The same picture with its first scan repeated 150 times: each is a pass over the picture.
+    const std::string endless = seed("progressive_150_extra_scans.jpg");
+    EXPECT_FALSE(WebImage::Decode(endless.data(), endless.size(), out, error));
+    EXPECT_NE(error.find("more than 100 scans"), std::string::npos) << error;
+    EXPECT_TRUE(out.pixels.empty());
+}
+
 TEST(WebImageDecode, PictureFuzzCorpusKeepsTheDecodersPromise) {
     int seeds = testsupport::ForEachSeed(
         "fuzz/web/corpus", [](const std::string& bytes) { EXPECT_TRUE(fuzzing::DecodePictureOnce(bytes)); });

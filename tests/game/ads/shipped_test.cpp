@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderService.h"
 #include "engine/sdk/AdSimulation.h"
@@ -231,6 +233,54 @@ TEST_F(ShippedAds, ThePlainStartCarriesScreenAdvertsTheGdtBridgeAndTheMenusBanne
     EXPECT_EQ(engine::Application::OpenedUrls().back(), "https://games.example/4");
     EXPECT_FALSE(screen->canvas->GetGameObject()->ActiveSelf());
     server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+engine::AdShowListener ShowRecorder(std::vector<std::string>& log) {
+    engine::AdShowListener l;
+    l.onShow = [&log] { log.push_back("show"); };
+    l.onClick = [&log] { log.push_back("click"); };
+    l.onClose = [&log] { log.push_back("close"); };
+    return l;
+}
+
+// The shipped overlay over a press in progress (a click on a button that opened an advert).
+TEST_F(ShippedAds, AnOverlayIgnoresAPressThatBeganBeforeItOpenedAndTakesTheNextOne) {
+    auto& ads = engine::AdSimulation::Current();
+    ads.SetPolicy(engine::AdHeadlessPolicy::Manual);
+    const engine::Vector2 centre{960, 540};  // on the interstitial's picture
+    struct Case {
+        const char* what;
+        std::function<void()> down, up;
+    } cases[] = {
+        {"mouse", [&] { engine::Input::Script().MoveMouse(centre).PressMouse(); },
+         [] { engine::Input::Script().ReleaseMouse(); }},
+        {"finger", [&] { engine::Input::Script().Touch(3, centre); },
+         [] { engine::Input::Script().ReleaseTouch(3); }},
+    };
+    uint64_t ad = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        c.down();
+        RunFrames(2);
+        ads.Show("Net", engine::AdFormat::Interstitial, "i", ++ad, ShowRecorder(log));
+        RunFrames(2);
+        ASSERT_TRUE(ads.OverlayOpen());
+        c.up();
+        RunFrames(2);
+        EXPECT_TRUE(ads.OverlayOpen()) << "the press from before took the advert";
+        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        c.down();
+        RunFrames(2);
+        c.up();
+        RunFrames(2);
+        EXPECT_FALSE(ads.OverlayOpen()) << "a press on the open advert is its click";
+        EXPECT_EQ(log, (std::vector<std::string>{"show", "click", "close"}));
+    }
 }
 
 }  // namespace

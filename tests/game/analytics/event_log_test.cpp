@@ -44,6 +44,7 @@ class EventLog : public testsupport::AppFixture {
         auto* m = go->AddComponent<AnalysisManager>();
         m->hostUrl = host;
         go->SetActive(true);
+        m->SaveIfNeeded();  // the file is read on the log's own thread: wait for it, as a few frames would
         return m;
     }
 };
