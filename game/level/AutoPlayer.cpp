@@ -24,6 +24,7 @@
 #include "game/level/CheckPointManager.h"
 #include "game/level/DiamondCreater.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/HistoryBestManager.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
 #include "game/level/GameText.h"
@@ -433,6 +434,16 @@ void AutoPlayer::ReplayPresses() {
     }
 }
 
+void AutoPlayer::WriteGhost() {
+    const std::string& path = engine::App::Current().Options().writeGhost;
+    HistoryBestManager* ghost = HistoryBestManager::Instance();
+    if (path.empty() || !ghost || !ghost->Enabled()) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << ghost->GhostJson();
+    out.close();
+    if (!out) engine::Log::Error("level", "write-ghost: {} could not be written", path);
+}
+
 void AutoPlayer::WriteTape() {
     if (!recording_ || !tape_) return;
     recording_ = false;
@@ -560,6 +571,7 @@ void AutoPlayer::Finish(Outcome outcome, const std::string& failText) {
     if (unit && unit->checkPointManager) r.gates = unit->checkPointManager->GateCount();
     r.stateHash = StateHash(r.score);
     WriteTape();
+    WriteGhost();
     g_last = r;
     // The run is left as a player leaves the results: the ghost keeps what a button would keep.
     if (over && over->shown) over->SaveHistoy();

@@ -99,6 +99,7 @@ class AutoPlayer : public engine::Behaviour {
     bool DrivingAllowed() const;
     void ReplayPresses();
     void WriteTape();
+    void WriteGhost();
     std::unique_ptr<InputTape> tape_;  ///< the tape recorded or replayed
     AutoPlayParams params_;
     bool replaying_ = false;

@@ -33,8 +33,10 @@ class AuthorRuns(unittest.TestCase):
         self.assertTrue(all(b >= a for a, b in zip(history, history[1:])), "the best never gets worse")
         self.assertGreaterEqual(author.fitness(best), author.fitness(automatic))
         with tempfile.TemporaryDirectory() as out:
-            author.save_run("Time1", None, best, inputs, automatic, out)
-            self.assertEqual(author.load_runs(out)["Time1"]["stateHash"], best["stateHash"])
+            author.save_run("Time1", None, best, inputs, automatic, out, BINARY)
+            saved = author.load_runs(out)["Time1"]
+            self.assertEqual(saved["stateHash"], best["stateHash"])
+            self.assertTrue(saved["ghost"]["path"].startswith("0.000;"), "a time trial keeps its run as a ghost")
             problems = author.verify(BINARY, ["Time1"], out, log=lambda *_: None)
             # The tiny search may not reach the top cup; the replay must still end the same.
             self.assertFalse([p for p in problems if "state" in p or "no result" in p], problems)

@@ -214,15 +214,37 @@ def run_paths(level, out_dir=RUNS_DIR):
     return os.path.join(out_dir, level + ".inputs"), os.path.join(out_dir, level + ".json")
 
 
-def save_run(level, car, result, inputs, automatic, out_dir=RUNS_DIR):
+def ghost_of(binary, level, car, inputs_path):
+    """The run of a time trial as a ghost (car, path, lost pieces), from a replay of its inputs;
+    none for the other levels, which keep no ghost."""
+    fd, path = tempfile.mkstemp(prefix="crashline-ghost-", suffix=".json")
+    os.close(fd)
+    try:
+        os.unlink(path)
+        run_episode(binary, level, car, None, replay=inputs_path, extra=["--write-ghost", path])
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            ghost = json.load(f)
+        return ghost if ghost.get("path") else None
+    finally:
+        if os.path.exists(path):
+            os.unlink(path)
+
+
+def save_run(level, car, result, inputs, automatic, out_dir=RUNS_DIR, binary=None):
     os.makedirs(out_dir, exist_ok=True)
     inputs_path, result_path = run_paths(level, out_dir)
     with open(inputs_path, "w", encoding="utf-8") as f:
         f.write(inputs)
+    ghost = ghost_of(binary, level, car, inputs_path) if binary else None
     summary = {"generatedBy": "tools/author/author.py regenerate", "level": level, "car": car,
                "type": result.get("type"), "score": result.get("score"), "scoreText": result.get("scoreText"),
                "levelTime": result.get("levelTime"), "stateHash": result.get("stateHash"),
                "automaticScore": automatic.get("score"), "automaticCups": automatic.get("cups")}
+    if ghost:
+        # Shown beside the player's best on a time trial when the setting AuthorGhost is on.
+        summary["ghost"] = ghost
     with open(result_path, "w", encoding="utf-8") as f:
         json.dump(summary, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -310,7 +332,7 @@ def main(argv=None):
             sys.exit("author: which level?")
         for level in todo:
             best, inputs, history, automatic = optimise(args.bin, level, args.car, args.episodes, args.seconds, pool)
-            save_run(level, args.car, best, inputs, automatic, args.out)
+            save_run(level, args.car, best, inputs, automatic, args.out, args.bin)
             print(json.dumps({"level": level, "best": best, "generations": len(history) - 1}, ensure_ascii=False))
     finally:
         pool.close()

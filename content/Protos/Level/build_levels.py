@@ -31,7 +31,9 @@ START_HEIGHT = 0.46
 def load_measured():
     if os.path.exists(MEASURED_PATH):
         with open(MEASURED_PATH) as f:
-            return json.load(f)
+            measured = json.load(f)
+        measured.pop("generatedBy", None)
+        return measured
     return {}
 
 
@@ -380,6 +382,8 @@ def build_time(measured):
                    (80, 80), (100, 50), (90, 20), (60, 20), (60, 55)], None),
         ("山丘冲刺", [(0, 50), (0, 130), (0, 170), (40, 200), (90, 205), (140, 190), (160, 150), (160, 90),
                    (160, 40)], [("RoadSlope", 0, 90, 0), ("RampSmall", 160, 120, 180)]),
+        ("长弯冲刺", [(0, 60), (10, 125), (40, 170), (90, 195), (145, 190), (185, 155), (200, 100), (190, 45),
+                   (160, 10)], [("RampSmall", 5, 92, 9)]),
     ]
     keys = []
     for i, (name, gates, pieces) in enumerate(courses, start=1):
@@ -568,7 +572,8 @@ def merge_measured(path):
             if r.get("outcome") == "win" and "level" in r:
                 measured[r["level"]] = round(r["score"], 2)
     with open(MEASURED_PATH, "w") as f:
-        json.dump(dict(sorted(measured.items())), f, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/Level/build_levels.py --measured RUNS",
+                   **dict(sorted(measured.items()))}, f, indent=1)
         f.write("\n")
 
 

@@ -8,15 +8,25 @@ import copy
 import json
 import math
 import os
+import sys
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.dirname(CONTENT)
+
+
+def generated_by():
+    """The command that writes the files of this run ("python3 content/Protos/Level/build_levels.py"),
+    kept in each file under "generatedBy" so a hand edit is not made where it would be overwritten.
+    The readers skip the key."""
+    script = os.path.relpath(os.path.abspath(sys.argv[0]), ROOT)
+    return "python3 " + script
 
 
 def write_json(rel, data):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": generated_by(), **data}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
@@ -172,7 +182,7 @@ def hills_height(x, z):
 def write_hills():
     n = HILLS_N
     heights = [hills_height(i / (n - 1), j / (n - 1)) for j in range(n) for i in range(n)]
-    lines = ["# rolling hills around a flat plaza (made by vocab.py)"]
+    lines = ["# rolling hills around a flat plaza (made by vocab.py); generatedBy: " + generated_by()]
     # OBJ files are right-handed: x is written mirrored, so the model lands on the collider's
     # grid (which runs over +x and +z) once the loader mirrors it back.
     for j in range(n):

@@ -18,6 +18,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "engine/ui/UiService.h"
+#include "game/compliance/AuthMgr.h"
+#include "game/compliance/AuthUtils.h"
+#include "game/compliance/PopPanel.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GamePanel.h"
 #include "game/level/GameStartPanel.h"
@@ -256,6 +259,48 @@ TEST_F(TextFit, GameScreensShowWholeTextsInBothLanguages) {
                 LevelManager::Instance()->CarDestroy();
             RunSeconds(6);
             ExpectWholeTexts("results");
+        }
+    }
+}
+
+TEST_F(TextFit, CompliancePanelsShowWholeTextsInBothLanguages) {
+    // Every view of the identity form, every message of the real-name rules, the consent popup
+    // and the quit and login prompts of the channels.
+    const char* messages[] = {AuthMgr::kPlayTimeMessage,
+                              "您未满8岁，不能消费",
+                              "您未满16岁，单次消费金额不能超过50元",
+                              "您未满16岁，本月累计消费不能超过200元",
+                              "您未满18岁，单次消费金额不能超过100元",
+                              "您未满18岁，本月累计消费不能超过400元"};
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        NewScene("Compliance");
+        GameObject* form = AuthUtils::LoadPanel("Tour_ForceAuthPanel");
+        ASSERT_NE(form, nullptr);
+        for (const char* view : {"AuthGroup", "ErrorGroup", "ServiceErrorGroup"}) {
+            for (const char* other : {"AuthGroup", "ErrorGroup", "ServiceErrorGroup"})
+                engine::ui::FindByPath(std::string("Tour_ForceAuthPanel/") + other)->SetActive(other == view);
+            RunFrames(2);
+            ExpectWholeTexts(view);
+        }
+        engine::Object::DestroyImmediate(form);
+        for (const char* message : messages) {
+            PopPanel* pop = PopPanel::Show(message, [] {});
+            ASSERT_NE(pop, nullptr);
+            RunFrames(2);
+            ExpectWholeTexts(message);
+            engine::Object::DestroyImmediate(pop->GetGameObject());
+        }
+        for (const char* prompt :
+             {"Protos/UI/ExitPanel", "Protos/SDK/OppoLoginPopUp", "Protos/SDK/TamselSDK"}) {
+            GameObject* go = engine::Instantiate(std::string(prompt));
+            ASSERT_NE(go, nullptr) << prompt;
+            if (GameObject* consent = engine::ui::FindByPath("TamselSDK/TMSDKCanvas/PrivacyPopUp"))
+                consent->SetActive(true);
+            RunFrames(2);
+            ExpectWholeTexts(prompt);
+            engine::Object::DestroyImmediate(go);
         }
     }
 }
