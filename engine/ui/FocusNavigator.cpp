@@ -215,6 +215,8 @@ void FocusNavigator::PressFocused(bool down) {
     if (!pressing_) return;
     pressing_ = false;
     ui_.ReleaseWith(kFocusPointer, s ? s->GetGameObject() : nullptr);
+    // The click may have opened another page: what the focus can reach is laid out anew.
+    ui_.LayoutNow();
 }
 
 void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
@@ -226,8 +228,26 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
         input.UseKeyDown(KeyCode::Escape);
         input.UsePadButtonDown(PadButton::B);
         if (ui_.PressWith(kFocusPointer, b->GetGameObject())) ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        ui_.LayoutNow();
         return;
     }
+}
+
+bool FocusNavigator::SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates) {
+    // Three in four of either side's controls in common: a button shown or hidden since (an
+    // offer that came up) still makes it the same screen.
+    size_t common = 0, live = 0;
+    for (const Ref<GameObject>& g : r.screen) {
+        GameObject* go = g.Get();
+        if (!go) continue;
+        ++live;
+        for (Selectable* c : candidates)
+            if (c->GetGameObject() == go) {
+                ++common;
+                break;
+            }
+    }
+    return common * 4 >= live * 3 && common * 4 >= candidates.size() * 3;
 }
 
 void FocusNavigator::CaptureKey(std::function<void(KeyCode)> done) {
@@ -288,8 +308,7 @@ void FocusNavigator::Update(bool editing) {
         // opened it), else its first control; only while the player is on the keys.
         if (current) {
             current->SetFocused(false);
-            std::erase_if(history_, [&](const Ref<GameObject>& r) { return !r || r.Get() == current->GetGameObject(); });
-            history_.emplace_back(current->GetGameObject());
+            history_.push_back({current->GetGameObject(), lastScreen_});
             if (history_.size() > 16) history_.erase(history_.begin());
         }
         focused_ = nullptr;
@@ -297,8 +316,9 @@ void FocusNavigator::Update(bool editing) {
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
             current = candidates.front();
             for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-                auto* s = it->Get() ? it->Get()->GetComponent<Selectable>() : nullptr;
-                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end()) {
+                auto* s = it->control ? it->control->GetComponent<Selectable>() : nullptr;
+                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end() &&
+                    SameScreen(*it, candidates)) {
                     current = s;
                     break;
                 }
@@ -309,6 +329,8 @@ void FocusNavigator::Update(bool editing) {
     } else if (!wasShown && (move != Move::None || pressDown)) {
         Focus(current);
     }
+    lastScreen_.clear();
+    for (Selectable* c : candidates) lastScreen_.emplace_back(c->GetGameObject());
     if (cancel) Cancel(candidates);
     if (!current || !wasShown) return;
     if (move != Move::None) {

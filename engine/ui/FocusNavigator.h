@@ -67,7 +67,15 @@ class FocusNavigator {
     bool shown_ = false;
     bool pressing_ = false;
     int stickX_ = 0, stickY_ = 0;  // the left stick's last direction, for its edges
-    std::vector<Ref<GameObject>> history_;  // controls focused before, newest last
+    // The control each screen had when it went away, with the controls that screen showed, so
+    // the same screen coming back (a popup closed, a page reopened) gets its control again.
+    struct Remembered {
+        Ref<GameObject> control;
+        std::vector<Ref<GameObject>> screen;
+    };
+    static bool SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates);
+    std::vector<Remembered> history_;  // newest last
+    std::vector<Ref<GameObject>> lastScreen_;  // the controls on screen when the focus last looked
     std::function<void(KeyCode)> capture_;
     bool captureArmed_ = false;  // the press that asked for the capture has come up
 };

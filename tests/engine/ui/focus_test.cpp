@@ -156,6 +156,32 @@ TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
     EXPECT_EQ(FocusedName(), "Back") << "closing the popup gives the focus back to where it was";
 }
 
+TEST_F(Focus, APageThatComesBackGetsTheControlItHadAndANewPageStartsAtItsFirst) {
+    GameObject* pageA = uitest::MakeRect("PageA", canvas, {}, {1920, 1080});
+    GameObject* pageB = uitest::MakeRect("PageB", canvas, {}, {1920, 1080});
+    MakeButton("A1", pageA, {-300, 0});
+    Button* open = MakeButton("A2", pageA, {300, 0});
+    Button* bar = MakeButton("Bar", canvas, {700, 450}, {150, 100});  // on every page, first in order
+    Button* back = MakeButton("Back", pageB, {-700, 450}, {150, 100});
+    back->back = true;
+    MakeButton("B1", pageB, {0, 0});
+    pageB->SetActive(false);
+    open->onClick.Add([&] { pageA->SetActive(false), pageB->SetActive(true); });
+    back->onClick.Add([&] { pageB->SetActive(false), pageA->SetActive(true); });
+    (void)bar;
+    RunFrames(1);
+    Tap(KeyCode::Tab);
+    Tap(KeyCode::Tab);
+    Tap(KeyCode::Tab);
+    ASSERT_EQ(FocusedName(), "A2");
+    Tap(KeyCode::Return);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Back") << "a page not seen before: its first control";
+    Tap(KeyCode::Escape);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "A2") << "back on the first page, where the focus was";
+}
+
 TEST_F(Focus, ADrivingScreenKeepsTheArrowsForTheGame) {
     GameObject* go = uitest::MakeImage("Accel", canvas, {700, -350}, {200, 200});
     auto* hold = go->AddComponent<Button>();
