@@ -1,6 +1,6 @@
 // 3,000 CJK glyphs into the UI's glyph atlas (render, pack, copy into the atlas texture)
 // against a bare FreeType loop that loads and renders the same glyphs and does nothing
-// with them. The ratio is what the atlas adds on top of rasterising (we aim at 1.5 or less).
+// with them. The ratio is what the atlas adds on top of rasterising (we aim at 1.1 or less).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>

@@ -15,6 +15,7 @@
 #include "game/level/GameText.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/LevelLauncher.h"
 #include "game/profile/Controls.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"
@@ -172,7 +173,7 @@ void SceneDataManager::MenuScene(bool GoMenu) {
     engine::SceneManager::LoadScene("MenuScene");
 }
 
-void SceneDataManager::GameScene() { engine::SceneManager::LoadScene("cece"); }
+void SceneDataManager::GameScene() { engine::SceneManager::LoadScene(LevelLauncher::kGameScene); }
 void SceneDataManager::CarRoom() { engine::SceneManager::LoadScene("ShowRoom"); }
 
 }  // namespace Crashline

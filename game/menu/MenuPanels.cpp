@@ -11,6 +11,7 @@
 #include "game/menu/ScreenHelpers.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
