@@ -124,15 +124,20 @@ FocusNavigator::Move FocusNavigator::ReadMove() {
     bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     if (Input::GetKeyDown(KeyCode::Tab)) return shift ? Move::Previous : Move::Next;
     if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
-    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft)) return Move::Left;
-    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight)) return Move::Right;
+    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown))
+        return Move::Down;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft))
+        return Move::Left;
+    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight))
+        return Move::Right;
     // The stick moves once each time it is pushed past half-way.
     auto dir = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
     int x = dir(Input::GetPadAxis(PadAxis::LeftX)), y = dir(Input::GetPadAxis(PadAxis::LeftY));
     Move m = Move::None;
-    if (y != stickY_ && y != 0) m = y > 0 ? Move::Up : Move::Down;
-    else if (x != stickX_ && x != 0) m = x > 0 ? Move::Right : Move::Left;
+    if (y != stickY_ && y != 0)
+        m = y > 0 ? Move::Up : Move::Down;
+    else if (x != stickX_ && x != 0)
+        m = x > 0 ? Move::Right : Move::Left;
     stickX_ = x;
     stickY_ = y;
     return m;
@@ -144,8 +149,10 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
     if (!current || at == from.end()) return from.front();
     if (move == Move::Next) return ++at == from.end() ? from.front() : *at;
     if (move == Move::Previous) return at == from.begin() ? from.back() : *(at - 1);
-    Vector2 d = move == Move::Up ? Vector2{0, 1} : move == Move::Down ? Vector2{0, -1}
-                : move == Move::Left ? Vector2{-1, 0} : Vector2{1, 0};
+    Vector2 d = move == Move::Up     ? Vector2{0, 1}
+                : move == Move::Down ? Vector2{0, -1}
+                : move == Move::Left ? Vector2{-1, 0}
+                                     : Vector2{1, 0};
     Vector2 c = RectOf(current).Center();
     // Controls in line that way (overlapping it across the move) come first, nearest first: a
     // wide button below is "down" even when its centre is off to the side, and a link just above
@@ -185,12 +192,16 @@ void FocusNavigator::ScrollIntoView(Selectable* s) {
     Rect v = view->WorldRect(), r = RectOf(s);
     Vector2 shift;  // screen pixels the content moves
     if (list->vertical) {
-        if (r.y + r.height > v.y + v.height) shift.y = (v.y + v.height) - (r.y + r.height);
-        else if (r.y < v.y) shift.y = v.y - r.y;
+        if (r.y + r.height > v.y + v.height)
+            shift.y = (v.y + v.height) - (r.y + r.height);
+        else if (r.y < v.y)
+            shift.y = v.y - r.y;
     }
     if (list->horizontal) {
-        if (r.x < v.x) shift.x = v.x - r.x;
-        else if (r.x + r.width > v.x + v.width) shift.x = (v.x + v.width) - (r.x + r.width);
+        if (r.x < v.x)
+            shift.x = v.x - r.x;
+        else if (r.x + r.width > v.x + v.width)
+            shift.x = (v.x + v.width) - (r.x + r.width);
     }
     if (shift.SqrMagnitude() == 0) return;
     RectTransform* content = list->content.Get();
@@ -227,7 +238,8 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
         // The press is the back button's: the quit prompt that Esc also opens stays shut.
         input.UseKeyDown(KeyCode::Escape);
         input.UsePadButtonDown(PadButton::B);
-        if (ui_.PressWith(kFocusPointer, b->GetGameObject())) ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        if (ui_.PressWith(kFocusPointer, b->GetGameObject()))
+            ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
         ui_.LayoutNow();
         return;
     }
@@ -353,8 +365,10 @@ void FocusNavigator::Draw(OverlayBatch& batch) {
     auto frame = [&](Rect o, float width, Color c) {
         const Rect uv{0, 0, 1, 1};
         batch.AddQuad({o.x, o.y, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
         batch.AddQuad({o.x + o.width - width, o.y + width, width, o.height - 2 * width}, uv, c, nullptr,
                       std::nullopt, kFrameSortOrder);
     };

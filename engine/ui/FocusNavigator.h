@@ -74,7 +74,7 @@ class FocusNavigator {
         std::vector<Ref<GameObject>> screen;
     };
     static bool SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates);
-    std::vector<Remembered> history_;  // newest last
+    std::vector<Remembered> history_;          // newest last
     std::vector<Ref<GameObject>> lastScreen_;  // the controls on screen when the focus last looked
     std::function<void(KeyCode)> capture_;
     bool captureArmed_ = false;  // the press that asked for the capture has come up

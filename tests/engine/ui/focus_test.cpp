@@ -206,7 +206,8 @@ TEST_F(Focus, AControlScrolledOutOfItsListIsScrolledIntoViewWhenFocused) {
     auto* list = view->AddComponent<ScrollRect>();
     list->content = crt;
     list->horizontal = false;
-    for (int i = 0; i < 6; ++i) MakeButton("Item" + std::to_string(i), content, {0, 375.0f - 150.0f * i}, {380, 140});
+    for (int i = 0; i < 6; ++i)
+        MakeButton("Item" + std::to_string(i), content, {0, 375.0f - 150.0f * i}, {380, 140});
     RunFrames(1);
     Tap(KeyCode::Tab);
     ASSERT_EQ(FocusedName(), "Item0");
