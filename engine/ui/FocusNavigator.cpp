@@ -26,6 +26,8 @@ constexpr int kFrameSortOrder = 1 << 20;  // canvases sort up to 32767
 constexpr float kFrameWidth = 6.0f;
 const Color kFrameColor{1.0f, 0.84f, 0.1f, 1.0f};
 const Color kFrameShadow{0.0f, 0.0f, 0.0f, 0.7f};
+// Controls centred above this share of the screen's height belong to the bar across its top.
+constexpr float kTopBarShare = 0.86f;
 // Controls whose centres are this close in height share a row of the reading order.
 constexpr float kRowTolerance = 24.0f;
 
@@ -245,6 +247,15 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
     }
 }
 
+Selectable* FocusNavigator::FirstOfPage(const std::vector<Selectable*>& candidates) const {
+    // The page's own controls before the bar across the top of the screen (back, balances,
+    // settings), which is one press of Up away.
+    float top = ui_.ScreenSize().y * kTopBarShare;
+    for (Selectable* s : candidates)
+        if (RectOf(s).Center().y < top) return s;
+    return candidates.front();
+}
+
 bool FocusNavigator::SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates) {
     // Three in four of either side's controls in common: a button shown or hidden since (an
     // offer that came up) still makes it the same screen.
@@ -326,7 +337,7 @@ void FocusNavigator::Update(bool editing) {
         focused_ = nullptr;
         current = nullptr;
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
-            current = candidates.front();
+            current = FirstOfPage(candidates);
             for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
                 auto* s = it->control ? it->control->GetComponent<Selectable>() : nullptr;
                 if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end() &&

@@ -153,7 +153,7 @@ TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
     Tap(KeyCode::Escape);
     EXPECT_EQ(clicks.back(), "Close");
     RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Back") << "closing the popup gives the focus back to where it was";
+    EXPECT_EQ(FocusedName(), "Play") << "closing the popup gives the focus back to where it was";
 }
 
 TEST_F(Focus, APageThatComesBackGetsTheControlItHadAndANewPageStartsAtItsFirst) {
@@ -171,12 +171,12 @@ TEST_F(Focus, APageThatComesBackGetsTheControlItHadAndANewPageStartsAtItsFirst) 
     (void)bar;
     RunFrames(1);
     Tap(KeyCode::Tab);
-    Tap(KeyCode::Tab);
+    EXPECT_EQ(FocusedName(), "A1") << "the page's first control, not the bar's";
     Tap(KeyCode::Tab);
     ASSERT_EQ(FocusedName(), "A2");
     Tap(KeyCode::Return);
     RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Back") << "a page not seen before: its first control";
+    EXPECT_EQ(FocusedName(), "B1") << "a page not seen before: its first control below the top bar";
     Tap(KeyCode::Escape);
     RunFrames(1);
     EXPECT_EQ(FocusedName(), "A2") << "back on the first page, where the focus was";
