@@ -60,7 +60,7 @@ struct RenderSettings {
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
     float shadowDistance = 60.0f;
-    /// Benchmarks: wait for the GPU after each pass and report the passes' times in the stats
+    /// Benchmarks: wait for the GPU after each pass and report the passes' CPU times in the stats
     /// (slows the frame down; never on in play).
     bool timePasses = false;
 };
@@ -87,7 +87,8 @@ struct RenderStats {
     /// Triangles submitted by the cameras and by the shadow pass.
     int64_t triangles = 0, shadowTriangles = 0;
     int64_t framesDrawn = 0;
-    /// Milliseconds per pass, only with RenderSettings::timePasses (else 0).
+    /// CPU milliseconds per pass summed over all threads (the driver's too), only with
+    /// RenderSettings::timePasses (else 0).
     double shadowMs = 0, sceneMs = 0, postMs = 0, overlayMs = 0;
 };
 
@@ -109,6 +110,13 @@ class RenderService final : public Service {
     /// fills it anyway, for tests that read what the UI submitted.
     bool OverlayDrawn() const;
     void KeepOverlay(bool keep) { keepOverlay_ = keep; }
+    /// Makes the null backend do every frame's CPU work of a drawn frame (the UI's overlay and
+    /// the scene walk that gathers, culls and sorts what the cameras see) and then draw nothing:
+    /// the baseline the render benchmarks compare drawing with.
+    void WalkOnNull(bool walk) {
+        walkOnNull_ = walk;
+        keepOverlay_ = keepOverlay_ || walk;
+    }
     /// The current render target size in pixels (window drawable, offscreen target, or the
     /// configured size for the null backend; 1920 x 1080 by default).
     Vector2 ScreenSize() const;
@@ -180,6 +188,8 @@ class RenderService final : public Service {
     RenderEnvironment environment_;
     OverlayBatch overlay_;
     bool keepOverlay_ = false;
+    bool walkOnNull_ = false;
+    size_t walked_ = 0;
     RenderStats stats_;
     RenderBackendKind kind_ = RenderBackendKind::None;
     std::unique_ptr<RenderBackend> backend_;

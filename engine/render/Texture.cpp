@@ -60,6 +60,24 @@ void Texture::Decode() const {
     if (data) stbi_image_free(data);
 }
 
+std::shared_ptr<Texture> Texture::Alpha(int width, int height, int maxHeight) {
+    auto t = std::make_shared<Texture>();
+    t->format_ = TextureFormat::Alpha8;
+    t->width_ = std::max(width, 0);
+    t->height_ = std::max(height, 0);
+    t->pixels_.reserve(static_cast<size_t>(t->width_) * static_cast<size_t>(std::max(maxHeight, t->height_)));
+    t->pixels_.assign(static_cast<size_t>(t->width_) * t->height_, 0);
+    return t;
+}
+
+void Texture::ExtendHeight(int height) {
+    if (height <= height_) return;
+    if (!encoded_.empty()) Decode();
+    pixels_.resize(static_cast<size_t>(width_) * height * BytesPerTexel(), 0);
+    height_ = height;
+    ++version_;
+}
+
 const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white = [] {
         auto t = FromRGBA(1, 1, {255, 255, 255, 255});
@@ -74,6 +92,7 @@ Color Texture::GetPixel(int x, int y) const {
     if (!encoded_.empty()) Decode();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    if (format_ == TextureFormat::Alpha8) return Color::FromRGBA32(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::FromRGBA32(p[0], p[1], p[2], p[3]);
 }
@@ -89,21 +108,23 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     }
     width_ = width;
     height_ = height;
+    format_ = TextureFormat::RGBA8;
     encoded_.clear();
     pixels_ = std::move(rgba);
     ++version_;
 }
 
-void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
-    if (!rgba || w <= 0 || h <= 0) return;
+void Texture::UpdateRegion(int x, int y, int w, int h, const uint8_t* texels) {
+    if (!texels || w <= 0 || h <= 0) return;
     if (!encoded_.empty()) Decode();
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    const size_t bpp = static_cast<size_t>(BytesPerTexel());
     for (int row = y0; row < y1; ++row) {
-        const uint8_t* src = rgba + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4;
-        uint8_t* dst = &pixels_[(static_cast<size_t>(row) * width_ + x0) * 4];
-        std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+        const uint8_t* src = texels + (static_cast<size_t>(row - y) * w + (x0 - x)) * bpp;
+        uint8_t* dst = &pixels_[(static_cast<size_t>(row) * width_ + x0) * bpp];
+        std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * bpp);
     }
     ++version_;
 }

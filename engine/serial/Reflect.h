@@ -40,27 +40,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/serial/Asset.h"
+#include "engine/serial/JsonFwd.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class GameObject;
-
-/// A shared asset (sprite, clip, material, mesh ...) named by its resource path.
-template <class A>
-struct Asset {
-    std::string path;
-    std::shared_ptr<A> ptr;
-
-    Asset() = default;
-    explicit Asset(std::string p) : path(std::move(p)), ptr(path.empty() ? nullptr : Resources::Load<A>(path)) {}
-    Asset(std::string p, std::shared_ptr<A> a) : path(std::move(p)), ptr(std::move(a)) {}
-    A* Get() const { return ptr.get(); }
-    A* operator->() const { return ptr.get(); }
-    explicit operator bool() const { return ptr != nullptr; }
-    bool operator==(const Asset& o) const { return ptr == o.ptr && path == o.path; }
-};
 
 /// What a reader needs while it reads one file: ids of the file's objects and components,
 /// templates by path, and where to report the first error.

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

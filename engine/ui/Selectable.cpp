@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

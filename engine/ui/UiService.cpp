@@ -22,6 +22,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

@@ -22,6 +22,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/ui/MotionScaleUnit.h"
 #include "game/ui/SoundManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

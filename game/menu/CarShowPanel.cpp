@@ -20,6 +20,7 @@
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

@@ -1,6 +1,7 @@
 #include "game/ui/AutoLocalizationImage.h"
 
 #include "engine/localization/Localization.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

@@ -3,6 +3,8 @@
 // watched through a channel pays the video button that asked, once.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "fuzz/serial/FuzzScene.h"
 #include "tests/support/AppFixture.h"
+#include "engine/serial/Reflect.h"
 
 namespace {
 
