@@ -1,5 +1,6 @@
 // crashline: the game. A window by default; --headless runs the same loop with null
 // backends as fast as it can and prints a JSON summary when it ends.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/UiHelpers.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PublisherLayer.h"
 #include "game/level/LevelLauncher.h"
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
     if (scene != engine::SceneManager::BuildScenes().front()) Crashline::PublisherLayer::StartIfConsented();
 
     // Headless runs without a limit stop after a minute (autoplay: ten minutes), so nothing hangs.
-    double headlessLimit = opt.autoplay ? 600.0 : 60.0;
+    double headlessLimit = opt.autoplay || !opt.replay.empty() ? 600.0 : 60.0;
     double limit = opt.seconds > 0 ? opt.seconds : (opt.headless && opt.frames == 0 ? headlessLimit : 0.0);
     bool screenshotTaken = opt.screenshot.empty();
     auto takeScreenshot = [&] {
@@ -144,7 +146,13 @@ int main(int argc, char** argv) {
         app.RunFrame();
         screenshotTaken = true;
     };
+    size_t nextClick = 0;
+    std::stable_sort(opt.clicks.begin(), opt.clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     while (!app.QuitRequested()) {
+        while (nextClick < opt.clicks.size() && engine::Time::UnscaledNow() >= opt.clicks[nextClick].at - 1e-9) {
+            const std::string& path = opt.clicks[nextClick++].path;
+            if (!engine::ui::Click(path)) engine::Log::Warning("app", "--click: \"{}\" could not be pressed", path);
+        }
         if (!screenshotTaken && opt.screenshotAt >= 0 &&
             engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)
             takeScreenshot();
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
     engine::RememberWindow(app.Get<engine::RenderService>());
 
     // Autoplay prints its own single result line.
-    if (opt.headless && !opt.autoplay) {
+    if (opt.headless && !opt.autoplay && opt.replay.empty()) {
         nlohmann::json summary;
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         summary["scene"] = active ? active->Name() : "";

@@ -260,7 +260,7 @@ def main():
     d.rounded_rectangle(s(0, 0, 255, 255), radius=40 * SS, fill=PANEL)
     save(img, "panel", 256, 256)
     with open(os.path.join(OUT, "panel.json"), "w") as f:  # nine-sliced where a panel is stretched
-        f.write('{"border": [40, 40, 40, 40]}\n')
+        f.write('{"generatedBy": "python3 scripts/make_sprites.py", "border": [40, 40, 40, 40]}\n')
     img, d = canvas(64, 64)
     d.ellipse(s(4, 4, 60, 60), fill=GOLD)
     d.ellipse(s(16, 16, 48, 48), outline=(200, 140, 10, 255), width=5 * SS)
@@ -295,7 +295,7 @@ def shell_sprites():
     img.alpha_composite(band)
     save(img, "popup_frame", 256, 256)
     with open(os.path.join(OUT, "popup_frame.json"), "w") as f:
-        json.dump({"border": [64, 64, 64, 64]}, f)
+        json.dump({"generatedBy": "python3 scripts/make_sprites.py", "border": [64, 64, 64, 64]}, f)
         f.write("\n")
     img, d = button("btn_wide_gray", (95, 105, 125, 255), 480, 160, 40)
     save(img, "btn_wide_gray", 480, 160)

@@ -1,7 +1,8 @@
 // One 1280 x 720 frame of a 200-object scene with soft shadows, bloom, tone mapping,
 // vignette and a few particle systems, drawn offscreen on this machine's GL (Mesa's
 // llvmpipe on CI) and waited for; against the same scene on the null backend, which runs
-// the same frame loop and draws nothing. Prints milliseconds per frame for both and the ratio.
+// the same frame loop and the same scene walk (gathering, culling, sorting) and draws nothing.
+// Prints milliseconds per frame for both, wall and CPU (every thread), and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderService.h"
+#include "bench/render/NullFrame.h"
 
 namespace {
 
@@ -92,7 +94,7 @@ std::unique_ptr<App> MakeApp(bool offscreen) {
     return app;
 }
 
-double g_offscreenMs = 0, g_headlessMs = 0, g_buildMs = 0;
+double g_offscreenMs = 0, g_headlessMs = 0, g_buildMs = 0, g_offscreenCpuMs = 0, g_headlessCpuMs = 0;
 
 void BM_OffscreenFrame(benchmark::State& state) {
     auto app = MakeApp(true);
@@ -105,17 +107,22 @@ void BM_OffscreenFrame(benchmark::State& state) {
     if (const char* shot = std::getenv("CRASHLINE_BENCH_SHOT")) rs.RequestScreenshot(shot);
     app->RunFrames(3);  // uploads and first-use compiles stay out of the figure
     rs.Finish();
+    double cpu0 = benchrender::ProcessCpuSeconds();
     for (auto _ : state) {
         app->RunFrame();
         rs.Finish();
     }
+    g_offscreenCpuMs = (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
     state.counters["drawCalls"] = rs.Stats().drawCalls;
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
     auto app = MakeApp(false);
+    app->Get<RenderService>().WalkOnNull(true);
     app->RunFrames(3);
+    double cpu0 = benchrender::ProcessCpuSeconds();
     for (auto _ : state) app->RunFrame();
+    g_headlessCpuMs = (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
 }
 
 // The CPU half of a drawn frame: gathering, culling and sorting what the cameras see.
@@ -156,8 +163,10 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "1280x720 frame, %d objects, shadows + post: offscreen %.3f ms, headless %.3f ms, ratio %.1f\n",
-        kObjects, g_offscreenMs, g_headlessMs, g_headlessMs > 0 ? g_offscreenMs / g_headlessMs : 0.0);
+        "1280x720 frame, %d objects, shadows + post: offscreen %.3f ms (%.3f ms CPU, all threads), null backend "
+        "with the same walk %.3f ms (%.3f ms CPU), ratio %.1f (CPU %.1f)\n",
+        kObjects, g_offscreenMs, g_offscreenCpuMs, g_headlessMs, g_headlessCpuMs,
+        g_headlessMs > 0 ? g_offscreenMs / g_headlessMs : 0.0, g_headlessCpuMs > 0 ? g_offscreenCpuMs / g_headlessCpuMs : 0.0);
     std::printf("of which gathering, culling and sorting on the CPU: %.3f ms\n", g_buildMs);
     benchmark::Shutdown();
     return 0;

@@ -1,13 +1,12 @@
 // The real game scene: the first level driven by the automatic driver, stopped at a fixed
 // moment (the car on the course, the driving HUD on top) and drawn offscreen at 1280 x 720 on
 // this machine's GL (Mesa's llvmpipe on CI), each frame waited for. The baseline is the same
-// frames on the null backend, which runs the same frame loop and draws nothing. Cases: shadows
+// frames on the null backend, which runs the same frame loop and the same scene walk (the HUD's
+// overlay, gathering, culling, sorting) and draws nothing. Wall and CPU time (every thread). Cases: shadows
 // and post-processing on (what a capable device gets), and both off (the low tier). Prints
 // milliseconds per frame, the ratio to the baseline, the CPU time of all threads per frame and
 // (with CRASHLINE_BENCH_PASSES set) the CPU time of each pass.
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "engine/render/RenderService.h"
 #include "game/level/AutoPlayer.h"
 #include "game/profile/PlayerDataManager.h"
+#include "bench/render/NullFrame.h"
 
 namespace {
 
@@ -84,6 +84,7 @@ std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
     // GL starts only now, so the run up to the moment is not drawn.
     rs.offscreen = offscreen;
     s->app->Get<RenderService>().Configure(rs);
+    s->app->Get<RenderService>().WalkOnNull(!offscreen);
     s->app->RunFrames(3);  // uploads and first-use compiles stay out of the figure
     s->app->Get<RenderService>().Finish();
     return s;
@@ -91,14 +92,9 @@ std::unique_ptr<Scene> MakeScene(bool offscreen, bool shadows, bool post) {
 
 std::map<std::string, double> g_ms, g_cpuMs;
 
-// CPU seconds of every thread of the process: the software rasteriser's work wherever it ran,
-// which a busy machine stretches in wall time but not in sum.
-double ProcessCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
+// CPU seconds of every thread: the software rasteriser's work wherever it ran, which a busy
+// machine stretches in wall time but not in sum.
+using benchrender::ProcessCpuSeconds;
 std::map<std::string, RenderStats> g_stats;
 
 void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, bool shadows, bool post) {
@@ -176,19 +172,23 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = 0;
+    double base = 0, baseCpu = 0;
     for (auto& [name, ms] : g_ms)
-        if (name.find("Null_") != std::string::npos) base = ms;
-    std::printf("\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend, %.3f ms)\n", kLevel,
-                kMoment, base);
-    std::printf("%-24s %9s %7s %11s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "draws",
-                "shadow", "scene", "post", "overlay");
+        if (name.find("Null_") != std::string::npos) {
+            base = ms;
+            baseCpu = g_cpuMs[name.substr(0, name.find("/min_time"))];
+        }
+    std::printf("\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend with the same walk, %.3f ms, "
+                "%.3f ms CPU)\n",
+                kLevel, kMoment, base, baseCpu);
+    std::printf("%-24s %9s %7s %11s %9s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "cpu ratio",
+                "draws", "shadow", "scene", "post", "overlay");
     for (auto& [name, ms] : g_ms) {
         if (name.find("Null_") != std::string::npos) continue;
         std::string key = name.substr(0, name.find("/min_time"));
         const RenderStats& s = g_stats[key];
-        std::printf("%-24s %9.3f %7.1f %11.3f %6d", key.substr(key.find('/') + 1).c_str(), ms,
-                    base > 0 ? ms / base : 0.0, g_cpuMs[key], s.drawCalls);
+        std::printf("%-24s %9.3f %7.1f %11.3f %9.1f %6d", key.substr(key.find('/') + 1).c_str(), ms,
+                    base > 0 ? ms / base : 0.0, g_cpuMs[key], baseCpu > 0 ? g_cpuMs[key] / baseCpu : 0.0, s.drawCalls);
         if (s.shadowMs + s.sceneMs + s.postMs + s.overlayMs > 0)
             std::printf(" %8.3f %8.3f %8.3f %8.3f", s.shadowMs, s.sceneMs, s.postMs, s.overlayMs);
         std::printf("\n");

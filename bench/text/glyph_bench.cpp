@@ -1,6 +1,6 @@
 // 3,000 CJK glyphs into the UI's glyph atlas (render, pack, copy into the atlas texture)
 // against a bare FreeType loop that loads and renders the same glyphs and does nothing
-// with them. The ratio is what the atlas adds on top of rasterising (we aim at 1.5 or less).
+// with them. The ratio is what the atlas adds on top of rasterising (we aim at 1.1 or less).
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -63,7 +63,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            double ns = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9 / kGlyphs;
+            // CPU time: a shared machine stretches wall time, not the CPU time of this thread.
+            double ns = r.cpu_accumulated_time / static_cast<double>(r.iterations) * 1e9 / kGlyphs;
             if (r.benchmark_name().find("Atlas") != std::string::npos) g_atlasNs = ns;
             if (r.benchmark_name().find("Bare") != std::string::npos) g_bareNs = ns;
         }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 
@@ -86,8 +87,21 @@ void VoiceMixer::Mix(int16_t* out, int frames) {
         else
             ++it;
     }
-    for (size_t i = 0; i < accum_.size(); ++i)
-        out[i] = static_cast<int16_t>(std::clamp<int32_t>(accum_[i], -32768, 32767));
+    // The master bus: unity while the sum stays under the ceiling; a louder frame lowers the
+    // gain just enough at once, and the gain then creeps back to unity.
+    static const float release =
+        1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(AudioClip::kFrequency)));
+    for (size_t f = 0; f + 1 < accum_.size(); f += 2) {
+        const int32_t peak = std::max(std::abs(accum_[f]), std::abs(accum_[f + 1]));
+        if (static_cast<float>(peak) * limiterGain_ > static_cast<float>(kLimiterCeiling))
+            limiterGain_ = static_cast<float>(kLimiterCeiling) / static_cast<float>(peak);
+        for (size_t c = 0; c < 2; ++c) {
+            const auto v = static_cast<int32_t>(static_cast<float>(accum_[f + c]) * limiterGain_);
+            out[f + c] = static_cast<int16_t>(std::clamp<int32_t>(v, -kLimiterCeiling, kLimiterCeiling));
+        }
+        limiterGain_ += (1.0f - limiterGain_) * release;
+        if (limiterGain_ > 0.999f) limiterGain_ = 1.0f;  // back to bit-exact unity
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // Mixes playing voices into 44.1 kHz stereo S16 frames: each voice is read at its own speed
-// (pitch, with linear interpolation), scaled by its volume, summed and clipped. The device
-// thread calls Mix while the main thread starts and stops voices, so every call locks.
+// (pitch, with linear interpolation), scaled by its volume and summed; the sum goes through a
+// peak limiter on the master bus, so a crash over the engine and the music never reaches full
+// scale and crackles (the gain drops at once on a peak, both channels together, and recovers
+// over kLimiterReleaseSeconds). The device thread calls Mix while the main thread starts and
+// stops voices, so every call locks.
 // Internal to engine/audio; the SDL2_mixer backend feeds the device from it.
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,10 @@ class VoiceMixer {
     /// Writes `frames` stereo frames to `out` (overwriting it).
     void Mix(int16_t* out, int frames);
 
+    /// The highest sample the limiter lets out: 1 dB under full scale.
+    static constexpr int32_t kLimiterCeiling = 29204;
+    static constexpr float kLimiterReleaseSeconds = 0.15f;
+
   private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
@@ -39,6 +46,7 @@ class VoiceMixer {
     std::mutex mutex_;
     std::unordered_map<uint64_t, Voice> voices_;
     std::vector<int32_t> accum_;
+    float limiterGain_ = 1.0f;
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ App::~App() {
     g_current = this;
     Impl& s = *impl_;
     s.quitting = true;
-    s.ForEachUpdatable([](Behaviour* b) { Guard("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+    s.ForEachUpdatable(Impl::kAllBehaviours, [](Behaviour* b) { Guard("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
     for (auto& svc : services_) svc->Quit();
     // Destroy every scene's objects (lifecycle callbacks included), then the templates.
     for (auto& sc : s.scenes) {
@@ -128,7 +128,7 @@ void App::RunFrameSteps() {
     while (s.fixedTime + s.fixedDelta <= s.scaledNow + 1e-9) {
         s.fixedTime += s.fixedDelta;
         s.inFixedStep = true;
-        s.ForEachUpdatable([](Behaviour* b) { Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
+        s.ForEachUpdatable(Impl::kFixedUpdateList, [](Behaviour* b) { Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsStep();
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsEvents();
         s.ResumeRoutines(Impl::RoutinePhase::AfterFixedStep);
@@ -140,7 +140,7 @@ void App::RunFrameSteps() {
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->UiEvents();
 
     // Update.
-    s.ForEachUpdatable([](Behaviour* b) { Guard("Update", b, [&] { b->Update(); }); });
+    s.ForEachUpdatable(Impl::kUpdateList, [](Behaviour* b) { Guard("Update", b, [&] { b->Update(); }); });
 
     // Routines waiting for a frame, seconds, a condition or a nested routine.
     s.ResumeRoutines(Impl::RoutinePhase::AfterUpdate);
@@ -152,7 +152,7 @@ void App::RunFrameSteps() {
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->Tweens();
 
     // LateUpdate.
-    s.ForEachUpdatable([](Behaviour* b) { Guard("LateUpdate", b, [&] { b->LateUpdate(); }); });
+    s.ForEachUpdatable(Impl::kLateUpdateList, [](Behaviour* b) { Guard("LateUpdate", b, [&] { b->LateUpdate(); }); });
 
     // Deferred destroys: gone before anything is drawn.
     s.RunDeferredDestroys();
@@ -184,7 +184,7 @@ void App::SendApplicationFocus(bool focused) {
     App* saved = g_current;
     g_current = this;
     impl_->ForEachUpdatable(
-        [focused](Behaviour* b) { Guard("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); }); });
+        Impl::kAllBehaviours, [focused](Behaviour* b) { Guard("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); }); });
     g_current = saved;
 }
 
@@ -195,7 +195,7 @@ void App::SendApplicationPause(bool paused) {
     App* saved = g_current;
     g_current = this;
     impl_->ForEachUpdatable(
-        [paused](Behaviour* b) { Guard("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+        Impl::kAllBehaviours, [paused](Behaviour* b) { Guard("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
     g_current = saved;
 }
 
@@ -227,17 +227,20 @@ bool App::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
 // ---- 3. activation, enabling and Start -------------------------------------------------
 
 template <class F>
-void App::Impl::ForEachUpdatable(F&& fn) {
-    size_t n = updateList.size();
+void App::Impl::ForEachUpdatable(UpdateListId list, F&& fn) {
+    std::vector<UpdateEntry>& entries = updateLists[list];
+    size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-        UpdateEntry e = updateList[i];
+        UpdateEntry e = entries[i];  // a copy: the hook may register others and move the list
         if (!e.Valid()) continue;
         Behaviour* b = e.behaviour;
         if (!b->started_ || !b->enableCalled_ || b->IsDestroying()) continue;
         fn(b);
     }
-    if (deadUpdateEntries > 64 && deadUpdateEntries * 2 > updateList.size()) {
-        std::erase_if(updateList, [](const UpdateEntry& e) { return !e.Valid(); });
+    // Destroyed behaviours leave dead entries; they go in one sweep once they are many.
+    std::vector<UpdateEntry>& all = updateLists[kAllBehaviours];
+    if (deadUpdateEntries > 64 && deadUpdateEntries * 2 > all.size()) {
+        for (auto& l : updateLists) std::erase_if(l, [](const UpdateEntry& x) { return !x.Valid(); });
         deadUpdateEntries = 0;
     }
 }
@@ -245,11 +248,18 @@ void App::Impl::ForEachUpdatable(F&& fn) {
 void App::Impl::RegisterForUpdate(Behaviour* b) {
     if (b->updateSlot_ >= 0) return;
     b->updateSlot_ = 1;
-    UpdateEntry e{b, b->Id(), b->UpdateOrder(), ++updateSeq};
-    // Keep the list sorted by order, then creation; most behaviours share order 0 and append.
-    auto it = std::upper_bound(updateList.begin(), updateList.end(), e,
-                               [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
-    updateList.insert(it, e);
+    UpdateEntry e{b, b->Id(), b->UpdateOrder()};
+    // Keep each list sorted by order, then creation; most behaviours share order 0 and append.
+    auto insert = [&](std::vector<UpdateEntry>& list) {
+        auto it = std::upper_bound(list.begin(), list.end(), e,
+                                   [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
+        list.insert(it, e);
+    };
+    uint8_t hooks = b->Hooks();
+    insert(updateLists[kAllBehaviours]);
+    if (hooks & detail::kFixedUpdateHook) insert(updateLists[kFixedUpdateList]);
+    if (hooks & detail::kUpdateHook) insert(updateLists[kUpdateList]);
+    if (hooks & detail::kLateUpdateHook) insert(updateLists[kLateUpdateList]);
 }
 
 void App::Impl::AwakeAndEnable(Component* c) {

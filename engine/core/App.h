@@ -41,6 +41,8 @@ struct AppConfig {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     /// Tests: OpenURL records the address instead of launching the system opener.
     bool recordUrls = false;
+    /// The program that opens a web address; empty when the system has none (OpenURL then fails).
+    std::string urlOpener = "xdg-open";
     std::string deviceModel = "Crashline Desktop";
     std::string deviceName = "desktop";
     int targetFrameRate = 60;

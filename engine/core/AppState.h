@@ -50,16 +50,19 @@ struct App::Impl {
     void UnloadScene(Scene* scene);
 
     // ---- lifecycle
+    // The pointer with the generation it was registered at: the validity check is one
+    // inline compare against the object table, no lookup call.
     struct UpdateEntry {
         Behaviour* behaviour;
         detail::ObjectId id;
         int order;
-        uint64_t seq;
-        bool Valid() const { return detail::LookupObject(id) == behaviour; }
+        bool Valid() const { return detail::IsLive(id); }
     };
-    std::vector<UpdateEntry> updateList;
-    uint64_t updateSeq = 0;
-    size_t deadUpdateEntries = 0;
+    // Every behaviour (for the application messages), and per hook only the behaviours whose
+    // type overrides it (Component::Hooks), so a pass never visits what would do nothing.
+    enum UpdateListId { kAllBehaviours, kFixedUpdateList, kUpdateList, kLateUpdateList, kUpdateListCount };
+    std::vector<UpdateEntry> updateLists[kUpdateListCount];
+    size_t deadUpdateEntries = 0;  // dead entries in the list of all behaviours; removed in batches
     std::vector<std::pair<Component*, detail::ObjectId>> pendingStart;
 
     void Activate(GameObject* go);    // became active in the hierarchy
@@ -70,7 +73,7 @@ struct App::Impl {
     void RegisterForUpdate(Behaviour* b);
     void RunStarts();
     template <class F>
-    void ForEachUpdatable(F&& fn);
+    void ForEachUpdatable(UpdateListId list, F&& fn);
 
     // ---- destruction
     struct PendingDestroy {

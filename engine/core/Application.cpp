@@ -34,29 +34,35 @@ bool AllowedUrl(std::string_view url) {
 void Application::Quit() { A().State().quitting = true; }
 bool Application::IsQuitting() { return A().State().quitting; }
 
-void Application::OpenURL(std::string_view url) {
+bool Application::OpenURL(std::string_view url) {
     App& app = A();
     if (!AllowedUrl(url)) {
         Log::Warning("core", "OpenURL refused an address that is not http(s) or mailto");
-        return;
+        return false;
+    }
+    const std::string& opener = app.Config().urlOpener;
+    if (opener.empty()) {
+        Log::Warning("core", "OpenURL: this system has no program that opens web addresses");
+        return false;
     }
     app.State().openedUrls.emplace_back(url);
     if (app.Config().recordUrls || app.Config().headless) {
         Log::Info("core", "OpenURL {}", url);
-        return;
+        return true;
     }
     // The system opener gets the address as one argument; no shell is involved.
     std::string arg(url);
-    char prog[] = "xdg-open";
-    char* argv[] = {prog, arg.data(), nullptr};
+    std::string prog = opener;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("core", "OpenURL: could not start xdg-open");
-        return;
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("core", "OpenURL: could not start {}", opener);
+        return false;
     }
-    // Reap it without blocking the frame for long; xdg-open returns quickly.
+    // Reap it without blocking the frame for long; the opener returns quickly.
     int status = 0;
     waitpid(pid, &status, WNOHANG);
+    return true;
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return A().State().openedUrls; }

@@ -19,7 +19,8 @@ public:
     static bool IsQuitting();
     /// Opens a web address with the system opener (xdg-open, no shell), or records it when
     /// the App is set to record (tests). Addresses that are not http(s) or mailto are refused.
-    static void OpenURL(std::string_view url);
+    /// False when the address is refused or no opener could be started, so the caller can say so.
+    static bool OpenURL(std::string_view url);
     static const std::vector<std::string>& OpenedUrls();
 
     static SystemLanguage GetSystemLanguage();

@@ -6,15 +6,46 @@
 //   Start      once, before its first Update (Behaviour only) or first frame
 //   OnDisable  when it or its object is deactivated, and before OnDestroy
 //   OnDestroy  when destroyed, if Awake ran
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
+
+namespace detail {
+/// The per-frame hooks a component's type overrides; the frame loop calls a hook only on
+/// the behaviours whose type has it. A type whose hook cannot be seen from outside (declared
+/// protected or private) counts as overriding it.
+enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+
+template <class T>
+constexpr uint8_t HooksOf() {
+    uint8_t m = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdateHook;
+    } else {
+        m |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kUpdateHook;
+    } else {
+        m |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdateHook;
+    } else {
+        m |= kLateUpdateHook;
+    }
+    return m;
+}
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -43,6 +74,11 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    /// The per-frame hooks of its type (detail::HookBits); every hook unless set by whoever
+    /// made it knowing the type (AddComponent<T>, the scene reader).
+    uint8_t Hooks() const { return hooks_; }
+    void SetHooks(uint8_t hooks) { hooks_ = hooks; }
+
     /// Lifecycle flags, read by the App and by tools.
     bool Awoken() const { return awoken_; }
     bool Started() const { return started_; }
@@ -64,6 +100,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    uint8_t hooks_ = detail::kAllHooks;
 };
 
 }  // namespace engine

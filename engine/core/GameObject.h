@@ -47,6 +47,7 @@ public:
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        c->SetHooks(detail::HooksOf<T>());
         T* raw = c.get();
         AddComponent(std::unique_ptr<Component>(std::move(c)));
         return raw;

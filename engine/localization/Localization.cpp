@@ -24,6 +24,7 @@ class LocalizationState final : public Service {
     int column = -1;  // of `language` in the table
     // Set while nothing is stored and `language` follows the system language.
     std::optional<SystemLanguage> followsSystem;
+    Event<> changed;
 };
 
 LocalizationState* State() {
@@ -104,10 +105,17 @@ void Localization::SetLanguage(std::string_view name) {
         Log::Warning("localization", "unknown language \"{}\"; staying with {}", name, CurrentLanguage(*s));
         return;
     }
+    const std::string before = CurrentLanguage(*s);
     Select(*s, std::string(name));
     s->followsSystem.reset();
     PlayerPrefs::SetString(kLanguageKey, name);
     PlayerPrefs::Save();
+    if (before != name) s->changed.Invoke();
+}
+
+Event<>* Localization::LanguageChanged() {
+    LocalizationState* s = State();
+    return s ? &s->changed : nullptr;
 }
 
 std::string Localization::Get(std::string_view key) {

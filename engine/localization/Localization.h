@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -27,6 +28,9 @@ class Localization {
     /// Selects and stores a language. Names other than "Chinese", "English" or a column of the
     /// table are refused with a warning and the language stays as it was.
     static void SetLanguage(std::string_view name);
+    /// Raised by SetLanguage when the language changes, so what shows a language-dependent
+    /// picture or hides by language follows at once; the current App's, none without an App.
+    static Event<>* LanguageChanged();
     /// The entry for `key` in the current language; `key` itself when the table has no such
     /// entry (or it is empty).
     static std::string Get(std::string_view key);

@@ -16,6 +16,12 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+/// The int nearest to `v`: stops at the int range instead of wrapping.
+inline int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+/// a + b, stopping at the int range instead of overflowing (balances and counters).
+inline int AddSaturated(int a, int b) { return ClampToInt(static_cast<long long>(a) + b); }
 /// Linear interpolation with t clamped to [0, 1].
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavigationMarkerLayer.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMesh.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 

@@ -16,6 +16,12 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);
 }
+int64_t PlayerPrefs::GetInt64(std::string_view key, int64_t defaultValue) {
+    return Store().GetInt64(key, defaultValue);
+}
+void PlayerPrefs::SetInt64(std::string_view key, int64_t value) {
+    Store().SetInt64(key, value);
+}
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }

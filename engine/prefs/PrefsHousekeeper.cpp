@@ -136,7 +136,9 @@ int64_t CountRows(const std::string& file) {
     if (!fs::is_regular_file(file, ec)) return -1;
     sqlite3* db = nullptr;
     int64_t n = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) n = CountRows(db);
+    // Read-write, though it only reads: a read-only connection to a file in WAL mode (a backup
+    // copy is one) leaves its -wal and -shm behind when it closes.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) n = CountRows(db);
     sqlite3_close_v2(db);
     return n;
 }

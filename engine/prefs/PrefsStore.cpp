@@ -9,9 +9,11 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PrefsHousekeeper.h"
 #include "engine/prefs/PrefsRepair.h"
 #include "engine/prefs/PrefsSalvage.h"
@@ -438,27 +440,30 @@ void PrefsStore::Remember(std::string_view key, bool written, Row row) {
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    return Mathf::ClampToInt(GetInt64(key, defaultValue));
+}
+
+int64_t PrefsStore::GetInt64(std::string_view key, int64_t defaultValue) {
     const Row* r = Fetch(key);
     if (!r || !r->present || r->type != static_cast<int>(PrefType::Int)) return defaultValue;
     if (r->columnType != SQLITE_INTEGER) {
         WarnOnce(warnedValue_, "reading the damaged value of", key);
         return defaultValue;
     }
-    return static_cast<int>(r->i);
+    return r->i;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
     const Row* r = Fetch(key);
     if (!r || !r->present || r->type != static_cast<int>(PrefType::Float)) return defaultValue;
-    switch (r->columnType) {
-        case SQLITE_FLOAT:
-            return static_cast<float>(r->d);
-        case SQLITE_NULL:  // SQLite stores a NaN as NULL
-            return std::numeric_limits<float>::quiet_NaN();
-        default:
-            WarnOnce(warnedValue_, "reading the damaged value of", key);
-            return defaultValue;
+    // Only finite floats: a NaN (which SQLite keeps as NULL) or a double past the float range
+    // would spread through every sum and comparison that uses it.
+    if (r->columnType == SQLITE_FLOAT) {
+        const float f = static_cast<float>(r->d);
+        if (std::isfinite(f)) return f;
     }
+    WarnOnce(warnedValue_, "reading the damaged value of", key);
+    return defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
@@ -491,6 +496,10 @@ bool PrefsStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) 
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
+    SetInt64(key, value);
+}
+
+void PrefsStore::SetInt64(std::string_view key, int64_t value) {
     if (!Ready()) return;
     sqlite3_stmt* s = stmts_->set;
     StatementScope scope(s);
@@ -507,6 +516,11 @@ void PrefsStore::SetInt(std::string_view key, int value) {
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!Ready()) return;
+    if (!std::isfinite(value)) {
+        if (!std::exchange(warnedNonFinite_, true))
+            Log::Warning(kModule, "storing \"{}\" refused: {} is not finite; the stored value stays", key, value);
+        return;
+    }
     sqlite3_stmt* s = stmts_->set;
     StatementScope scope(s);
     BindKey(s, key);

@@ -55,10 +55,16 @@ class PrefsStore : public Service {
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    /// A stored integer beyond the int range reads as the nearest int (never wrapped).
     int GetInt(std::string_view key, int defaultValue = 0);
+    /// Integers are stored with 64 bits; these read and write all of them.
+    int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
+    void SetInt64(std::string_view key, int64_t value);
+    /// A stored value that is not finite as a float reads as the default (one warning).
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     std::string GetString(std::string_view key, std::string_view defaultValue = {});
     void SetInt(std::string_view key, int value);
+    /// A value that is not finite is refused with one warning; the stored value stays.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
@@ -119,6 +125,7 @@ class PrefsStore : public Service {
     bool warnedWrite_ = false;
     bool warnedRead_ = false;
     bool warnedValue_ = false;
+    bool warnedNonFinite_ = false;
     sqlite3* db_ = nullptr;
     Statements* stmts_ = nullptr;
     std::unique_ptr<PrefsHousekeeper> helper_;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -14,7 +14,6 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Ray.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine {
 

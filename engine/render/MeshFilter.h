@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/RenderService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -11,7 +11,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine {
 

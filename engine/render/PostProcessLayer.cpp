@@ -1,4 +1,5 @@
 #include "engine/render/PostProcessLayer.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 // to the target untouched (no bloom, no tone mapping, no vignette).
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine {
 

@@ -25,6 +25,12 @@ class RenderBackend {
     virtual void Present() {}
     /// Window backends: the windowed place and size, and whether full screen is on.
     virtual bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const { return false; }
+    /// Window backends: full screen on or off (a borderless window over the display where no
+    /// window manager would honour the request).
+    virtual void SetFullscreen(bool on) {}
+    /// Window backends: the display's sizes, largest first.
+    virtual std::vector<WindowSize> DisplaySizes() const { return {}; }
+    virtual void SetVsync(bool on) {}
     /// Blocks until the GPU has finished everything submitted (benchmarks).
     virtual void Finish() {}
     /// The last drawn frame, RGBA8 top row first; empty when nothing was drawn.

@@ -180,6 +180,12 @@ void RenderService::Render() {
     EnsureBackend();
     if (kind_ == RenderBackendKind::Null) {
         stats_ = {};
+        if (walkOnNull_) {
+            Vector2 size = ScreenSize();
+            FrameData frame = BuildFrame(CamerasInOrder(), renderers_, lights_, particles_, environment_, settings_,
+                                         overlay_, static_cast<int>(size.x), static_cast<int>(size.y));
+            walked_ += frame.views.size();  // kept, so the walk cannot be optimised away
+        }
         if (!screenshotPath_.empty()) {
             Log::Error("render", "screenshot \"{}\" not written: no GL renderer is available",
                        screenshotPath_);
@@ -222,6 +228,36 @@ void RenderService::WriteScreenshot() {
 
 bool RenderService::WindowGeometry(WindowRect& windowed, bool& fullscreen) const {
     return backend_ && backend_->WindowGeometry(windowed, fullscreen);
+}
+
+void RenderService::SetFullscreen(bool on) {
+    settings_.fullscreen = on;
+    if (backend_) backend_->SetFullscreen(on);
+}
+
+bool RenderService::Fullscreen() const {
+    WindowRect r;
+    bool fullscreen = settings_.fullscreen;
+    if (backend_ && backend_->WindowGeometry(r, fullscreen)) return fullscreen;
+    return settings_.fullscreen;
+}
+
+void RenderService::SetVsync(bool on) {
+    settings_.vsync = on;
+    if (backend_) backend_->SetVsync(on);
+}
+
+void RenderService::SetWindowSize(int width, int height) {
+    // Headless the size is the render target's, which the player's setting must not change.
+    if (width <= 0 || height <= 0 || kind_ != RenderBackendKind::Window) return;
+    settings_.width = width;
+    settings_.height = height;
+    settings_.fitToDisplay = false;
+    if (backend_) backend_->Resize(width, height);
+}
+
+std::vector<WindowSize> RenderService::DisplaySizes() const {
+    return backend_ ? backend_->DisplaySizes() : std::vector<WindowSize>{};
 }
 
 void RenderService::Finish() {

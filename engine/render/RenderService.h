@@ -110,6 +110,13 @@ class RenderService final : public Service {
     /// fills it anyway, for tests that read what the UI submitted.
     bool OverlayDrawn() const;
     void KeepOverlay(bool keep) { keepOverlay_ = keep; }
+    /// Makes the null backend do every frame's CPU work of a drawn frame (the UI's overlay and
+    /// the scene walk that gathers, culls and sorts what the cameras see) and then draw nothing:
+    /// the baseline the render benchmarks compare drawing with.
+    void WalkOnNull(bool walk) {
+        walkOnNull_ = walk;
+        keepOverlay_ = keepOverlay_ || walk;
+    }
     /// The current render target size in pixels (window drawable, offscreen target, or the
     /// configured size for the null backend; 1920 x 1080 by default).
     Vector2 ScreenSize() const;
@@ -132,6 +139,15 @@ class RenderService final : public Service {
     /// The window's place and size while windowed (the last ones before it went full
     /// screen) and whether it is full screen now; false without a window.
     bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const;
+    /// Full screen on or off now (the window; the setting only without one).
+    void SetFullscreen(bool on);
+    bool Fullscreen() const;
+    /// Vsync on or off now.
+    void SetVsync(bool on);
+    /// Resizes the window (when windowed) and keeps the size as the setting.
+    void SetWindowSize(int width, int height);
+    /// The sizes the window may take on its display, largest first; empty without a window.
+    std::vector<WindowSize> DisplaySizes() const;
 
     /// The backend in use; None until the first frame is drawn.
     RenderBackendKind Backend() const { return kind_; }
@@ -172,6 +188,8 @@ class RenderService final : public Service {
     RenderEnvironment environment_;
     OverlayBatch overlay_;
     bool keepOverlay_ = false;
+    bool walkOnNull_ = false;
+    size_t walked_ = 0;
     RenderStats stats_;
     RenderBackendKind kind_ = RenderBackendKind::None;
     std::unique_ptr<RenderBackend> backend_;

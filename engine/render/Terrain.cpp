@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine {
 

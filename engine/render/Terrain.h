@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine {
 

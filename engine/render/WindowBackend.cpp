@@ -1,6 +1,12 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context. It opens fitted to the display
 // it opens on (WindowPlacement.h), resizes freely, F11 and Alt+Enter toggle full screen
 // (desktop resolution), and a close request quits the App.
+//
+// Its place is remembered as the place of its frame (title bar and borders included): a window
+// manager places a new window's frame where it was asked to, so a window reopened at its old
+// client position would creep down by a title bar every start. Without a window manager (a bare
+// X server) nothing honours a full-screen request, so full screen is a borderless window moved
+// and sized to cover the display.
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
@@ -10,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/WindowManagerCheck.h"
 #include "engine/render/WindowPlacement.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -69,7 +76,6 @@ class WindowBackend final : public RenderBackend {
         // No high-DPI drawable: mouse positions arrive in window points, and the UI and the
         // input module expect those to be the same as ScreenSize() pixels.
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-        if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         WindowRect usable = UsableArea(settings);
         WindowRect wanted{settings.windowX, settings.windowY, settings.width, settings.height};
         WindowRect r = settings.fitToDisplay ? DefaultWindowRect(usable)
@@ -85,23 +91,71 @@ class WindowBackend final : public RenderBackend {
         SDL_SetWindowMinimumSize(window_, std::min(640, r.width), std::min(360, r.height));
         SetWindowIcon(window_, settings.iconFile);
         windowed_ = r;
+        windowManager_ = WindowManagerRunning(window_);
+        if (!windowManager_) Log::Info("render", "no window manager: full screen is a borderless window");
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             error = SDL_GetError();
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
-        // Adaptive vsync first; plain vsync when the driver lacks it.
-        if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+        SetVsync(settings.vsync);
         CountGlBackend();
         renderer_ = std::make_unique<gl::GlRenderer>();
         if (!renderer_->Init(settings, error)) {
             renderer_.reset();
             return false;
         }
-        fullscreen_ = settings.fullscreen;
+        if (settings.fullscreen) SetFullscreen(true);
         return true;
+    }
+
+    void SetVsync(bool on) override {
+        if (!context_) return;
+        // Adaptive vsync first; plain vsync when the driver lacks it.
+        if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (!on) SDL_GL_SetSwapInterval(0);
+    }
+
+    void SetFullscreen(bool on) override {
+        if (!window_ || on == fullscreen_) return;
+        if (on) TrackWindowed();  // the place to come back to
+        fullscreen_ = on;
+        if (windowManager_) {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            // A size chosen while full screen is the one to come back at.
+            if (!on) SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+            return;
+        }
+        if (on) {
+            SDL_Rect b{0, 0, 0, 0};
+            int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+            if (SDL_GetDisplayBounds(display, &b) != 0) return;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, b.x, b.y);
+            SDL_SetWindowSize(window_, b.w, b.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+    }
+
+    std::vector<WindowSize> DisplaySizes() const override {
+        if (!window_) return {};
+        int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        std::vector<WindowSize> modes;
+        for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h});
+        }
+        SDL_Rect u{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display, &u) != 0) SDL_GetDisplayBounds(display, &u);
+        if (modes.empty()) modes.push_back({u.w, u.h});
+        // The frame takes room too: a size must leave space for it on the usable area.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        return WindowSizesFor(modes, {u.x, u.y, u.w - left - right, u.h - top - bottom});
     }
 
     void PumpEvents(const std::function<void(const void*)>& handler, bool& quit) override {
@@ -114,10 +168,8 @@ class WindowBackend final : public RenderBackend {
             bool altEnter = e.type == SDL_KEYDOWN &&
                             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                             (e.key.keysym.mod & KMOD_ALT);
-            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || altEnter) && !e.key.repeat) {
-                fullscreen_ = !fullscreen_;
-                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_F11 || altEnter) && !e.key.repeat)
+                SetFullscreen(!fullscreen_);
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 TrackWindowed();
@@ -131,12 +183,28 @@ class WindowBackend final : public RenderBackend {
     }
 
     void Resize(int w, int h) override {
-        if (window_ && !fullscreen_) SDL_SetWindowSize(window_, w, h);
+        if (!window_) return;
+        if (fullscreen_) {
+            windowed_.width = w;  // taken when full screen ends
+            windowed_.height = h;
+            return;
+        }
+        SDL_SetWindowSize(window_, w, h);
+        TrackWindowed();
     }
 
     bool WindowGeometry(WindowRect& windowed, bool& fullscreen) const override {
         if (!window_) return false;
         windowed = windowed_;
+        // The frame's place (see the top of this file); the client's where there is no frame.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (!fullscreen_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+            windowed.x -= left;
+            windowed.y -= top;
+        } else if (fullscreen_) {
+            windowed.x -= frameLeft_;
+            windowed.y -= frameTop_;
+        }
         fullscreen = fullscreen_;
         return true;
     }
@@ -216,6 +284,11 @@ class WindowBackend final : public RenderBackend {
         SDL_GetWindowPosition(window_, &r.x, &r.y);
         SDL_GetWindowSize(window_, &r.width, &r.height);
         if (r.width > 0 && r.height > 0) windowed_ = r;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+            frameTop_ = top;
+            frameLeft_ = left;
+        }
     }
 
     SDL_Window* window_ = nullptr;
@@ -224,6 +297,8 @@ class WindowBackend final : public RenderBackend {
     std::unique_ptr<gl::GlRenderer> renderer_;
     bool initialised_ = false;
     bool fullscreen_ = false;
+    bool windowManager_ = true;
+    int frameTop_ = 0, frameLeft_ = 0;  // the frame's size above and left of the client
     bool drawn_ = false;
 };
 

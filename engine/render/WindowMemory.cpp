@@ -12,6 +12,7 @@ constexpr const char* kHeight = "WindowHeight";
 constexpr const char* kX = "WindowX";
 constexpr const char* kY = "WindowY";
 constexpr const char* kFullscreen = "WindowFullscreen";
+constexpr const char* kVsync = "WindowVsync";
 // A remembered size outside these is a damaged value: the window is fitted to the display.
 constexpr int kMinSide = 160, kMaxSide = 16384;
 }  // namespace
@@ -35,6 +36,38 @@ void ApplyWindowMemory(RenderSettings& settings, int width, int height) {
     settings.windowX = PlayerPrefs::GetInt(kX, 0);
     settings.windowY = PlayerPrefs::GetInt(kY, 0);
     settings.fullscreen = PlayerPrefs::GetInt(kFullscreen, 0) == 1;
+    settings.vsync = PlayerPrefs::GetInt(kVsync, 1) != 0;
+}
+
+void SetWindowFullscreen(RenderService& renderer, bool on) {
+    renderer.SetFullscreen(on);
+    PlayerPrefs::SetInt(kFullscreen, on ? 1 : 0);
+    PlayerPrefs::Save();
+}
+
+bool WindowFullscreenSetting() { return PlayerPrefs::GetInt(kFullscreen, 0) == 1; }
+
+void SetWindowVsync(RenderService& renderer, bool on) {
+    renderer.SetVsync(on);
+    PlayerPrefs::SetInt(kVsync, on ? 1 : 0);
+    PlayerPrefs::Save();
+}
+
+bool WindowVsyncSetting() { return PlayerPrefs::GetInt(kVsync, 1) != 0; }
+
+void SetWindowSizeSetting(RenderService& renderer, int width, int height) {
+    if (width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide) return;
+    renderer.SetWindowSize(width, height);
+    PlayerPrefs::SetInt(kWidth, width);
+    PlayerPrefs::SetInt(kHeight, height);
+    PlayerPrefs::Save();
+}
+
+WindowSize WindowSizeSetting(const RenderService& renderer) {
+    WindowRect r;
+    bool fullscreen = false;
+    if (renderer.WindowGeometry(r, fullscreen)) return {r.width, r.height};
+    return {PlayerPrefs::GetInt(kWidth, 0), PlayerPrefs::GetInt(kHeight, 0)};
 }
 
 void RememberWindow(const RenderService& renderer) {

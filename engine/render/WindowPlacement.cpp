@@ -23,6 +23,22 @@ WindowRect DefaultWindowRect(const WindowRect& usable) {
     return Centred(usable, steps * 16, steps * 9);
 }
 
+std::vector<WindowSize> WindowSizesFor(const std::vector<WindowSize>& modes, const WindowRect& usable) {
+    std::vector<WindowSize> out;
+    for (const WindowSize& m : modes) {
+        if (m.width < 640 || m.height < 360 || m.width > usable.width || m.height > usable.height) continue;
+        if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    }
+    std::sort(out.begin(), out.end(), [](const WindowSize& a, const WindowSize& b) {
+        return a.width * a.height != b.width * b.height ? a.width * a.height > b.width * b.height : a.width > b.width;
+    });
+    if (out.empty()) {
+        WindowRect r = DefaultWindowRect(usable);
+        out.push_back({r.width, r.height});
+    }
+    return out;
+}
+
 WindowRect PlaceWindow(const WindowRect& usable, WindowRect wanted, bool placed) {
     int uw = std::max(usable.width, 1), uh = std::max(usable.height, 1);
     int w = std::max(wanted.width, 1), h = std::max(wanted.height, 1);

@@ -6,6 +6,8 @@
 //   - a remembered or asked-for size is kept when it fits, else shrunk to fit (same shape);
 //   - a remembered place is kept when the whole window lies on the usable area, else the
 //     window is centred on it.
+#include <vector>
+
 namespace engine {
 
 struct WindowRect {
@@ -16,6 +18,15 @@ struct WindowRect {
         return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
     }
 };
+
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+/// The window sizes offered for a display: its modes' sizes that fit its usable area, each once,
+/// largest first; the usable area's default size (DefaultWindowRect) when no mode fits.
+std::vector<WindowSize> WindowSizesFor(const std::vector<WindowSize>& modes, const WindowRect& usable);
 
 /// The first-start window on a display with this usable area, centred on it.
 WindowRect DefaultWindowRect(const WindowRect& usable);

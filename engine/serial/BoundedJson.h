@@ -45,8 +45,8 @@ enum class JsonRefusal { None, TooLarge, TooDeep, NotJson };
 /// Parses `text` into `out` when it fits `limits`. Returns false and leaves `out` discarded
 /// when the text is too large, too deep (both logged once, with `source`) or not JSON; `refusal`,
 /// when given, tells which.
-bool ReadBoundedJson(std::string_view text, Json& out, JsonSource source, JsonLimits limits = JsonLimits::Service(),
-                     JsonRefusal* refusal = nullptr);
+bool ReadBoundedJson(std::string_view text, Json& out, JsonSource source,
+                     JsonLimits limits = JsonLimits::Service(), JsonRefusal* refusal = nullptr);
 
 /// The deepest nesting of arrays and objects in `text`, counted without building anything and
 /// stopping early once it passes `stopAbove` (strings and their escapes are skipped).

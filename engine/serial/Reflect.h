@@ -40,27 +40,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/serial/Asset.h"
+#include "engine/serial/JsonFwd.h"
 #include "engine/serial/Resources.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class GameObject;
-
-/// A shared asset (sprite, clip, material, mesh ...) named by its resource path.
-template <class A>
-struct Asset {
-    std::string path;
-    std::shared_ptr<A> ptr;
-
-    Asset() = default;
-    explicit Asset(std::string p) : path(std::move(p)), ptr(path.empty() ? nullptr : Resources::Load<A>(path)) {}
-    Asset(std::string p, std::shared_ptr<A> a) : path(std::move(p)), ptr(std::move(a)) {}
-    A* Get() const { return ptr.get(); }
-    A* operator->() const { return ptr.get(); }
-    explicit operator bool() const { return ptr != nullptr; }
-    bool operator==(const Asset& o) const { return ptr == o.ptr && path == o.path; }
-};
 
 /// What a reader needs while it reads one file: ids of the file's objects and components,
 /// templates by path, and where to report the first error.
@@ -189,7 +175,11 @@ void RegisterComponentType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     TypeInfo& info = TypeRegistry::Add(ShortTypeName(name), typeid(T));
     info.isComponent = true;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] {
+            auto c = std::unique_ptr<Component>(new T());
+            c->SetHooks(detail::HooksOf<T>());
+            return c;
+        };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     TypeBuilder<T> b(info);
     reflect(b);

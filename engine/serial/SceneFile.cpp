@@ -350,7 +350,11 @@ bool ReadFile(std::string_view text, const std::string& fileName, FileKind kind,
         }
         if (!reader.Failed()) {
             const char* key = kind == FileKind::Scene ? "objects" : "root";
-            if (!doc.is_object() || doc.size() != 1 || !doc.contains(key)) {
+            // A generated file names the command that writes it; the game has no use for that.
+            size_t members = doc.is_object() ? doc.size() : 0;
+            if (auto by = doc.is_object() ? doc.find("generatedBy") : doc.end(); by != doc.end() && by->is_string())
+                --members;
+            if (!doc.is_object() || members != 1 || !doc.contains(key)) {
                 reader.Error(kind == FileKind::Scene ? R"(expected {"objects": [...]})"
                                                      : R"(expected {"root": {...}})");
             } else if (kind == FileKind::Scene) {

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/serial/Reflect.h"
+#include "engine/serial/JsonFwd.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
@@ -8,7 +9,8 @@ ENGINE_COMPONENT(Button) {
     t.Base<Selectable>()
         .Field("onClick", &Button::onClickCalls)
         .Field("onDown", &Button::onDownCalls)
-        .Field("onUp", &Button::onUpCalls);
+        .Field("onUp", &Button::onUpCalls)
+        .Field("back", &Button::back);
 }
 
 void Button::OnPointerClick(PointerEventData& e) {

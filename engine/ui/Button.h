@@ -18,6 +18,11 @@ public:
     std::vector<PersistentCall> onClickCalls;
     std::vector<PersistentCall> onDownCalls;
     std::vector<PersistentCall> onUpCalls;
+    /// The screen's way back (a back arrow, a popup's close): Esc and the pad's B click it.
+    bool back = false;
+
+    /// Bound to presses and releases (a driving button held down) rather than clicks.
+    bool IsHoldButton() const { return !onDownCalls.empty() || !onUpCalls.empty(); }
 
     void OnPointerClick(PointerEventData& e) override;
 

@@ -88,8 +88,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
     }
     font->face_ = face;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    font->atlas_ = Texture::FromRGBA(font->atlasSize_, font->atlasSize_,
-                                     std::vector<uint8_t>(static_cast<size_t>(font->atlasSize_) * font->atlasSize_ * 4, 0));
+    font->atlas_ = Texture::Alpha(font->atlasWidth_, font->atlasHeight_, kMaxAtlas);
     font->atlas_->name = "font atlas";
     font->atlas_->SetWrap(TextureWrapMode::Clamp);
     font->ReserveWhite();
@@ -140,13 +139,13 @@ float Font::Advance(char32_t cp, int pixelSize) {
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
-    if (w + 2 * kPad > atlasSize_ || h + 2 * kPad > atlasSize_) return false;
-    if (shelfX_ + w + kPad > atlasSize_) {
+    if (w + 2 * kPad > atlasWidth_ || h + 2 * kPad > atlasHeight_) return false;
+    if (shelfX_ + w + kPad > atlasWidth_) {
         shelfY_ += shelfHeight_ + kPad;
         shelfX_ = kPad;
         shelfHeight_ = 0;
     }
-    if (shelfY_ + h + kPad > atlasSize_) return false;
+    if (shelfY_ + h + kPad > atlasHeight_) return false;
     x = shelfX_;
     y = shelfY_;
     shelfX_ += w + kPad;
@@ -155,36 +154,33 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 }
 
 void Font::Grow() {
-    int old = atlasSize_;
-    int size = old * 2;
-    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 0);
-    const auto& src = atlas_->Pixels();
-    for (int row = 0; row < old; ++row)
-        std::memcpy(&px[static_cast<size_t>(row) * size * 4], &src[static_cast<size_t>(row) * old * 4], static_cast<size_t>(old) * 4);
-    atlasSize_ = size;
-    atlas_->SetPixels(size, size, std::move(px));
+    atlasHeight_ = std::min(atlasHeight_ * 2, kMaxAtlas);
+    atlas_->ExtendHeight(atlasHeight_);
 }
 
 void Font::Clear() {
-    Log::Warning("ui", "glyph atlas full at {} x {} with {} glyphs; starting it afresh", atlasSize_, atlasSize_, glyphs_.size());
+    Log::Warning("ui", "glyph atlas full at {} x {} with {} glyphs; starting it afresh", atlasWidth_, atlasHeight_,
+                 glyphs_.size());
     glyphs_.clear();
     shelfX_ = shelfY_ = kPad;
     shelfHeight_ = 0;
     ++generation_;
-    atlas_->SetPixels(atlasSize_, atlasSize_, std::vector<uint8_t>(static_cast<size_t>(atlasSize_) * atlasSize_ * 4, 0));
+    atlas_ = Texture::Alpha(atlasWidth_, atlasHeight_, kMaxAtlas);
+    atlas_->name = "font atlas";
+    atlas_->SetWrap(TextureWrapMode::Clamp);
     ReserveWhite();
 }
 
 void Font::ReserveWhite() {
     Pack(4, 4, whiteX_, whiteY_);
-    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    std::vector<uint8_t> white(4 * 4, 255);
     atlas_->UpdateRegion(whiteX_, whiteY_, 4, 4, white.data());
 }
 
 Rect Font::WhiteUv() const {
     // The centre of the block, away from its bilinear edges.
-    float s = static_cast<float>(atlasSize_);
-    return {(whiteX_ + 1.5f) / s, (whiteY_ + 1.5f) / s, 1.0f / s, 1.0f / s};
+    float sx = static_cast<float>(atlasWidth_), sy = static_cast<float>(atlasHeight_);
+    return {(whiteX_ + 1.5f) / sx, (whiteY_ + 1.5f) / sy, 1.0f / sx, 1.0f / sy};
 }
 
 const GlyphInfo& Font::Glyph(char32_t cp, int pixelSize) {
@@ -206,7 +202,7 @@ const GlyphInfo& Font::Glyph(char32_t cp, int pixelSize) {
     if (g.width > 0 && g.height > 0) {
         int x = 0, y = 0;
         while (!Pack(g.width, g.height, x, y)) {
-            if (atlasSize_ < kMaxAtlas) {
+            if (atlasHeight_ < kMaxAtlas) {
                 Grow();
             } else {
                 if (glyphs_.empty()) {  // one glyph larger than the largest atlas: draw nothing
@@ -218,15 +214,15 @@ const GlyphInfo& Font::Glyph(char32_t cp, int pixelSize) {
         }
         g.atlasX = x;
         g.atlasY = y;
-        // FreeType rows run top-down; the atlas stores the bottom row first.
-        scratch_.assign(static_cast<size_t>(g.width) * g.height * 4, 255);
+        // FreeType rows run top-down; the atlas stores the bottom row first, one alpha byte a texel.
+        scratch_.resize(static_cast<size_t>(g.width) * g.height);
         for (int r = 0; r < g.height; ++r) {
             const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
-            uint8_t* dst = &scratch_[static_cast<size_t>(g.height - 1 - r) * g.width * 4];
+            uint8_t* dst = &scratch_[static_cast<size_t>(g.height - 1 - r) * g.width];
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                for (int c = 0; c < g.width; ++c) dst[c * 4 + 3] = ((src[c >> 3] >> (7 - (c & 7))) & 1) ? 255 : 0;
+                for (int c = 0; c < g.width; ++c) dst[c] = ((src[c >> 3] >> (7 - (c & 7))) & 1) ? 255 : 0;
             } else {
-                for (int c = 0; c < g.width; ++c) dst[c * 4 + 3] = src[c];
+                std::memcpy(dst, src, static_cast<size_t>(g.width));
             }
         }
         atlas_->UpdateRegion(x, y, g.width, g.height, scratch_.data());
@@ -235,8 +231,8 @@ const GlyphInfo& Font::Glyph(char32_t cp, int pixelSize) {
 }
 
 Rect Font::GlyphUv(const GlyphInfo& g) const {
-    float s = static_cast<float>(atlasSize_);
-    return {g.atlasX / s, g.atlasY / s, g.width / s, g.height / s};
+    float sx = static_cast<float>(atlasWidth_), sy = static_cast<float>(atlasHeight_);
+    return {g.atlasX / sx, g.atlasY / sy, g.width / sx, g.height / sy};
 }
 
 }  // namespace engine::ui

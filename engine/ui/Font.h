@@ -79,7 +79,7 @@ private:
     Font() = default;
     bool SetSize(int pixelSize);
     bool Pack(int w, int h, int& x, int& y);
-    void Grow();
+    void Grow();  // doubles the atlas's height in place
     void Clear();
     void ReserveWhite();
 
@@ -88,7 +88,10 @@ private:
     void* face_ = nullptr;     // FT_Face
     int currentSize_ = 0;
     std::shared_ptr<Texture> atlas_;
-    int atlasSize_ = 1024;
+    // The atlas keeps its full width and grows in height only, so growing adds rows on top
+    // of the glyphs already there and never copies them.
+    int atlasWidth_ = 4096;
+    int atlasHeight_ = 256;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     int whiteX_ = 0, whiteY_ = 0;
     uint64_t generation_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

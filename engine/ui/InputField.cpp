@@ -8,6 +8,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/Utf8.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/RawImage.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

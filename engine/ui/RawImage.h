@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/render/Texture.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiService.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
@@ -25,7 +26,8 @@ ENGINE_COMPONENT(Selectable) {
         .Field("transition", &Selectable::transition)
         .Field("targetGraphic", &Selectable::targetGraphic)
         .Field("colors", &Selectable::colors)
-        .Field("pressedScale", &Selectable::pressedScale);
+        .Field("pressedScale", &Selectable::pressedScale)
+        .Field("navigable", &Selectable::navigable);
 }
 
 void Selectable::Awake() {
@@ -62,7 +64,7 @@ void Selectable::SetInteractable(bool v) {
 Selectable::State Selectable::CurrentState() const {
     if (!IsInteractable()) return State::Disabled;
     if (IsPressed()) return State::Pressed;
-    if (pointerInside_) return State::Highlighted;
+    if (pointerInside_ || focused_) return State::Highlighted;
     return State::Normal;
 }
 
@@ -97,6 +99,12 @@ void Selectable::DoStateTransition(State state, bool instant) {
             scaled_ = false;
         }
     }
+}
+
+void Selectable::SetFocused(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    RefreshState();
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {

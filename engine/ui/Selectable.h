@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/serial/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -34,11 +33,16 @@ public:
     ColorBlock colors;
     /// Scale of the object while pressed (Scale transitions), relative to its resting scale.
     float pressedScale = 0.9f;
+    /// Whether the keys' and the pad's focus can land on it (FocusNavigator.h).
+    bool navigable = true;
 
     bool IsInteractable() const;
     void SetInteractable(bool v);
     bool IsPressed() const { return pointerDown_ && pointerInside_; }
     bool IsPointerDown() const { return pointerDown_; }
+    /// The keyboard focus is on it: it shows as highlighted.
+    bool IsFocused() const { return focused_; }
+    void SetFocused(bool focused);
     State CurrentState() const;
     /// Re-applies the transition when the state changed (the UI service calls it every frame).
     void RefreshState(bool instant = false);
@@ -66,6 +70,7 @@ private:
     State lastState_ = State::Normal;
     Vector3 restingScale_{1, 1, 1};
     bool scaled_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace engine::ui

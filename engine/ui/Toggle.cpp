@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
@@ -317,6 +318,9 @@ void UiService::UiEvents() {
     // Pointers hit what the last layout placed; only a change to the scenes' shape since
     // (a panel shown, an object destroyed, a scene loaded) or a new screen size lays out anew.
     if (builtVersion_ != detail::g_structureVersion || builtScreen_ != ScreenSize()) Build(nullptr);
+    GameObject* wasSelected = selected_.Get();
+    bool editing = false;
+    if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr) editing = field->IsFocused();
 
     // The mouse: hover always; press, drag and release with the left button.
     {
@@ -374,6 +378,8 @@ void UiService::UiEvents() {
         if (sel->ActiveInHierarchy()) Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
         else SetSelected(nullptr);
     }
+    // After the text field had its keys, so the Return that ends its editing presses nothing.
+    focus_.Update(editing);
 }
 
 void UiService::Layout() {
@@ -384,6 +390,7 @@ void UiService::Layout() {
     }
     auto& render = app_.Get<RenderService>();
     Build(render.OverlayDrawn() ? &render.Overlay() : nullptr);
+    if (render.OverlayDrawn()) focus_.Draw(render.Overlay());
 }
 
 bool UiService::IsPointerOverUi(int pointerId) const {
@@ -406,18 +413,21 @@ bool UiService::Reachable(GameObject* go) {
     return true;
 }
 
-bool UiService::PressObject(GameObject* go) {
+bool UiService::PressObject(GameObject* go) { return PressWith(kHelperPointer, go); }
+bool UiService::ReleaseObject(GameObject* go) { return ReleaseWith(kHelperPointer, go); }
+
+bool UiService::PressWith(int pointerId, GameObject* go) {
     if (!Reachable(go)) return false;
-    Pointer& p = pointers_[kHelperPointer];
+    Pointer& p = pointers_[pointerId];
     if (p.pressed) Release(p, go, true);
-    p.data.pointerId = kHelperPointer;
+    p.data.pointerId = pointerId;
     if (auto* rt = go->GetComponent<RectTransform>()) p.data.position = rt->WorldRect().Center();
     Press(p, go);
     return p.data.pointerPress.Get() != nullptr;
 }
 
-bool UiService::ReleaseObject(GameObject* go) {
-    Pointer& p = pointers_[kHelperPointer];
+bool UiService::ReleaseWith(int pointerId, GameObject* go) {
+    Pointer& p = pointers_[pointerId];
     if (!p.pressed) return false;
     bool handled = p.data.pointerPress.Get() != nullptr;
     Release(p, go, false);

@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -70,6 +71,14 @@ public:
     /// group that blocks raycasts.
     bool PressObject(GameObject* go);
     bool ReleaseObject(GameObject* go);
+    /// The same for a pointer of the caller's (the keyboard focus presses with its own).
+    bool PressWith(int pointerId, GameObject* go);
+    bool ReleaseWith(int pointerId, GameObject* go);
+
+    /// Every enabled control, in the order they were enabled.
+    const std::vector<Selectable*>& Selectables() const { return selectables_; }
+    /// The keys' and the pad's focus.
+    FocusNavigator& Focus() { return focus_; }
 
     /// Lays everything out now (tests and tools that read rects between frames).
     void LayoutNow() { Build(nullptr); }
@@ -123,6 +132,7 @@ private:
     UiMesh meshScratch_;
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;
+    FocusNavigator focus_{*this};
 };
 
 }  // namespace engine::ui

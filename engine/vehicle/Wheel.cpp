@@ -8,6 +8,7 @@
 #include "engine/vehicle/DriveForce.h"
 #include "engine/vehicle/Suspension.h"
 #include "engine/vehicle/Effects.h"
+#include "engine/serial/Reflect.h"
 
 namespace engine::vehicle {
 

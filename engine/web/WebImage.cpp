@@ -2,9 +2,9 @@
 
 // Downloaded pictures are decoded by the system's libpng and libjpeg-turbo, which the
 // distribution keeps patched; stb_image stays for the pictures the game ships with.
-#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <jpeglib.h>
 #include <png.h>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 
 #include <climits>
 #include <csetjmp>
@@ -17,14 +17,19 @@ namespace engine {
 
 namespace {
 
-bool IsPng(const unsigned char* p, size_t n) { return n >= 8 && png_sig_cmp(p, 0, 8) == 0; }
-bool IsJpeg(const unsigned char* p, size_t n) { return n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF; }
+bool IsPng(const unsigned char* p, size_t n) {
+    return n >= 8 && png_sig_cmp(p, 0, 8) == 0;
+}
+bool IsJpeg(const unsigned char* p, size_t n) {
+    return n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF;
+}
 
 std::string TooLarge(int64_t w, int64_t h) {
     return "picture: " + std::to_string(w) + " x " + std::to_string(h) + " is larger than allowed";
 }
 
-bool DecodePng(const unsigned char* bytes, size_t size, WebImage& out, std::string& error, int64_t maxPixels) {
+bool DecodePng(const unsigned char* bytes, size_t size, WebImage& out, std::string& error,
+               int64_t maxPixels) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -140,7 +145,8 @@ bool DecodeJpegInto(const unsigned char* bytes, size_t size, int64_t maxPixels, 
     return true;
 }
 
-bool DecodeJpeg(const unsigned char* bytes, size_t size, WebImage& out, std::string& error, int64_t maxPixels) {
+bool DecodeJpeg(const unsigned char* bytes, size_t size, WebImage& out, std::string& error,
+                int64_t maxPixels) {
     uint8_t* pixels = nullptr;
     int w = 0, h = 0;
     char why[JMSG_LENGTH_MAX + 64] = {};

@@ -93,6 +93,8 @@ WebService::WebService(App&) {
 }
 
 WebService::~WebService() {
+    for (const auto& [host, n] : placeholderFailures_)
+        if (n > 1) Log::Info("web", "{} request(s) to the placeholder host {} failed in this run", n, host);
     AbortAll("the App is shutting down");
     completed_.clear();
     if (multi_) curl_multi_cleanup(multi_);
@@ -136,6 +138,15 @@ void WebService::FinishMarkedTransfers() {
     if (marked() > 0) Log::Warning("web", "a request sent on quit did not finish within {} s", wait);
 }
 
+void WebService::NotePlaceholderHost(const WebTransfer& t, const std::string& host) {
+    int n = ++placeholderFailures_[host];
+    if (n == 1)
+        Log::Warning("web", "{} {} failed: {} (a placeholder address: later requests to it are counted, not logged)",
+                     t.method, ForLog(t.target), t.error);
+    else if (n == 10 || n == 100 || n == 1000 || n == 10000)
+        Log::Warning("web", "{} requests to the placeholder host {} have failed", n, host);
+}
+
 void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
     WebTransfer& t = *transfer;
     auto failNow = [&](std::string why) {
@@ -146,8 +157,14 @@ void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
         completed_.push_back(transfer);
     };
     if (t.target.empty()) t.target = t.url;
-    if (ReservedName(HostOf(t.target)))
-        return failNow("Could not resolve host: " + HostOf(t.target) + " is a reserved name");
+    if (std::string host = HostOf(t.target); ReservedName(host)) {
+        t.done = true;
+        t.result = WebRequest::Result::ConnectionError;
+        t.error = "Could not resolve host: " + host + " is a reserved name";
+        NotePlaceholderHost(t, host);
+        completed_.push_back(transfer);
+        return;
+    }
     CURL* easy = multi_ ? curl_easy_init() : nullptr;
     if (!easy) return failNow("libcurl could not create a transfer");
 

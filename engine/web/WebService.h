@@ -3,6 +3,7 @@
 // them once per frame in the Input step and finishes the ones that ended. Requests still
 // running when the App ends are aborted cleanly (no callbacks into a dying game), except
 // those marked SetFinishOnQuit: quitting first waits a bounded time for them.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,12 @@ private:
     void AbortAll(const char* why);
     void FinishMarkedTransfers();
 
+    /// Requests to a reserved (placeholder) host fail the same way every time: the first is
+    /// logged, the rest counted, with a count at 10, 100, 1000 ... and one at shutdown.
+    void NotePlaceholderHost(const WebTransfer& t, const std::string& host);
+
     CURLM* multi_ = nullptr;
+    std::map<std::string, int> placeholderFailures_;
     std::vector<std::shared_ptr<WebTransfer>> active_;
     // Finished outside the poll (failed to start, aborted): their callbacks wait for it.
     std::vector<std::shared_ptr<WebTransfer>> completed_;

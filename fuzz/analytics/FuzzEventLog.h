@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "game/analytics/AnalysisManager.h"
 #include "game/analytics/EventItem.h"
+#include "game/analytics/EventLogWriter.h"
+#include "game/analytics/FileUtils.h"
 
 namespace fuzzing {
 
@@ -46,6 +48,44 @@ inline bool ParseEventLogOnce(std::string_view text) {
     if (!alone || !(*alone == *record)) return false;
     std::vector<std::shared_ptr<EventItem>> pair{record, record};
     return same(AnalysisManager::Deserialize(AnalysisManager::Serialize(pair)), pair);
+}
+
+/// Stores `text` as the log at `path` and runs the log writer's jobs over it: reading the whole
+/// file must give what the reader above gives, and dropping the first record while appending one
+/// must leave exactly the others and the new one, in the file and in what the job read back.
+/// False when the writer and the reader disagree.
+inline bool WriterAgreesOnce(std::string_view text, const std::string& path) {
+    using Tamsel::Analysis::AnalysisManager;
+    using Tamsel::Analysis::EventItem;
+    using Tamsel::Analysis::EventLogWriter;
+    engine::Log::Capture quiet;
+    auto same = [](const std::vector<std::shared_ptr<EventItem>>& a,
+                   const std::vector<std::shared_ptr<EventItem>>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(*a[i] == *b[i])) return false;
+        return true;
+    };
+    Tamsel::Utils::FileUtils::WriteFile(path, std::string(text));
+    // What the game always made of the file (a byte-order mark is not part of it).
+    auto items = AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path));
+    EventLogWriter::Job carry;
+    EventLogWriter::Job readAll;
+    readAll.readCount = items.size() + 1;
+    EventLogWriter::Result r = EventLogWriter::Run(path, readAll, carry);
+    if (!r.error.empty() || !same(r.read, items) || r.total != items.size()) return false;
+
+    auto added = std::make_shared<EventItem>();
+    added->access_event_code = "added";
+    EventLogWriter::Job change;
+    if (!items.empty()) change.drops.push_back(items[0]->ToString());
+    change.appends.push_back(added->ToString());
+    change.readCount = items.size() + 1;
+    std::vector<std::shared_ptr<EventItem>> expected(items.begin() + (items.empty() ? 0 : 1), items.end());
+    expected.push_back(added);
+    r = EventLogWriter::Run(path, change, carry);
+    if (!r.error.empty() || !same(r.read, expected) || r.total != expected.size()) return false;
+    return same(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path)), expected);
 }
 
 }  // namespace fuzzing

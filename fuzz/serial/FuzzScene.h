@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/serial/Reflect.h"
 
 namespace fuzzing {
 

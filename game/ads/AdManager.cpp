@@ -8,7 +8,6 @@
 #include "engine/sdk/AdSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
-#include "game/ads/ChannelAds.h"
 #include "game/ads/AdBUImplemention.h"
 #include "game/ads/AdBURewardImplemention.h"
 #include "game/ads/AdBUSpashImplemention.h"
@@ -19,13 +18,14 @@
 #include "game/ads/AdPavoImplemention.h"
 #include "game/ads/AdTamselImplemention.h"
 #include "game/ads/AdVungleImplemention.h"
+#include "game/ads/ChannelAds.h"
 #include "game/ads/FaceBookImplemention.h"
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
-#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {
@@ -223,6 +223,8 @@ void AdManager::HandleonInterfaceFinish(const TamselInterface& record) {
     } else {
         _targetAdInterstitial = _targetAdEncouragedInterstitial = Dummy();
     }
+    // A screen that asked for the banner before the record came gets it now.
+    if (_bannerWanted && _targetAdBanner) _targetAdBanner->SetShowBanner(true);
     engine::Log::Info("ads", "_targetAdBanner = {}", TargetName(_targetAdBanner));
     engine::Log::Info("ads", "_targetAdInterstitial = {}", TargetName(_targetAdInterstitial));
 }
@@ -332,6 +334,7 @@ void AdManager::SetInterstitialSafe(bool safe) {
 }
 
 void AdManager::SetShowBanner(bool value) {
+    _bannerWanted = value;
     if (_targetAdBanner) _targetAdBanner->SetShowBanner(value);
 }
 

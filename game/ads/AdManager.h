@@ -87,6 +87,7 @@ class AdManager : public engine::Behaviour {
     std::unique_ptr<AdVungleImplemention> _adVungleImp;
     std::unique_ptr<AdTamselImplemention> _adTMImpl;
     AdInterface* _targetAdBanner = nullptr;
+    bool _bannerWanted = false;  // the last show or hide asked of the facade, kept until a target exists
     AdInterface* _targetAdInterstitial = nullptr;
     AdInterface* _targetAdEncouragedInterstitial = nullptr;
 

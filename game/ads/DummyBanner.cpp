@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "game/common/BuildSettings.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

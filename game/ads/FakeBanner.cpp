@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "game/common/BuildSettings.h"
 #include "game/services/InterfaceManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "engine/ui/Image.h"
 
 namespace Crashline {

@@ -49,16 +49,17 @@ void AnalysisManager::Awake() {
     if (!g_instance) g_instance = this;
     if (hostUrl.empty())
         hostUrl = Crashline::BuildSettings::Get("AnalyticsCollectionHost") + "/shooter/s.php";
-    if (!_loaded) Load();
+    if (!_writer) Load();
 }
 
 void AnalysisManager::OnDestroy() {
     SaveIfNeeded();
+    _writer.reset();
     if (g_instance.Get() == this) g_instance = nullptr;
 }
 
 void AnalysisManager::OnApplicationPause(bool paused) {
-    // A paused app may be ended by the system without another word.
+    // A paused app may be ended by the system without another word: this one waits for the disk.
     if (paused) SaveIfNeeded();
 }
 
@@ -88,36 +89,80 @@ void AnalysisManager::KeepRejected(const EventItem& item) {
 }
 
 void AnalysisManager::Load() {
-    _loaded = true;
-    try {
-        std::string text = Utils::FileUtils::ReadFile(filePath());
-        if (!text.empty()) _items = Deserialize(text);
-    } catch (const std::exception& e) {
-        engine::Log::Warning("analysis", "event log not read: {}", e.what());
-        _items.clear();
-    }
+    _writer = std::make_unique<EventLogWriter>(filePath());
+    _readFrom = 0;
+    EventLogWriter::Job job;
+    job.readCount = kWindow;
+    _writer->Submit(std::move(job));
 }
 
-void AnalysisManager::Save() {
-    try {
-        Utils::FileUtils::WriteFile(filePath(), Serialize(_items));
-        engine::Log::Info("analysis", "event log saved: {} event(s) stored", _items.size());
-    } catch (const std::exception& e) {
-        // The list stays in memory and is written again at the next save check.
-        _needSave = true;
-        engine::Log::Warning("analysis", "event log not saved: {}", e.what());
+void AnalysisManager::StartSave() {
+    EventLogWriter::Job job;
+    job.drops = std::move(_delivered);
+    _delivered.clear();
+    job.appends.reserve(_unsaved.size());
+    for (const auto& item : _unsaved) {
+        job.appends.push_back(item->ToString());
+        // Those that fit in the window stay in memory; the others are the file's from now on.
+        if (_diskTail == 0 && _items.size() < kWindow)
+            _items.push_back(item);
+        else
+            ++_diskTail;
     }
+    _unsaved.clear();
+    _readFrom = _items.size();
+    job.readFrom = _readFrom;
+    job.readCount = _diskTail > 0 ? kWindow - std::min(kWindow, _items.size()) : 0;
+    _needSave = false;
+    _saveDue = false;
+    _writer->Submit(std::move(job));
+}
+
+void AnalysisManager::Apply(EventLogWriter::Result result) {
+    _loaded = true;
+    if (!result.error.empty()) {
+        // The old file stands and the writer keeps the changes for the next save.
+        _needSave = true;
+        engine::Log::Warning("analysis", "event log not saved: {}", result.error);
+        return;
+    }
+    if (result.damaged > 0)
+        engine::Log::Warning("analysis", "{} damaged record(s) in the event log skipped", result.damaged);
+    const size_t held = _readFrom + result.read.size();
+    for (auto& item : result.read) _items.push_back(std::move(item));
+    _diskTail = result.total > held ? result.total - held : 0;
+    if (result.wrote) engine::Log::Info("analysis", "event log saved: {} event(s) stored", result.total);
 }
 
 void AnalysisManager::SaveIfNeeded() {
-    if (!_needSave) return;
-    _needSave = false;
-    Save();
+    if (!_writer) return;
+    if (auto r = _writer->Wait()) Apply(std::move(*r));
+    if (!_needSave && _delivered.empty() && _unsaved.empty()) return;
+    StartSave();
+    if (auto r = _writer->Wait()) Apply(std::move(*r));
+}
+
+std::vector<std::shared_ptr<EventItem>> AnalysisManager::Items() const {
+    std::vector<std::shared_ptr<EventItem>> out = _items;
+    if (_loaded && _diskTail == 0) out.insert(out.end(), _unsaved.begin(), _unsaved.end());
+    return out;
+}
+
+void AnalysisManager::Remove(const std::shared_ptr<EventItem>& item) {
+    if (auto it = std::find(_items.begin(), _items.end(), item); it != _items.end()) {
+        _delivered.push_back(item->ToString());
+        _items.erase(it);
+    } else if (auto u = std::find(_unsaved.begin(), _unsaved.end(), item); u != _unsaved.end()) {
+        _unsaved.erase(u);
+    } else {
+        _delivered.push_back(item->ToString());  // went to the file while its request was open
+    }
+    _needSave = true;
 }
 
 void AnalysisManager::Event(const std::string& id) {
     if (!Crashline::ConsentGate::Allows("analysis", id)) return;
-    _items.push_back(std::make_shared<EventItem>(id));
+    _unsaved.push_back(std::make_shared<EventItem>(id));
     _needSave = true;
     engine::Log::Info("analysis", "event \"{}\" recorded", id);
 }
@@ -187,12 +232,17 @@ std::string AnalysisManager::GetUrl(const EventItem& item) const {
 }
 
 void AnalysisManager::Update() {
+    if (auto r = _writer->TakeResult()) Apply(std::move(*r));
     float dt = engine::Time::DeltaTime();
     _saveTimer += dt;
     if (_saveTimer > _saveTimeInterval) {
-        SaveIfNeeded();
+        _saveDue = _saveDue || _needSave;
         _saveTimer = 0;
     }
+    // One job at a time: a save that falls due while the writer works goes out when it is done.
+    // The window is topped up from the file before it runs dry.
+    if (_loaded && !_writer->Busy() && (_saveDue || (_diskTail > 0 && _items.size() < kWindow / 2)))
+        StartSave();
     _timer += dt;
     if (_timer > RetryInterval()) {
         UploadTick();
@@ -205,10 +255,11 @@ float AnalysisManager::RetryInterval() const {
 }
 
 void AnalysisManager::UploadTick() {
-    if (!Crashline::ConsentGate::IsOpen()) return;
-    size_t n = std::min(_items.size(), static_cast<size_t>(std::max(0, _httpNum)));
+    if (!_loaded || !Crashline::ConsentGate::IsOpen()) return;
+    const std::vector<std::shared_ptr<EventItem>> queue = Items();
+    size_t n = std::min(queue.size(), static_cast<size_t>(std::max(0, _httpNum)));
     for (size_t i = 0; i < n; ++i) {
-        const auto& item = _items[i];
+        const auto& item = queue[i];
         if (std::find(_inFlight.begin(), _inFlight.end(), item) != _inFlight.end()) continue;
         _inFlight.push_back(item);
         StartCoroutine(Upload(this, item, GetUrl(*item)));
@@ -244,12 +295,8 @@ engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::
         co_return;
     }
     if (req.Succeeded()) m->_backoff = m->_lastLoggedBackoff = 0;
-    auto it = std::find(m->_items.begin(), m->_items.end(), item);
-    if (it != m->_items.end()) {
-        if (req.Succeeded()) engine::Log::Info("analysis", "event \"{}\" delivered", item->access_event_code);
-        m->_items.erase(it);
-        m->_needSave = true;
-    }
+    if (req.Succeeded()) engine::Log::Info("analysis", "event \"{}\" delivered", item->access_event_code);
+    m->Remove(item);
 }
 
 }  // namespace Tamsel::Analysis

@@ -10,12 +10,19 @@
 // stalled server cannot pile requests up. The list is also saved when the game pauses or quits,
 // so events recorded since the last save check are not lost. Before privacy consent nothing
 // is recorded or sent.
+//
+// The file is read and written by an EventLogWriter on a thread of its own, never in a frame:
+// loading starts as the component wakes and its records arrive a few frames later; a save hands
+// over only what changed. However long the log has grown offline, only its oldest kWindow
+// records (the next to be sent) and those recorded since the last save are in memory; the rest
+// wait in the file until their turn.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "game/analytics/EventItem.h"
+#include "game/analytics/EventLogWriter.h"
 
 namespace Tamsel::Analysis {
 
@@ -34,10 +41,19 @@ class AnalysisManager : public engine::Behaviour {
     /// Records of a file text; damaged records (not twelve key=value fields) are skipped with a log line.
     static std::vector<std::shared_ptr<EventItem>> Deserialize(const std::string& text);
     std::string GetUrl(const EventItem& item) const;
-    /// Writes the list now if it changed.
+    /// Writes the list now if it changed, and waits until it is written (pause, quit, tests).
     void SaveIfNeeded();
 
-    const std::vector<std::shared_ptr<EventItem>>& Items() const { return _items; }
+    /// Records held in memory, oldest first: the next to be sent (all of them when the log is
+    /// shorter than kWindow). Empty until the log has loaded.
+    std::vector<std::shared_ptr<EventItem>> Items() const;
+    /// Every record not yet delivered, in memory or in the file.
+    size_t Count() const { return _items.size() + _diskTail + _unsaved.size(); }
+    /// The file has been read (its oldest records are in Items()).
+    bool Loaded() const { return _loaded; }
+
+    /// Records of the file held in memory at most.
+    static constexpr size_t kWindow = 256;
 
     std::string hostUrl;  // empty: the collection host setting + "/shooter/s.php"
     int _httpNum = 1;
@@ -57,16 +73,25 @@ class AnalysisManager : public engine::Behaviour {
 
   private:
     void Load();
-    void Save();
+    void StartSave();
+    void Apply(EventLogWriter::Result result);
+    void Remove(const std::shared_ptr<EventItem>& item);
     void UploadTick();
     void KeepRejected(const EventItem& item);
     static engine::Routine Upload(engine::Ref<AnalysisManager> self, std::shared_ptr<EventItem> item,
                                   std::string url);
 
-    std::vector<std::shared_ptr<EventItem>> _items;
+    // The list is _items, then _diskTail records that only the file holds, then _unsaved.
+    std::vector<std::shared_ptr<EventItem>> _items;    // the file's oldest records
+    size_t _diskTail = 0;
+    std::vector<std::shared_ptr<EventItem>> _unsaved;  // recorded since the last save
+    std::vector<std::string> _delivered;               // file forms to drop at the next save
     std::vector<std::shared_ptr<EventItem>> _inFlight;  // records with a request open
+    std::unique_ptr<EventLogWriter> _writer;
+    size_t _readFrom = 0;  // where the records the running job reads go in _items
     bool _loaded = false;
     bool _needSave = false;
+    bool _saveDue = false;
     float _timer = 0;
     float _saveTimer = 0;
     float _backoff = 0;

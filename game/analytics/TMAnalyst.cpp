@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/serial/Reflect.h"
@@ -91,7 +92,7 @@ void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
 void TMAnalyst::EventAddTime(const std::string& key) {
     if (Refused(key)) return;
     std::string counter = "UM" + key;
-    int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
+    int n = engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt(counter, 0), 1);
     engine::PlayerPrefs::SetInt(counter, n);
     engine::PlayerPrefs::Save();
     Event(key, std::to_string(n));
@@ -100,7 +101,7 @@ void TMAnalyst::EventAddTime(const std::string& key) {
 void TMAnalyst::EventAddTimeDay(const std::string& key) {
     if (Refused(key)) return;
     std::string counter = "UM" + key + Today();
-    int n = engine::PlayerPrefs::GetInt(counter, 0) + 1;
+    int n = engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt(counter, 0), 1);
     engine::PlayerPrefs::SetInt(counter, n);
     engine::PlayerPrefs::Save();
     Event(key, std::to_string(n));

@@ -1,8 +1,8 @@
 #include "game/channels/OppoADSDKManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/sdk/ChannelSimulation.h"
 #include "engine/core/ProcessState.h"
+#include "engine/sdk/ChannelSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ChannelAds.h"
 #include "game/ads/TMADManager.h"
@@ -85,33 +85,39 @@ void OppoADSDKManager::Load(engine::AndroidJavaObject& ad) {
 }
 
 void OppoADSDKManager::CreateAds() {
-    engine::AndroidJavaObject activity = TMUtils::GetActivity();
-    auto retry = [](engine::AndroidJavaObject ad, Delay kind) {
+    // Each advert holds its listener, so a listener reaches its advert through the bridge's
+    // handle, never by holding it: the two holding each other would never be freed.
+    using Ad = engine::AndroidJavaObject OppoADSDKManager::*;
+    auto reload = [](Ad ad) {
+        WithMgr([ad](OppoADSDKManager& m) { (m.*ad).Call("loadAd"); });
+    };
+    auto retry = [](Ad ad, Delay kind) {
         WithMgr([ad, kind](OppoADSDKManager& m) {
+            engine::AndroidJavaObject copy = m.*ad;  // the delay belongs to the bridge, not the advert
             m.DelayDoRealtime(
-                kRetrySeconds, [ad] { ad.Call("loadAd"); }, kind);
+                kRetrySeconds, [copy] { copy.Call("loadAd"); }, kind);
         });
     };
+    engine::AndroidJavaObject activity = TMUtils::GetActivity();
 
     // Video interstitial.
     auto iv = std::make_shared<engine::AndroidJavaProxy>(Api("listener.IInterstitialVideoAdListener"));
     interstitialVideoAd_ =
         engine::AndroidJavaObject(Api("ad.InterstitialVideoAd"), activity, InterstitialVideoID, iv);
-    engine::AndroidJavaObject ivAd = interstitialVideoAd_;
-    iv->On("onAdReady", [ivAd](const engine::JavaArgs&) {
+    iv->On("onAdReady", [](const engine::JavaArgs&) {
         Say("interstitialVideoAD_onAdReady");
-        WithMgr([ivAd](OppoADSDKManager& m) {
+        WithMgr([](OppoADSDKManager& m) {
             m.interstitialVideoReady = true;
             if (std::exchange(m.showInterstitialVideoWhenReady_, false)) m.ShowInterstitialVideo();
         });
     });
-    iv->On("onAdFailed", [ivAd, retry](const engine::JavaArgs& a) {
+    iv->On("onAdFailed", [retry](const engine::JavaArgs& a) {
         Say("interstitialVideoAD_onAdFailed " + ArgText(a, 0) + " " + ArgText(a, 1));
-        retry(ivAd, Delay::Interstitial);
+        retry(&OppoADSDKManager::interstitialVideoAd_, Delay::Interstitial);
     });
-    iv->On("onAdClose", [ivAd](const engine::JavaArgs&) {
+    iv->On("onAdClose", [reload](const engine::JavaArgs&) {
         Say("interstitialVideoAD_onAdClose");
-        ivAd.Call("loadAd");
+        reload(&OppoADSDKManager::interstitialVideoAd_);
     });
     for (const char* m : {"onAdShow", "onAdClick", "onVideoPlayComplete"})
         iv->On(m, [](const engine::JavaArgs&) {});
@@ -121,7 +127,6 @@ void OppoADSDKManager::CreateAds() {
     auto ii = std::make_shared<engine::AndroidJavaProxy>(Api("listener.IInterstitialAdListener"));
     interstitialAd_ = engine::AndroidJavaObject(Api("ad.InterstitialAd"), activity, InterstitialID);
     interstitialAd_.Call("setAdListener", ii);
-    engine::AndroidJavaObject iAd = interstitialAd_;
     ii->On("onAdReady", [](const engine::JavaArgs&) {
         Say("interstitialAD_onAdReady");
         WithMgr([](OppoADSDKManager& m) {
@@ -129,13 +134,13 @@ void OppoADSDKManager::CreateAds() {
             if (std::exchange(m.showInterstitialWhenReady_, false)) m.ShowInterstitial();
         });
     });
-    ii->On("onAdFailed", [iAd, retry](const engine::JavaArgs& a) {
+    ii->On("onAdFailed", [retry](const engine::JavaArgs& a) {
         Say("interstitialAD_onAdFailed " + ArgText(a, 0) + " " + ArgText(a, 1));
-        retry(iAd, Delay::InterstitialPic);
+        retry(&OppoADSDKManager::interstitialAd_, Delay::InterstitialPic);
     });
-    ii->On("onAdClose", [iAd](const engine::JavaArgs&) {
+    ii->On("onAdClose", [reload](const engine::JavaArgs&) {
         Say("interstitialAD_onAdClose");
-        iAd.Call("loadAd");
+        reload(&OppoADSDKManager::interstitialAd_);
     });
     for (const char* m : {"onAdShow", "onAdClick"}) ii->On(m, [](const engine::JavaArgs&) {});
     Load(interstitialAd_);
@@ -143,20 +148,19 @@ void OppoADSDKManager::CreateAds() {
     // Rewarded video.
     auto rv = std::make_shared<engine::AndroidJavaProxy>(Api("listener.IRewardVideoAdListener"));
     rewardAd_ = engine::AndroidJavaObject(Api("ad.RewardVideoAd"), activity, RewardVideoID, rv);
-    engine::AndroidJavaObject rAd = rewardAd_;
     rv->On("onAdSuccess", [](const engine::JavaArgs&) {
         Say("rewardAD_onAdSuccess");
         WithMgr([](OppoADSDKManager& m) { m.rewardReady = true; });
     });
-    rv->On("onAdFail", [rAd, retry](const engine::JavaArgs& a) {
+    rv->On("onAdFail", [retry](const engine::JavaArgs& a) {
         Say("rewardAD_onAdFail " + ArgText(a, 0) + " " + ArgText(a, 1));
-        retry(rAd, Delay::Reward);
+        retry(&OppoADSDKManager::rewardAd_, Delay::Reward);
     });
     rv->On("onReward", [](const engine::JavaArgs&) {
         Say("rewardAD_onReward");
         WithMgr([](OppoADSDKManager& m) { m.rewardMark = true; });
     });
-    rv->On("onVideoPlayClose", [rAd](const engine::JavaArgs& a) {
+    rv->On("onVideoPlayClose", [reload](const engine::JavaArgs& a) {
         Say("rewardAD_onVideoPlayClose currentPosition:" + ArgText(a, 0));
         // One outcome per video, and the mark goes with it so the next early close pays nothing.
         bool complete = false;
@@ -165,7 +169,7 @@ void OppoADSDKManager::CreateAds() {
             m.rewardMark = false;
             m.rewardReady = false;
         });
-        rAd.Call("loadAd");
+        reload(&OppoADSDKManager::rewardAd_);
         ChannelAds::ReportReward(complete);
     });
     rv->On("onLandingPageClose",
@@ -179,13 +183,12 @@ void OppoADSDKManager::CreateAds() {
     auto bl = std::make_shared<engine::AndroidJavaProxy>(Api("listener.IBannerAdListener"));
     bannerAd_ = engine::AndroidJavaObject(Api("ad.BannerAd"), activity, BannerID);
     bannerAd_.Call("setAdListener", bl);
-    engine::AndroidJavaObject bAd = bannerAd_;
-    bl->On("onAdReady", [bAd](const engine::JavaArgs&) {
+    bl->On("onAdReady", [](const engine::JavaArgs&) {
         Say("bannerAD_onAdReady");
-        WithMgr([bAd](OppoADSDKManager& m) {
+        WithMgr([](OppoADSDKManager& m) {
             if (m.bannerReady) return;
             m.bannerReady = true;
-            AndroidADTool::AddBannerView(bAd.Call<engine::AndroidJavaObject>("getAdView"));
+            AndroidADTool::AddBannerView(m.bannerAd_.Call<engine::AndroidJavaObject>("getAdView"));
             m.bannerVisible ? AndroidADTool::ShowBanner() : AndroidADTool::HideBanner();
         });
     });

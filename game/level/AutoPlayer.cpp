@@ -1,8 +1,13 @@
 #include "game/level/AutoPlayer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
@@ -10,12 +15,16 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/serial/Reflect.h"
+#include "engine/vehicle/DetachablePart.h"
+#include "engine/vehicle/GasMotor.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/DiamondCreater.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/HistoryBestManager.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
 #include "game/level/GameText.h"
@@ -39,7 +48,29 @@ using LT = LevelUnit::LevelType;
 
 namespace {
 AutoPlayResult g_last;
-engine::ProcessStateHook g_reset([] { g_last = {}; });
+AutoPlayer* g_recorder = nullptr;  // the running recorder, for presses noted elsewhere
+engine::ProcessStateHook g_reset([] {
+    g_last = {};
+    g_recorder = nullptr;
+});
+
+/// FNV-1a, 64 bits, over the bytes of each value in turn.
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Float(float v) {
+        if (v == 0) v = 0;  // -0 and 0 end the same
+        Bytes(&v, sizeof v);
+    }
+    void Vec(engine::Vector3 v) {
+        Float(v.x);
+        Float(v.y);
+        Float(v.z);
+    }
+};
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0, v.z};
@@ -105,14 +136,135 @@ std::string AutoPlayer::ResultJson(const AutoPlayResult& r) {
     j["cups"] = r.cups;
     j["levelTime"] = r.levelTime;
     j["diamonds"] = r.diamonds;
+    if (r.gates > 0) j["gates"] = r.gates;
+    if (!r.stateHash.empty()) j["stateHash"] = r.stateHash;
     return j.dump();
 }
 
+std::optional<AutoPlayParams> AutoPlayParams::Parse(std::string_view text, std::string* error) {
+    AutoPlayParams p;
+    auto fail = [&](std::string why) -> std::optional<AutoPlayParams> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t comma = text.find(',', pos);
+        std::string_view item = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        pos = comma == std::string_view::npos ? text.size() : comma + 1;
+        if (item.empty()) continue;
+        size_t eq = item.find('=');
+        if (eq == std::string_view::npos) return fail("\"" + std::string(item) + "\" is not name=value");
+        std::string_view name = item.substr(0, eq), value = item.substr(eq + 1);
+        float v = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v))
+            return fail("\"" + std::string(item) + "\": not a number");
+        auto scale = [&](float& field) -> bool {
+            if (!(v > 0.05f && v < 20.0f)) return false;
+            field = v;
+            return true;
+        };
+        bool ok = true;
+        if (name == "cruise") ok = scale(p.cruise);
+        else if (name == "corner") ok = scale(p.corner);
+        else if (name == "brake") ok = scale(p.brake);
+        else if (name == "steer") ok = scale(p.steer);
+        else if (name == "look") ok = scale(p.look);
+        else if (name.size() > 3 && name.substr(0, 3) == "off") {
+            int index = -1;
+            auto [e2, ec2] = std::from_chars(name.data() + 3, name.data() + name.size(), index);
+            if (ec2 != std::errc() || e2 != name.data() + name.size() || index < 0 || index >= 64 || std::fabs(v) > 20)
+                return fail("\"" + std::string(item) + "\": offsets are off0..off63, at most 20 m");
+            if (p.offsets.size() <= static_cast<size_t>(index)) p.offsets.resize(static_cast<size_t>(index) + 1, 0.0f);
+            p.offsets[static_cast<size_t>(index)] = v;
+        } else {
+            return fail("unknown driver parameter \"" + std::string(name) + "\"");
+        }
+        if (!ok) return fail("\"" + std::string(item) + "\": a scale between 0.05 and 20");
+    }
+    return p;
+}
+
+std::string AutoPlayer::StateHash(float score) {
+    Fnv f;
+    if (CarController* car = CarController::Instance()) {
+        engine::Transform* t = car->GetTransform();
+        f.Vec(t->Position());
+        engine::Quaternion q = t->Rotation();
+        f.Float(q.x);
+        f.Float(q.y);
+        f.Float(q.z);
+        f.Float(q.w);
+        if (engine::Rigidbody* rb = car->rig.Get()) {
+            f.Vec(rb->Velocity());
+            f.Vec(rb->AngularVelocity());
+        }
+        for (auto* part : car->GetComponentsInChildren<engine::vehicle::DetachablePart>(true)) f.Float(part->health);
+        for (auto* motor : car->GetComponentsInChildren<engine::vehicle::GasMotor>(true)) f.Float(motor->health);
+    }
+    if (LevelManager* lm = LevelManager::Instance()) {
+        if (LevelUnit* unit = lm->currentUnit.Get())
+            for (auto* rb : unit->GetComponentsInChildren<engine::Rigidbody>(true)) {
+                f.Vec(rb->GetTransform()->Position());
+                f.Vec(rb->Velocity());
+            }
+        f.Float(lm->gameTime);
+    }
+    f.Float(score);
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(f.h));
+    return buf;
+}
+
+void AutoPlayer::NotePress(const char* name) {
+    AutoPlayer* self = g_recorder;
+    if (!self || !self->recording_ || !self->tape_ || self->replaying_) return;
+    self->tape_->presses.push_back({self->frame_, name});
+}
+
 void AutoPlayer::Start() {
-    active_ = engine::App::Current().Options().autoplay;
-    if (!active_) {
+    const engine::LaunchOptions& options = engine::App::Current().Options();
+    const std::string replay = options.replay;
+    const std::string record = options.recordInputs;
+    replaying_ = !replay.empty();
+    recording_ = !record.empty() && !replaying_;
+    active_ = options.autoplay || replaying_;
+    if (!active_ && !recording_) {
         SetEnabled(false);
         return;
+    }
+    if (replaying_) {
+        std::ifstream in(replay, std::ios::binary);
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        std::string error = in ? "" : "cannot be read";
+        std::optional<InputTape> tape = in ? InputTape::Read(text.str(), &error) : std::nullopt;
+        if (!tape) {
+            engine::Log::Error("level", "replay {}: {}", replay, error);
+            Finish(false, "replay unreadable");
+            return;
+        }
+        tape_ = std::make_unique<InputTape>(std::move(*tape));
+        const float dt = engine::App::Current().Config().fixedFrameDelta;
+        if (std::fabs(tape_->fixedDt - dt) > 1e-9)
+            engine::Log::Warning("level", "replay {}: recorded at a frame delta of {} s, played at {} s: it may "
+                                          "not end the same", replay, tape_->fixedDt, dt);
+    }
+    if (recording_) {
+        tape_ = std::make_unique<InputTape>();
+        tape_->level = options.level;
+        // The car actually driven (the launcher has chosen it by now): a replay names it with --car.
+        tape_->car = options.car >= 0 ? options.car : PlayerDataManager::SelectCarID();
+        tape_->fixedDt = engine::App::Current().Config().fixedFrameDelta;
+        g_recorder = this;
+    }
+    if (const std::string& text = options.autoplayParams; !text.empty()) {
+        std::string error;
+        if (auto p = AutoPlayParams::Parse(text, &error))
+            params_ = *p;
+        else
+            engine::Log::Error("level", "autoplay-params: {}; driving with the driver's own choices", error);
     }
     startAt_ = engine::Time::UnscaledNow();
     diamondsAtStart_ = PlayerDataManager::Diamonds();
@@ -124,9 +276,11 @@ void AutoPlayer::SetSettings(float cruise, float corner, float brakeDecel) {
     // The autoplay speed makes a slower (or bolder) driver, for trying a level's limits.
     float speed = static_cast<float>(engine::App::Current().Options().autoplaySpeed);
     if (!(speed > 0)) speed = 1;
-    brain_.settings.cruiseSpeed = cruise * speed;
-    brain_.settings.cornerSpeed = corner * speed;
-    brain_.settings.brakeDecel = brakeDecel;
+    brain_.settings.cruiseSpeed = cruise * speed * params_.cruise;
+    brain_.settings.cornerSpeed = corner * speed * params_.corner;
+    brain_.settings.brakeDecel = brakeDecel * params_.brake;
+    brain_.settings.fullSteerAngle *= 1.0f / params_.steer;
+    brain_.settings.rampLookAhead *= params_.look;
 }
 
 bool AutoPlayer::DrivingAllowed() const {
@@ -174,8 +328,12 @@ void AutoPlayer::Plan(LevelUnit& unit) {
             goalStep_ = course->currentPointID;
             std::vector<Vector3> points;
             for (int i = gate->pointID; i < course->GateCount(); ++i)
-                if (CheckPoint* g = course->checkPointList[static_cast<size_t>(i)].Get())
-                    points.push_back(GatePoint(g));
+                if (CheckPoint* g = course->checkPointList[static_cast<size_t>(i)].Get()) {
+                    // The line through a gate may run to one side of its centre (a wider curve).
+                    float off = static_cast<size_t>(i) < params_.offsets.size() ? params_.offsets[static_cast<size_t>(i)] : 0.0f;
+                    Vector3 right = Vector3::Cross(Vector3{0, 1, 0}, GateForward(g));
+                    points.push_back(GatePoint(g) + right * off);
+                }
             CheckPoint* last = course->checkPointList.back().Get();
             points.push_back(GatePoint(last) + GateForward(last) * 80.0f);
             brain_.Follow(std::move(points));
@@ -218,12 +376,32 @@ void AutoPlayer::Plan(LevelUnit& unit) {
 }
 
 void AutoPlayer::FixedUpdate() {
-    if (!active_ || g_last.done) return;
+    if (g_last.done) return;
+    const int step = step_++;
     LevelManager* lm = LevelManager::Instance();
     LevelUnit* unit = lm ? lm->currentUnit.Get() : nullptr;
     CarController* car = CarController::Instance();
     if (!unit || !car || !car->carInput || !car->vehicleParent || lm->isOver) return;
-    if (!DrivingAllowed()) return;
+    CarInput* relay = car->carInput.Get();
+    if (replaying_) {
+        InputStep in = tape_->At(step);
+        relay->accelValue = in.accel;
+        relay->brakeValue = in.brake;
+        relay->steerValue = in.steer;
+        return;
+    }
+    // What this step hands to the car, whoever set it: the automatic driver below, or the
+    // player's controls during the frame.
+    struct Keep {
+        AutoPlayer& self;
+        CarInput& relay;
+        int step;
+        ~Keep() {
+            if (self.recording_ && self.tape_)
+                self.tape_->Record({step, relay.accelValue, relay.brakeValue, relay.steerValue, false});
+        }
+    } keep{*this, *relay, step};
+    if (!active_ || !DrivingAllowed()) return;
     Plan(*unit);
     engine::vehicle::VehicleParent* vp = car->vehicleParent.Get();
     engine::Transform* t = car->GetTransform();
@@ -235,10 +413,51 @@ void AutoPlayer::FixedUpdate() {
     sense.groundedWheels = vp->groundedWheels;
     sense.wheelCount = static_cast<int>(vp->wheels.size());
     engine::vehicle::DriveCommand cmd = brain_.Step(sense, engine::Time::DeltaTime());
-    CarInput* input = car->carInput.Get();
-    input->accelValue = cmd.accel;
-    input->brakeValue = cmd.brake;
-    input->steerValue = cmd.steer;
+    relay->accelValue = cmd.accel;
+    relay->brakeValue = cmd.brake;
+    relay->steerValue = cmd.steer;
+}
+
+void AutoPlayer::ReplayPresses() {
+    while (tape_ && nextPress_ < tape_->presses.size() && tape_->presses[nextPress_].frame <= frame_) {
+        const InputPress& p = tape_->presses[nextPress_++];
+        if (p.name == "start") {
+            if (GameCanvas* canvas = GameCanvas::Instance())
+                if (GameStartPanel* start = canvas->gameStartPanel.Get()) start->StartButton();
+        } else if (p.name == "repair") {
+            // As it was pressed: through the HUD's offer where there is one (it hides itself).
+            if (RepairOffer* offer = engine::GameObject::FindObjectOfType<RepairOffer>())
+                offer->Repair();
+            else if (LevelManager* lm = LevelManager::Instance())
+                lm->RepairCar();
+        }
+    }
+}
+
+void AutoPlayer::WriteGhost() {
+    const std::string& path = engine::App::Current().Options().writeGhost;
+    HistoryBestManager* ghost = HistoryBestManager::Instance();
+    if (path.empty() || !ghost || !ghost->Enabled()) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << ghost->GhostJson();
+    out.close();
+    if (!out) engine::Log::Error("level", "write-ghost: {} could not be written", path);
+}
+
+void AutoPlayer::WriteTape() {
+    if (!recording_ || !tape_) return;
+    recording_ = false;
+    if (g_recorder == this) g_recorder = nullptr;
+    tape_->endStep = step_;
+    const std::string path = engine::App::Current().Options().recordInputs;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << tape_->Write();
+    out.close();
+    if (!out)
+        engine::Log::Error("level", "record-inputs: {} could not be written", path);
+    else
+        engine::Log::Info("level", "the drive's inputs are in {} ({} changes over {} steps)", path,
+                          tape_->steps.size(), tape_->endStep);
 }
 
 void AutoPlayer::Update() {
@@ -246,13 +465,23 @@ void AutoPlayer::Update() {
         quitAt_ = -1;
         engine::Application::Quit();
     }
-    if (!active_ || g_last.done) return;
-    // Start is pressed as a player would, as soon as the button works (the panel ignores
-    // presses before that and after the first).
-    if (GameCanvas* canvas = GameCanvas::Instance())
+    if (g_last.done) return;
+    ++frame_;
+    if (!active_) {
+        // Recording a player's drive: it ends where the results come up.
+        LevelManager* lm = LevelManager::Instance();
+        if (lm && lm->isOver) WriteTape();
+        return;
+    }
+    if (replaying_) {
+        ReplayPresses();
+    } else if (GameCanvas* canvas = GameCanvas::Instance()) {
+        // Start is pressed as a player would, as soon as the button works (the panel ignores
+        // presses before that and after the first).
         if (GameStartPanel* start = canvas->gameStartPanel.Get();
             start && start->IsActiveAndEnabled() && start->canStart)
             start->StartButton();
+    }
     double now = engine::Time::UnscaledNow();
     double elapsed = now - startAt_;
     LevelManager* lm = LevelManager::Instance();
@@ -271,7 +500,8 @@ void AutoPlayer::Update() {
     }
     // A car on its roof on a level without a clock: the HUD offers a fresh car, and the
     // driver takes it as a player would.
-    if (RepairOffer* offer = engine::GameObject::FindObjectOfType<RepairOffer>(); offer && offer->Offered()) {
+    RepairOffer* offer = replaying_ ? nullptr : engine::GameObject::FindObjectOfType<RepairOffer>();
+    if (offer && offer->Offered()) {
         engine::Log::Info("level", "autoplay takes the repair");
         offer->Repair();
         goal_ = nullptr;
@@ -338,6 +568,10 @@ void AutoPlayer::Finish(Outcome outcome, const std::string& failText) {
     // A failure's results show the reason and no score, and a run given up has none: both
     // report a score of 0 and no score text.
     r.levelTime = lm ? lm->gameTime : 0.0f;
+    if (unit && unit->checkPointManager) r.gates = unit->checkPointManager->GateCount();
+    r.stateHash = StateHash(r.score);
+    WriteTape();
+    WriteGhost();
     g_last = r;
     // The run is left as a player leaves the results: the ghost keeps what a button would keep.
     if (over && over->shown) over->SaveHistoy();

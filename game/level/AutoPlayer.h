@@ -14,13 +14,24 @@
 // freeDiamondGoal diamonds, every diamond within reach is taken, or after freeTimeLimit
 // seconds; every other run has a global limit of real time, past which the driver leaves the
 // level undecided ("gaveup"), so nothing hangs. A car stuck on its roof takes the HUD's repair.
+//
+// The same component records and replays drives: with "record-inputs" it writes the inputs of
+// every physics step and the presses of the run (whoever drove: the automatic driver or the
+// player) to a tape (InputTape) when the run ends; with "replay" it drives from a tape instead
+// of the automatic driver. "autoplay-params" (cruise=1.1,corner=0.9,off0=1.5,...) moves the
+// automatic driver's choices: speed scales, braking, steering, look-ahead and a sideways
+// offset through each gate, so an optimiser can search for a better drive.
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/vehicle/AutoDriver.h"
+#include "game/level/InputTape.h"
 
 namespace Crashline {
 
@@ -37,6 +48,17 @@ struct AutoPlayResult {
     int cups = 0;          ///< cups won; 0 unless "win"
     float levelTime = 0;  ///< s on the level clock
     int diamonds = 0;     ///< diamonds taken during the run
+    int gates = 0;        ///< gates of a checkpoint course (0 elsewhere)
+    std::string stateHash;  ///< 16 hex digits over the car and the level at the end
+};
+
+/// Parameters of the automatic driver for one run (1 and 0 leave its own choice).
+struct AutoPlayParams {
+    float cruise = 1, corner = 1, brake = 1, steer = 1, look = 1;
+    std::vector<float> offsets;  ///< m to the right of each gate's centre, by gate index
+
+    /// "cruise=1.2,off0=-1.5"; none with a message when a name or a number is wrong.
+    static std::optional<AutoPlayParams> Parse(std::string_view text, std::string* error = nullptr);
 };
 
 class AutoPlayer : public engine::Behaviour {
@@ -55,6 +77,11 @@ class AutoPlayer : public engine::Behaviour {
     /// The last result of this process (cleared with the process state).
     static const AutoPlayResult& LastResult();
     static std::string ResultJson(const AutoPlayResult& r);
+    /// FNV-1a over the car (position, rotation, velocities, part and motor health) and every
+    /// body of the level, the score and the level clock: equal for two runs that ended the same.
+    static std::string StateHash(float score);
+    /// The run's presses that a tape keeps ("start", "repair"), called where they happen.
+    static void NotePress(const char* name);
 
     /// Before the car's input relay copies its values into the vehicle in the same step.
     int UpdateOrder() const override { return -200; }
@@ -70,6 +97,16 @@ class AutoPlayer : public engine::Behaviour {
     void Finish(Outcome outcome, const std::string& failText);
     void SetSettings(float cruise, float corner, float brakeDecel);
     bool DrivingAllowed() const;
+    void ReplayPresses();
+    void WriteTape();
+    void WriteGhost();
+    std::unique_ptr<InputTape> tape_;  ///< the tape recorded or replayed
+    AutoPlayParams params_;
+    bool replaying_ = false;
+    bool recording_ = false;
+    int step_ = 0;   ///< physics steps since the run started
+    int frame_ = 0;  ///< frames since the run started
+    size_t nextPress_ = 0;
     engine::vehicle::AutoDriverBrain brain_;
     engine::Ref<engine::Object> goal_;
     int goalStep_ = -1;

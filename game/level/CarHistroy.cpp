@@ -56,6 +56,17 @@ void CarHistroy::Init() {
         if (manager->bestHistoryList) histroyList = *manager->bestHistoryList;
         histroyDamage = manager->bestDamageList;
     }
+    Place();
+}
+
+void CarHistroy::Init(const HistoryBestManager::HistoryList& path, const HistoryBestManager::DamageList& damage) {
+    Init();
+    histroyList = path;
+    histroyDamage = damage;
+    Place();
+}
+
+void CarHistroy::Place() {
     if (!histroyList.empty())
         GetTransform()->SetPositionAndRotation(histroyList.front().position, histroyList.front().rotation);
     lastPosition_ = GetTransform()->Position();

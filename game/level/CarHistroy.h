@@ -29,6 +29,8 @@ class CarHistroy : public engine::Behaviour {
 
     /// Strips the car down to a ghost, invisible, at the first sample of the manager's best run.
     void Init();
+    /// The same for another run's path and lost pieces (the author run's ghost).
+    void Init(const HistoryBestManager::HistoryList& path, const HistoryBestManager::DamageList& damage);
     /// Every material of the ghost to colour (1, 1, 1, alpha) in the fading mode.
     void SetMatelAlpha(float alpha);
 
@@ -48,6 +50,7 @@ class CarHistroy : public engine::Behaviour {
         engine::Vector3 spin;  ///< degrees per second about x, y, z
         float age = 0;
     };
+    void Place();
     void ReplayDamage(float t);
     void DropPiece(engine::Transform* piece);
     std::vector<engine::Ref<engine::Transform>> parts_;

@@ -1,5 +1,6 @@
 #include "game/level/DiamondCreater.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -60,7 +61,7 @@ bool DiamondCreater::GetDiamondIsGet(int diamondID) const {
 }
 
 void DiamondCreater::GetDiamond(int diamondID) {
-    PlayerDataManager::SetDiamonds(PlayerDataManager::Diamonds() + 1);
+    PlayerDataManager::SetDiamonds(engine::Mathf::AddSaturated(PlayerDataManager::Diamonds(), 1));
     SetDiamondIsGet(diamondID, true);
 }
 

@@ -31,17 +31,32 @@ ENGINE_COMPONENT(GamePanel) {
         .Method("HomeButton", &GamePanel::HomeButton);
 }
 
+namespace {
+/// The run's display (clock, checkpoint counter, speed) under the pause panel's title.
+engine::ui::CanvasGroup* RunDisplay(PausePanel& pause) {
+    GamePanel* game = pause.GetComponentInParent<GamePanel>(true);
+    GameUIShowPane* show = game ? game->uIShowPane.Get() : nullptr;
+    return show ? show->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+}
+}  // namespace
+
 void PausePanel::Show() {
     GetGameObject()->SetActive(true);
     timeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(GamePanel::kPausedTimeScale);
     engine::NavigationMarkerLayer::Instance().SetVisible(false);
+    // The pause title takes the top of the screen: the display steps aside until the resume.
+    if (engine::ui::CanvasGroup* display = RunDisplay(*this)) {
+        displayAlpha_ = display->alpha;
+        display->alpha = 0;
+    }
 }
 
 void PausePanel::Close() {
     engine::Time::SetTimeScale(timeScale);
     GetGameObject()->SetActive(false);
     engine::NavigationMarkerLayer::Instance().SetVisible(true);
+    if (engine::ui::CanvasGroup* display = RunDisplay(*this)) display->alpha = displayAlpha_;
     SoundManager::ButtonSound();
 }
 

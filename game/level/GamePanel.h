@@ -18,6 +18,9 @@ public:
     void Show();
     /// Bound to the resume button.
     void Close();
+
+private:
+    float displayAlpha_ = 1;
 };
 
 class GamePanel : public engine::Behaviour {

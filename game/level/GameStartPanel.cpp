@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/level/AutoPlayer.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
 #include "game/level/LevelManager.h"
@@ -105,6 +106,7 @@ void GameStartPanel::StartCameraShow() {
 void GameStartPanel::StartButton() {
     if (!canStart || pressed_ || inert_) return;
     pressed_ = true;
+    AutoPlayer::NotePress("start");
     if (startPane) startPane->SetActive(false);
     if (StartCamera* cam = startCamera.Get()) cam->backCar = true;
     else StartBeginTime();

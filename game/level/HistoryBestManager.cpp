@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/BoundedJson.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
+#include "engine/serial/Resources.h"
 #include "engine/vehicle/DetachablePart.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/VehicleParent.h"
 #include "engine/vehicle/Wheel.h"
+#include "game/common/BuildSettings.h"
 #include "game/level/CarHistroy.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/LevelHooks.h"
@@ -234,28 +239,73 @@ void HistoryBestManager::Start() {
         SetEnabled(false);
         return;
     }
+    SpawnAuthorGhost(*unit);
     bestHistoryList = StringToList(unit->HistoryBestPath());
     if (!bestHistoryList) return;
     bestDamageList = StringToDamage(unit->HistoryBestDamage());
     const std::string carKey = unit->HistoryBestCarKey();
-    engine::GameObject* proto = catalogue->GetCarProto(carKey);
-    if (!proto) {
+    CarHistroy* replay = SpawnGhost(carKey, "历史赛车");
+    if (!replay) {
         // The car of the stored run has left the catalogue: no ghost this time, but this run
         // is recorded, so the level can get a ghost again.
         engine::Log::Warning("ghost", "{}: the best run's car \"{}\" is not in the catalogue; no ghost",
                              unit->LevelKey(), carKey);
         return;
     }
-    engine::GameObject* ghost = engine::Instantiate(proto);
-    if (!ghost) return;
-    ghost->SetName("历史赛车");
-    CarHistroy* replay = ghost->AddComponent<CarHistroy>();
     carHistroy = replay;
     replay->Init();
+}
+
+CarHistroy* HistoryBestManager::SpawnGhost(const std::string& carKey, const char* name) {
+    CarConfig* catalogue = CarConfig::Instance();
+    engine::GameObject* proto = catalogue ? catalogue->GetCarProto(carKey) : nullptr;
+    engine::GameObject* ghost = proto ? engine::Instantiate(proto) : nullptr;
+    if (!ghost) return nullptr;
+    ghost->SetName(name);
+    CarHistroy* replay = ghost->AddComponent<CarHistroy>();
     if (engine::GameObject* mark = hudMarkProto.Get()) {
         engine::GameObject* m = engine::Instantiate(mark, ghost->GetTransform(), false);
         if (m) m->GetTransform()->SetLocalPositionAndRotation({0, 1, 0}, engine::Quaternion::Identity());
     }
+    return replay;
+}
+
+void HistoryBestManager::SpawnAuthorGhost(LevelUnit& unit) {
+    if (!BuildSettings::GetBool("AuthorGhost", false)) return;
+    const std::string file = engine::Resources::FilePath("AuthorRuns/" + unit.LevelKey(), ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Info("ghost", "{}: no author run; no author ghost", unit.LevelKey());
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::Json run;
+    if (!engine::ReadBoundedJson(text.str(), run, {"ghost", "author run"}, engine::JsonLimits::File()) ||
+        !run.is_object() || !run.contains("ghost") || !run["ghost"].is_object()) {
+        engine::Log::Warning("ghost", "{}: the author run {} holds no ghost; no author ghost", unit.LevelKey(), file);
+        return;
+    }
+    const engine::Json& g = run["ghost"];
+    auto text_of = [&](const char* key) { return g.contains(key) && g[key].is_string() ? g[key].get<std::string>() : ""; };
+    std::optional<HistoryList> path = StringToList(text_of("path"));
+    CarHistroy* replay = path ? SpawnGhost(text_of("car"), "作者赛车") : nullptr;
+    if (!replay) {
+        engine::Log::Warning("ghost", "{}: the author run's ghost cannot be shown (car \"{}\")", unit.LevelKey(),
+                             text_of("car"));
+        return;
+    }
+    authorHistroy = replay;
+    replay->Init(*path, StringToDamage(text_of("damage")));
+}
+
+std::string HistoryBestManager::GhostJson() const {
+    engine::Json j;
+    CarConfig* catalogue = CarConfig::Instance();
+    j["car"] = catalogue ? catalogue->CurrentCarKey() : "";
+    j["path"] = ListToString(currentHistoryList);
+    j["damage"] = DamageToString(currentDamageList);
+    return j.dump();
 }
 
 void HistoryBestManager::Update() {

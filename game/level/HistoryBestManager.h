@@ -21,6 +21,7 @@
 namespace Crashline {
 
 class CarHistroy;
+class LevelUnit;
 
 class HistoryBestManager : public Orvo::Template::SingletonComponent<HistoryBestManager> {
   public:
@@ -46,6 +47,9 @@ class HistoryBestManager : public Orvo::Template::SingletonComponent<HistoryBest
 
     /// Marker shown above the ghost (may be none).
     engine::Ref<engine::GameObject> hudMarkProto;
+    /// The level maker's author run, replayed beside the player's best when the setting
+    /// "AuthorGhost" is on (off by default); none without it.
+    engine::Ref<CarHistroy> authorHistroy;
     /// This run's samples.
     HistoryList currentHistoryList;
     /// The stored best run, or none.
@@ -75,6 +79,8 @@ class HistoryBestManager : public Orvo::Template::SingletonComponent<HistoryBest
     static std::string DamageToString(const DamageList& list);
     /// The readable entries of a damage text, in time order; unreadable entries are skipped.
     static DamageList StringToDamage(std::string_view data);
+    /// This run as an author ghost: {"car": key, "path": path text, "damage": damage text}.
+    std::string GhostJson() const;
 
     /// After the level clock has moved this frame.
     int UpdateOrder() const override { return 110; }
@@ -87,6 +93,8 @@ class HistoryBestManager : public Orvo::Template::SingletonComponent<HistoryBest
 
   private:
     void RecordDamage(float time);
+    CarHistroy* SpawnGhost(const std::string& carKey, const char* name);
+    void SpawnAuthorGhost(LevelUnit& unit);
     /// Recording has stopped for good (the results are up).
     bool recordingDone_ = false;
     /// The car whose pieces are watched (a repair brings a new one) and what it has lost.

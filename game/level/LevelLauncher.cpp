@@ -43,9 +43,32 @@ void LevelLauncher::Awake() {
     Launch();
 }
 
+bool LevelLauncher::TakeCar(int car, CarConfig* cars) {
+    PlayerDataManager::launchCarID = -1;
+    const CarInfo* info = cars && car < static_cast<int>(cars->carInfoList.size())
+                              ? cars->carInfoList[static_cast<size_t>(car)].Get()
+                              : nullptr;
+    if (cars && !info) {
+        Fail("car " + std::to_string(car) + " is not in the catalogue; cars are 0 to " +
+                 std::to_string(static_cast<int>(cars->carInfoList.size()) - 1),
+             kUnknownCar);
+        return false;
+    }
+    // The garage offers only cars the player owns, so only such a car becomes the player's
+    // choice; any other is driven this run and forgotten.
+    if (info && info->IsCarUnlock()) {
+        PlayerDataManager::SetSelectCarID(car);
+    } else {
+        PlayerDataManager::launchCarID = car;
+        engine::Log::Info("level", "car {} is driven this run only: the player does not own it", car);
+    }
+    return true;
+}
+
 bool LevelLauncher::Launch() {
     const engine::LaunchOptions& options = engine::App::Current().Options();
-    if (options.car >= 0) PlayerDataManager::SetSelectCarID(options.car);
+    CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
+    if (options.car >= 0 && !TakeCar(options.car, cars)) return false;
     if (options.level.empty()) return true;
     const std::string& key = options.level;
     LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
@@ -64,7 +87,6 @@ bool LevelLauncher::Launch() {
     // Cargo levels are driven with a car that carries cargo, as the garage picks it for them; a
     // car chosen on the command line that has no load bed is refused, not sent off empty.
     const bool cargoLevel = unit->levelModel == LevelUnit::LevelModel::Transportation;
-    CarConfig* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
     if (options.car < 0) {
         if (cars) PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
     } else if (cargoLevel && cars) {

@@ -1,9 +1,10 @@
 #pragma once
 // LevelLauncher: the first object of the game scene. It turns the launch options into the
 // level choice before LevelManager builds anything: the level (a key such as Story3) becomes
-// LevelConfig::currentLevelUnit, the car (a catalogue index) becomes the selected car. An
-// unknown key is an error: it logs the valid keys and asks the app to quit with ExitCode();
-// so is a car without a load bed for a cargo level (it logs the cars that have one).
+// LevelConfig::currentLevelUnit, the car (a catalogue index) becomes the selected car when the
+// player owns it, and is driven for this run only when not. An unknown key is an error: it logs
+// the valid keys and asks the app to quit with ExitCode(); so is a car the catalogue does not
+// have, and a car without a load bed for a cargo level (it logs the cars that have one).
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace Crashline {
 
+class CarConfig;
 class LevelConfig;
 
 class LevelLauncher : public engine::Behaviour {
@@ -22,6 +24,8 @@ class LevelLauncher : public engine::Behaviour {
     static int ExitCode();
     static constexpr int kUnknownLevel = 2;
     static constexpr int kCarCannotCarry = 3;
+    /// The car option named no car of the catalogue.
+    static constexpr int kUnknownCar = 4;
     /// Every key of the catalogue, story, time, cargo, then the free level ("Story1" ...).
     static std::vector<std::string> ListKeys(LevelConfig& config);
     /// Applies the launch options now (Awake does this); false when they are refused.
@@ -29,6 +33,10 @@ class LevelLauncher : public engine::Behaviour {
 
   protected:
     void Awake() override;
+
+  private:
+    /// The car option: an owned car becomes the selected car, another one is driven this run only.
+    static bool TakeCar(int car, CarConfig* cars);
 };
 
 }  // namespace Crashline

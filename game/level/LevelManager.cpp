@@ -9,11 +9,13 @@
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/CameraControl.h"
+#include "game/level/AutoPlayer.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelConfig.h"
+#include "game/level/LevelLauncher.h"
 #include "game/profile/Controls.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CarController.h"
@@ -111,6 +113,7 @@ void LevelManager::GoodsLost() {
 void LevelManager::RepairCar() {
     LevelUnit* u = currentUnit.Get();
     if (!u) return;
+    AutoPlayer::NotePress("repair");
     CarController* old = CarController::Instance();
     CarController* fresh = u->CreateCar();
     if (!fresh) return;
@@ -170,7 +173,7 @@ void SceneDataManager::MenuScene(bool GoMenu) {
     engine::SceneManager::LoadScene("MenuScene");
 }
 
-void SceneDataManager::GameScene() { engine::SceneManager::LoadScene("cece"); }
+void SceneDataManager::GameScene() { engine::SceneManager::LoadScene(LevelLauncher::kGameScene); }
 void SceneDataManager::CarRoom() { engine::SceneManager::LoadScene("ShowRoom"); }
 
 }  // namespace Crashline

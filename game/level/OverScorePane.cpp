@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/tween/FadeTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -21,6 +22,7 @@
 #include "game/services/InterfaceManager.h"
 #include "game/ui/MotionScaleUnit.h"
 #include "game/ui/SoundManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
@@ -281,7 +283,7 @@ void OverScorePane::ShowScore(LevelUnit& unit, float score, bool win) {
     const int cupLevel = cupBar ? cupBar->cupLevel : (panel ? panel->resultCups : 0);
     if (cupLevel > 0 && cupPane) {
         getCoin = cupPane->currentCoinGet();
-        PlayerDataManager::SetCoins(PlayerDataManager::Coins() + getCoin);
+        PlayerDataManager::SetCoins(engine::Mathf::AddSaturated(PlayerDataManager::Coins(), getCoin));
     }
     SetCoinText(static_cast<int>(coinShow));
     if (unit.BestCupLevel() < cupLevel) unit.SetBestCupLevel(cupLevel);
@@ -294,7 +296,7 @@ void OverScorePane::ShowScore(LevelUnit& unit, float score, bool win) {
 void OverScorePane::TrackDefeat(const LevelUnit& unit) {
     const int model = static_cast<int>(unit.levelModel);
     if (PlayerDataManager::levelModel == model && PlayerDataManager::defeatId == unit.levelID) {
-        PlayerDataManager::defeatCount += 1;
+        PlayerDataManager::defeatCount = engine::Mathf::AddSaturated(PlayerDataManager::defeatCount, 1);
         bool hasNext = unit.levelModel == LevelUnit::LevelModel::Free;
         if (!hasNext) {
             LevelConfig* config = LevelConfig::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/localization/Localization.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

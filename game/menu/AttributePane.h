@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/vehicle/CarInfo.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
+#include "engine/math/Mathf.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/tween/FadeTweens.h"
 #include "game/analytics/TMAnalyst.h"
@@ -19,6 +20,7 @@
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
@@ -268,14 +270,14 @@ void CarShowPanel::BuyButton() {
             return;
         }
         info->SetIsCarHaveBuy(true);
-        PlayerDataManager::SetCoins(PlayerDataManager::Coins() - info->buyValue);
+        PlayerDataManager::SetCoins(engine::Mathf::AddSaturated(PlayerDataManager::Coins(), -info->buyValue));
     } else if (info->buyType == BT::Diamond) {
         if (PlayerDataManager::Diamonds() < info->buyValue) {
             Popup(engine::Localization::Get("抱歉，你的钻石不足"));
             return;
         }
         info->SetIsCarHaveBuy(true);
-        PlayerDataManager::SetDiamonds(PlayerDataManager::Diamonds() - info->buyValue);
+        PlayerDataManager::SetDiamonds(engine::Mathf::AddSaturated(PlayerDataManager::Diamonds(), -info->buyValue));
     } else {
         return;
     }
@@ -294,7 +296,7 @@ void CarShowPanel::GetButton() {
 void CarShowPanel::AddVideoTimes() {
     CarInfo* info = currentCarInfo.Get();
     if (!info) return;
-    const int count = info->CarVideoTimes() + 1;
+    const int count = engine::Mathf::AddSaturated(info->CarVideoTimes(), 1);
     info->SetCarVideoTimes(count);
     ReflashUI();
     if (count == info->videoTimes) NewCarEffects();

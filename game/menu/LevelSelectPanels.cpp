@@ -13,6 +13,7 @@
 #include "game/menu/MenuCanvas.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

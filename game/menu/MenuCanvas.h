@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "game/common/SingletonComponent.h"
 #include "game/profile/MenuMemory.h"
 

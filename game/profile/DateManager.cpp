@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "game/analytics/TMAnalyst.h"
@@ -42,7 +43,7 @@ void DateManager::CheckIsNewDay() {
     int today = DayOfYear();
     if (today == LastPlayDay()) return;
     SetLastPlayDay(today);
-    int total = TotalPlayDay() + 1;
+    int total = engine::Mathf::AddSaturated(TotalPlayDay(), 1);
     SetTotalPlayDay(total);
     TMAnalyst::Event("TotalPlayDay", std::to_string(total));
 }

@@ -14,10 +14,12 @@ void Put(const char* key, int v) {
 }
 }  // namespace
 
+int PlayerDataManager::launchCarID = -1;
 int PlayerDataManager::levelModel = 0;
 int PlayerDataManager::defeatCount = 0;
 int PlayerDataManager::defeatId = -1;
 static engine::ProcessStateHook g_reset([] {
+    PlayerDataManager::launchCarID = -1;
     PlayerDataManager::levelModel = 0;
     PlayerDataManager::defeatCount = 0;
     PlayerDataManager::defeatId = -1;
@@ -30,6 +32,9 @@ int PlayerDataManager::SelectCarID() {
 }
 void PlayerDataManager::SetSelectCarID(int v) {
     Put("SelectCarID", v);
+}
+int PlayerDataManager::DrivenCarID() {
+    return launchCarID >= 0 ? launchCarID : SelectCarID();
 }
 int PlayerDataManager::Coins() {
     return PlayerPrefs::GetInt("GameCoins", 0);

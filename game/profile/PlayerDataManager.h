@@ -25,6 +25,12 @@ class PlayerDataManager : public engine::Behaviour {
     static int TransportationLevelPassed();
     static void SetTransportationLevelPassed(int v);
 
+    /// The car a level is driven with: launchCarID when set, else SelectCarID.
+    static int DrivenCarID();
+    /// A car the launch options chose that the player does not own: driven this run, never
+    /// stored as the player's choice. -1 when none (in memory only).
+    static int launchCarID;
+
     // Consecutive failures of one level, in memory only (reset when the application starts).
     // levelModel holds the LevelUnit::LevelModel value (0 = Story).
     static int levelModel;

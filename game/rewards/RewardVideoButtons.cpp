@@ -3,6 +3,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/input/Input.h"
 #include "engine/localization/Localization.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/AdManager.h"
@@ -64,7 +65,7 @@ using screen::OkPopup;
 
 /// Raises a stored watch counter by one and returns the new count.
 int CountWatch(const std::string& key) {
-    const int count = engine::PlayerPrefs::GetInt(key, 0) + 1;
+    const int count = engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt(key, 0), 1);
     engine::PlayerPrefs::SetInt(key, count);
     engine::PlayerPrefs::Save();
     return count;
@@ -79,8 +80,10 @@ void HideSelf(engine::Behaviour* b) {
 
 template <class Self>
 void RewardVideoButton<Self>::OnEnable() {
-    if (AdManager* ads = AdManager::Instance())
+    if (AdManager* ads = AdManager::Instance()) {
         ads->onInterstitialClosed.Add([this] { HandleonInterstitialClosed(); }, this);
+        ads->onInterstitialNotFinishClosed.Add([this] { HandleonInterstitialNotFinishClosed(); }, this);
+    }
 }
 
 template <class Self>
@@ -117,6 +120,14 @@ void RewardVideoButton<Self>::HandleonInterstitialClosed() {
     if (pending) VideoSuccess();
 }
 
+template <class Self>
+void RewardVideoButton<Self>::HandleonInterstitialNotFinishClosed() {
+    // Closed before its end: nothing is paid, and the player is told why.
+    if (!videoWait) return;
+    videoWait = false;
+    OkPopup(engine::Localization::Get(kWholeVideoKey));
+}
+
 template class RewardVideoButton<OverCoinVideoButton>;
 template class RewardVideoButton<DefeatVideoButton>;
 template class RewardVideoButton<RepairCarVideoButton>;
@@ -131,7 +142,7 @@ void OverCoinVideoButton::VideoSuccess() {
     OverPanel* over = GameCanvas::Over();
     OverScorePane* score = over ? over->overScorePane.Get() : nullptr;
     const int coins = score && score->cupPane ? score->cupPane->currentCoinGet() : 0;
-    PlayerDataManager::SetCoins(PlayerDataManager::Coins() + coins);
+    PlayerDataManager::SetCoins(engine::Mathf::AddSaturated(PlayerDataManager::Coins(), coins));
     if (GameCanvas::Instance() && score) score->PlayVideoCoin();
     const int count = CountWatch("WatchVideoDoubleCoin");
     TMAnalyst::Event("WatchVideoDoubleCoin", std::to_string(count));
@@ -144,14 +155,14 @@ void DefeatVideoButton::VideoSuccess() {
     if (unit) {
         switch (unit->levelModel) {
             case LevelUnit::LevelModel::Story:
-                PlayerDataManager::SetStoryLevelPassed(PlayerDataManager::StoryLevelPassed() + 1);
+                PlayerDataManager::SetStoryLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
                 break;
             case LevelUnit::LevelModel::Time:
-                PlayerDataManager::SetTimeLevelPassed(PlayerDataManager::TimeLevelPassed() + 1);
+                PlayerDataManager::SetTimeLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
                 break;
             case LevelUnit::LevelModel::Transportation:
                 PlayerDataManager::SetTransportationLevelPassed(
-                    PlayerDataManager::TransportationLevelPassed() + 1);
+                    engine::Mathf::AddSaturated(PlayerDataManager::TransportationLevelPassed(), 1));
                 break;
             case LevelUnit::LevelModel::Free:
                 break;
@@ -175,11 +186,11 @@ void RepairCarVideoButton::VideoSuccess() {
 
 void StoryLevelVideoButton::VideoSuccess() {
     if (StoryModelPanel* story = storyModelPanel.Get()) {
-        PlayerDataManager::SetStoryLevelPassed(PlayerDataManager::StoryLevelPassed() + 1);
+        PlayerDataManager::SetStoryLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
         story->UpdateLevel();
     } else if (auto* career = TimeModelPanel.Get()) {
         if (career->specialMode == Crashline::TimeModelPanel::SpecialMode::Time)
-            PlayerDataManager::SetTimeLevelPassed(PlayerDataManager::TimeLevelPassed() + 1);
+            PlayerDataManager::SetTimeLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
         else
             PlayerDataManager::SetTransportationLevelPassed(PlayerDataManager::TransportationLevelPassed() +
                                                             1);
@@ -188,7 +199,7 @@ void StoryLevelVideoButton::VideoSuccess() {
 }
 
 void TopCoinVideoButton::VideoSuccess() {
-    PlayerDataManager::SetCoins(PlayerDataManager::Coins() + 200);
+    PlayerDataManager::SetCoins(engine::Mathf::AddSaturated(PlayerDataManager::Coins(), 200));
     HideSelf(this);
 }
 

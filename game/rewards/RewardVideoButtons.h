@@ -33,6 +33,9 @@ class RewardVideoButton : public engine::Behaviour {
     virtual void VideoButton();
     /// The facade's completion: the reward when this class asked for the video.
     void HandleonInterstitialClosed();
+    /// The facade's early close: no reward, and a message that it needs the whole video.
+    void HandleonInterstitialNotFinishClosed();
+    static constexpr const char* kWholeVideoKey = "看完整个视频才能获得奖励";
     virtual void VideoSuccess() = 0;
 
   protected:

@@ -35,7 +35,8 @@ bool ConsentGate::Allows(std::string_view module, std::string_view what) {
     auto it = S().dropped.find(module);
     if (it == S().dropped.end()) {
         S().dropped.emplace(std::string(module), 1);
-        engine::Log::Info(module, "privacy consent not known yet: \"{}\" dropped (later ones are counted)", what);
+        engine::Log::Info(module, "privacy consent not known yet: \"{}\" dropped (later ones are counted)",
+                          what);
     } else {
         ++it->second;
     }

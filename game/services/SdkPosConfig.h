@@ -2,7 +2,7 @@
 // The channel position settings: content/Android/<config>.json, member <config>, of the
 // build's channel (Taptap by default; see ChannelSetting): an object of string members with
 // the analytics key and the advert placements of this build's channel.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace Crashline {

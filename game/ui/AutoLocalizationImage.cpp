@@ -1,6 +1,7 @@
 #include "game/ui/AutoLocalizationImage.h"
 
 #include "engine/localization/Localization.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
@@ -10,12 +11,21 @@ ENGINE_COMPONENT(AutoLocalizationImage) {
         .Field("image", &AutoLocalizationImage::image);
 }
 
-void AutoLocalizationImage::Start() {
+void AutoLocalizationImage::Awake() {
+    if (engine::Event<>* changed = engine::Localization::LanguageChanged()) changed->Add([this] { Apply(); }, this);
+}
+
+void AutoLocalizationImage::OnDestroy() {
+    if (engine::Event<>* changed = engine::Localization::LanguageChanged()) changed->RemoveOwner(this);
+}
+
+void AutoLocalizationImage::Start() { Apply(); }
+
+void AutoLocalizationImage::Apply() {
     if (!image) image = GetComponent<engine::ui::Image>();
     engine::ui::Image* target = image.Get();
     if (!target) return;
-    target->sprite = cnSprite;
-    if (engine::Localization::Language() == engine::Localization::kEnglish) target->sprite = enSprite;
+    target->sprite = engine::Localization::Language() == engine::Localization::kEnglish ? enSprite : cnSprite;
 }
 
 }  // namespace Crashline

@@ -37,12 +37,13 @@ void FPSShow::SetShown(bool shown) {
 
 std::string FPSShow::Label() const {
     if (fps_ <= 0) return "FPS: -";
-    return fmt::format("FPS: {:.1f}\n{:.1f} ms", fps_, 1000.0f / fps_);
+    return fmt::format("FPS: {:.1f}  {:.1f} ms", fps_, 1000.0f / fps_);
 }
 
 void FPSShow::Awake() {
-    // Its own canvas at one pixel per unit, drawn over every other one: the label is 100 x 100
-    // screen pixels whatever the window's size.
+    // Its own canvas at one pixel per unit, drawn over every other one: the label is 200 x 26
+    // screen pixels whatever the window's size, in the bottom-left corner under the steering
+    // buttons, which no screen uses (the top has the bars, the timer and the video button).
     engine::GameObject* canvas = engine::GameObject::Create("FPSCanvas");
     canvas->GetTransform()->SetParent(GetTransform(), false);
     auto* c = canvas->AddComponent<engine::ui::Canvas>();
@@ -50,10 +51,10 @@ void FPSShow::Awake() {
     engine::GameObject* label = engine::GameObject::Create("FPSLabel");
     label->GetTransform()->SetParent(canvas->GetTransform(), false);
     auto* rt = label->AddComponent<engine::ui::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.5f, 1.0f};
-    rt->pivot = {0.0f, 1.0f};
-    rt->anchoredPosition = {};
-    rt->sizeDelta = {100, 100};
+    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
+    rt->pivot = {0.0f, 0.0f};
+    rt->anchoredPosition = {6, 4};
+    rt->sizeDelta = {200, 26};
     auto* text = label->AddComponent<engine::ui::Text>();
     text->fontSize = 18;
     text->color = engine::Color::White();

@@ -2,8 +2,8 @@
 // FPSShow: the frame-rate readout. It counts frames; whenever at least m_UpdateShowDeltaTime of
 // real time has passed since the last reading, the rate becomes the frames counted divided by
 // the real time passed, and the count restarts. The reading is drawn as "FPS: " and the
-// number, with the frame time below it, in a 100 x 100 pixel label at the top of the screen
-// whose left edge is at the middle of the screen's width, above every other canvas.
+// number, then the frame time, on one line in a 200 x 26 pixel label in the bottom-left corner
+// (6 px in, 4 px up), above every other canvas.
 //
 // Every shipped scene carries one. It is hidden unless the game was started with
 // --show-fps; F3 shows or hides it in any scene (the choice holds across scene loads).
@@ -31,7 +31,7 @@ class FPSShow : public engine::Behaviour {
     static void SetShown(bool shown);
     /// Frames per second at the last reading (0 before the first).
     float Fps() const { return fps_; }
-    /// The label's text, "FPS: 59.9" and the frame time in milliseconds.
+    /// The label's text, "FPS: 59.9  16.7 ms".
     std::string Label() const;
 
   protected:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

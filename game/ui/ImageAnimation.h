@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/Sprite.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "engine/ui/Image.h"
 
 namespace Crashline {

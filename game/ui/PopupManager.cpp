@@ -13,6 +13,7 @@
 #include "game/services/SdkPosConfig.h"
 #include "game/services/TMChannelManager.h"
 #include "game/ui/ExitAppPanel.h"
+#include "game/ui/TipPanel.h"
 
 namespace Crashline {
 namespace {
@@ -95,10 +96,10 @@ void PopupManager::SetCurrentRateTime(int n) {
 }
 
 void PopupManager::ToPrivacyURL() {
-    engine::Application::OpenURL(TMIDConfig::PrivacyURL());
+    TipPanel::OpenLink(TMIDConfig::PrivacyURL());
 }
 void PopupManager::ToTechnologyURL() {
-    engine::Application::OpenURL(TMIDConfig::TechnologyURL());
+    TipPanel::OpenLink(TMIDConfig::TechnologyURL());
 }
 
 void PopupManager::ShowAlertView(const std::string& title, int tag, const std::string& msg,
@@ -206,7 +207,7 @@ void PopupManager::onAlertViewClick(const std::string& message) {
         case kUpdateTag:
             if (reply->button == 1 && _tmInterface) {
                 const std::string url = _tmInterface->itunes_updated_url;
-                engine::Application::OpenURL(url);
+                TipPanel::OpenLink(url);
                 TMAnalyst::Event("ToPopURL", url);
                 onUpdateSure.Invoke();
                 SetUpdateLeaveTime();
@@ -219,7 +220,7 @@ void PopupManager::onAlertViewClick(const std::string& message) {
             break;
         case kRateTag:
             if (reply->button == 1 && _tmInterface) {
-                engine::Application::OpenURL(_tmInterface->comment_download_link);
+                TipPanel::OpenLink(_tmInterface->comment_download_link);
                 SetFlag(kHaveRate, 1);
                 onRateSure.Invoke();
             }

@@ -6,6 +6,7 @@
 #include "engine/serial/Reflect.h"
 #include "game/services/InterfaceManager.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/TipPanel.h"
 
 namespace Crashline {
 
@@ -22,7 +23,7 @@ void RateButton::Start() {
 void RateButton::ToRate() {
     const TamselInterface* record = PopupManager::CurrentRecord();
     if (record && !record->comment_download_link.empty())
-        engine::Application::OpenURL(record->comment_download_link);
+        TipPanel::OpenLink(record->comment_download_link);
     engine::PlayerPrefs::SetInt(PopupManager::kHaveRate, 1);
     engine::PlayerPrefs::Save();
 }

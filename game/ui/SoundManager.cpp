@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/serial/Reflect.h"
+#include "engine/serial/Asset.h"
 #include "game/common/SingletonComponent.h"
 
 namespace Crashline {

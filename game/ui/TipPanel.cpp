@@ -1,5 +1,6 @@
 #include "game/ui/TipPanel.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/Reflect.h"
 #include "engine/tween/TransformTweens.h"
@@ -53,6 +54,12 @@ void TipPanel::ToBack() {
         .OnComplete([self] {
             if (TipPanel* t = self.Get()) t->GetGameObject()->SetActive(false);
         });
+}
+
+bool TipPanel::OpenLink(std::string_view url) {
+    if (engine::Application::OpenURL(url)) return true;
+    Show(kLinkFailedKey, 3.0f);
+    return false;
 }
 
 }  // namespace Crashline

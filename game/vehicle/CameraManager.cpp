@@ -5,6 +5,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
@@ -203,6 +204,8 @@ void JumpCameraManager::LateUpdate() {
 // ---- CameraManager -------------------------------------------------------------------------
 
 void CameraManager::Update() {
+    // The view key: follow camera or cockpit.
+    if (engine::Input::GetKeyDown(kViewKey)) FPSCamera = !FPSCamera;
     engine::vehicle::CameraControl* follow = cameraControl.Get();
     if (!follow) return;
     if (!FPSCamera) {
@@ -215,6 +218,7 @@ void CameraManager::Update() {
             if (follow->GetTransform()->Parent() != car->GetTransform())
                 follow->GetTransform()->SetParent(car->GetTransform());
             follow->GetTransform()->SetLocalPosition({0, 0.5f, 1.0f});
+            follow->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());  // through the windscreen
         }
     }
 }

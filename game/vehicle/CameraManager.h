@@ -7,6 +7,7 @@
 // JumpCameraManager · TPSCarCamera · CameraManager.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/CameraControl.h"
@@ -86,7 +87,9 @@ public:
     engine::Ref<engine::GameObject> targetCameraProto;
     engine::Ref<engine::vehicle::CameraControl> cameraControl;
     engine::Ref<StartCamera> startCamera;
+    /// Cockpit view instead of the follow camera; kViewKey switches it.
     bool FPSCamera = false;
+    static constexpr engine::KeyCode kViewKey = engine::KeyCode::V;
     engine::Ref<JumpCamera> jumpCamera;
     engine::Ref<TargetCamera> targetCamera;
 

@@ -17,7 +17,7 @@ engine::GameObject* CarConfig::GetCarProto(const std::string& key) const {
 }
 
 CarInfo* CarConfig::CurrentCarInfo() const {
-    int id = PlayerDataManager::SelectCarID();
+    int id = PlayerDataManager::DrivenCarID();
     if (id < 0 || id >= static_cast<int>(carInfoList.size())) return nullptr;
     return carInfoList[static_cast<size_t>(id)].Get();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "game/services/ChannelSetting.h"
 
 namespace {
 
@@ -41,15 +44,57 @@ TEST(AppOptions, MistakesAreReportedNotGuessed) {
     };
     const Case cases[] = {
         {{"--headless=yes"}, "--headless takes no value"},
-        {{"--car=two"}, "--car needs a number >= 0"},
+        {{"--car=two"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=-1"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        // Past the int range a number would wrap to another car (4294967296 to car 0).
+        {{"--car=2147483648"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=4294967296"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        {{"--car=99999999999999999999"}, "--car needs a catalogue index (0, 1, 2 ...)"},
+        // stod reads these as numbers; no option means them.
+        {{"--fixed-dt=nan"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--fixed-dt=inf"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--fixed-dt=1e999"}, "--fixed-dt needs a number in (0, 1]"},
+        {{"--seconds=infinity"}, "--seconds needs a number >= 0"},
+        {{"--seconds=-nan"}, "--seconds needs a number >= 0"},
+        {{"--autoplay-speed=nan"}, "--autoplay-speed needs a number in (0, 2]"},
+        {{"--screenshot-at=inf"}, "--screenshot-at needs a number >= 0"},
+        {{"--frames=99999999999999999999"}, "--frames needs a number >= 0"},
         {{"--level"}, "--level needs a value"},
         {{"--levle=Story1"}, "unknown option --levle"},
         {{"-level=Story1"}, "unknown option -level=Story1"},
+        {{"--click", "MenuCanvas/TopPanel/SetButton"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
+        {{"--click=@2"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
     };
     for (const auto& c : cases) {
         auto o = Parse(c.args);
         ASSERT_EQ(o.errors.size(), 1u) << c.args.front();
         EXPECT_EQ(o.errors.front(), c.error);
+    }
+}
+
+TEST(AppOptions, ClicksKeepTheirPathsAndTimesInOrderGiven) {
+    auto o = Parse({"--click", "Canvas/Page/RightButton@2.5", "--click=A@B/Panel@1"});
+    ASSERT_TRUE(o.errors.empty()) << o.errors.front();
+    ASSERT_EQ(o.clicks.size(), 2u);
+    EXPECT_EQ(o.clicks[0].path, "Canvas/Page/RightButton");
+    EXPECT_DOUBLE_EQ(o.clicks[0].at, 2.5);
+    EXPECT_EQ(o.clicks[1].path, "A@B/Panel") << "the time follows the last @";
+    EXPECT_DOUBLE_EQ(o.clicks[1].at, 1);
+}
+
+TEST(AppOptions, HelpAndTheReadmeNameEveryChannel) {
+    std::ifstream in(std::string(CRASHLINE_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    std::string text = readme.str();
+    auto row = text.find("| `--channel NAME` |");
+    ASSERT_NE(row, std::string::npos);
+    std::string readmeRow = text.substr(row, text.find('\n', row) - row);
+    std::string usage = crashline_app::UsageText();
+    for (const Crashline::ChannelInfo& c : Crashline::ChannelSetting::All()) {
+        EXPECT_NE(usage.find(c.name), std::string::npos) << c.name << " in --help";
+        EXPECT_NE(readmeRow.find(std::string("`") + c.name + "`"), std::string::npos)
+            << c.name << " in the README";
     }
 }
 

@@ -24,6 +24,7 @@ int ForEachSeed(const std::string& dir, F&& check) {
     if (!std::filesystem::is_directory(path, ec)) return 0;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        if (!entry.is_regular_file()) continue;  // another target's seeds in a folder of their own
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

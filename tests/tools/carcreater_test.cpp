@@ -25,6 +25,7 @@
 #include "tools/carcreater/Assemble.h"
 #include "tools/carcreater/CarCreaterHelpers.h"
 #include "tools/carcreater/CarCreaterTool.h"
+#include "engine/serial/Reflect.h"
 
 using namespace Crashline;
 using engine::vehicle::Suspension;

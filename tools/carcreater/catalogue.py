@@ -138,7 +138,8 @@ def rgba(c, a=1.0):
 def write_json(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": "python3 tools/carcreater/catalogue.py --carcreater CARCREATER",
+                   **{k: v for k, v in data.items() if k != "generatedBy"}}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
@@ -626,6 +627,7 @@ def main():
             subprocess.run(cmd, check=True)
             with open(out, encoding="utf-8") as f:
                 drivable = json.load(f)
+            write_json(out, drivable)  # with the marker, and laid out as the other cars
         else:
             drivable = b.drivable()
             write_json(out, drivable)

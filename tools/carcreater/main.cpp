@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/serial/SceneFile.h"
 #include "tools/carcreater/Assemble.h"
+#include "engine/serial/Reflect.h"
 
 namespace {
 

@@ -3,9 +3,13 @@ vocabulary in content/Protos/Vocab/vocab.py.
 
     python3 content/Protos/Level/build_levels.py [--measured results.json]
 
-Cup thresholds and time limits are set around the automatic driver's results, kept in
-measured.json next to this file (level key -> score or time). --measured merges the JSON
-lines printed by `crashline --headless --autoplay --level X` (one per line) into it first.
+Time limits are set around the automatic driver's results, kept in measured.json next to this
+file (level key -> score or time). --measured merges the JSON lines printed by
+`crashline --headless --autoplay --level X` (one per line) into it first.
+
+Cup thresholds follow the level's author run (content/AuthorRuns/<Level>.json, written by
+`tools/author/author.py regenerate`): the top cup at the author's result, a little easier, the
+other two wider; a level without an author run sets them around the automatic driver's result.
 """
 import json
 import math
@@ -20,14 +24,31 @@ import vocab  # noqa: E402
 from vocab import Ids, asset, inst, obj, ref, template  # noqa: E402
 
 MEASURED_PATH = os.path.join(HERE, "measured.json")
+AUTHOR_RUNS = os.path.join(HERE, "..", "..", "AuthorRuns")
 START_HEIGHT = 0.46
 
 
 def load_measured():
     if os.path.exists(MEASURED_PATH):
         with open(MEASURED_PATH) as f:
-            return json.load(f)
+            measured = json.load(f)
+        measured.pop("generatedBy", None)
+        return measured
     return {}
+
+
+def load_author_runs():
+    """Level key -> the author run's result (score, type)."""
+    runs = {}
+    if os.path.isdir(AUTHOR_RUNS):
+        for name in sorted(os.listdir(AUTHOR_RUNS)):
+            if name.endswith(".json"):
+                with open(os.path.join(AUTHOR_RUNS, name)) as f:
+                    runs[name[:-5]] = json.load(f)
+    return runs
+
+
+AUTHOR = load_author_runs()
 
 
 def runtime_key(file_key):
@@ -146,26 +167,51 @@ class Level:
 TIME_KINDS = ("CheckPoint", "CheckPointTimeLimit")
 
 
-def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None):
+def cups_for(kind, measured, coins_total, fallback, first=1.3, win=None, most=None, limit=None, author=None):
     """Three cups around the automatic driver's result: times at 1.3x (`first`), 1.1x and 0.95x
-    of it, scores at the same ratios inverted. Coins split 30 / 30 / 40.
+    of it, scores at the same ratios inverted. With an author run (`author`), the top cup is the
+    author's result made a little easier (2 %) and the others keep those ratios to it, the first
+    no harder than the automatic driver's own result. Coins split 30 / 30 / 40.
 
     A cup is never easier than winning: a count's first cup asks for at least the `win` count
     (and none asks for more than the `most` the level holds), a time's first cup is inside the
     `limit`."""
     m = measured if measured else fallback
+    a = float(author["score"]) if author and author.get("score") else None
+    auto = float(author["automaticScore"]) if a is not None and author.get("automaticScore") else None
     if kind in TIME_KINDS:
-        scores = [m * first, m * 1.1, m * 0.95]
+        if a is not None:
+            # Times round up, so the author run itself always wins the top cup.
+            top = math.ceil(a * 1.02 * 10) / 10
+            scores = [top * first / 0.95, top * 1.1 / 0.95, top]
+            if auto:  # the first cup stays within the automatic driver's reach
+                scores[0] = max(scores[0], math.ceil(auto * 1.02 * 10) / 10)
+        else:
+            scores = [m * first, m * 1.1, m * 0.95]
         if limit:
             scores[0] = min(scores[0], limit)
         scores = [round(s, 1) for s in scores]
     elif kind == "OtherDestroyCount":
-        c1 = max(win or 1, math.floor(m / 1.3))
-        c2 = max(c1 + 1, math.floor(m / 1.1))
-        c3 = max(c2 + 1, math.ceil(m / 0.95))
-        scores = [c1, c2, c3]
+        if a is not None:
+            top = max(1, math.floor(a + 1e-6))
+            c1 = max(win or 1, min(math.floor(top * 0.95 / 1.3), math.floor(auto) if auto else top))
+            c2 = min(top - 1, max(c1 + 1, math.floor(top * 0.95 / 1.1)))
+            c1 = min(c1, c2) if c2 >= (win or 1) else c1
+            scores = [c1, max(c1, c2), top]
+        else:
+            c1 = max(win or 1, math.floor(m / 1.3))
+            c2 = max(c1 + 1, math.floor(m / 1.1))
+            c3 = max(c2 + 1, math.ceil(m / 0.95))
+            scores = [c1, c2, c3]
         if most is not None:
-            assert c3 <= most, "the third cup asks for more than the level holds"
+            assert scores[2] <= most, "the third cup asks for more than the level holds"
+    elif a is not None:
+        # Scores round down, so the author run itself always wins the top cup.
+        top = math.floor(a * 0.98 * 10) / 10
+        scores = [round(top * 0.95 / 1.3, 1), round(top * 0.95 / 1.1, 1), top]
+        if auto:  # the first cup stays within the automatic driver's reach
+            scores[0] = min(scores[0], math.floor(auto * 0.98 * 10) / 10)
+            scores[1] = max(scores[0], scores[1])
     else:
         scores = [round(m / 1.3, 1), round(m / 1.1, 1), round(m / 0.95, 1)]
     c1 = int(round(coins_total * 0.3 / 5.0)) * 5
@@ -185,7 +231,8 @@ def checkpoint_level(key, name, mission, number, gates, timed, measured, coins, 
     m = measured.get(runtime_key(key))
     lv.unit["isTimeLimit"] = timed
     lv.unit["timeLimit"] = round((m or fallback) * limit_ratio + 8) if timed else 600
-    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, limit=lv.unit["timeLimit"] if timed else None)
+    lv.unit["cupInfos"] = cups_for(kind, m, coins, fallback, first_cup, limit=lv.unit["timeLimit"] if timed else None,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -202,6 +249,10 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
     w, h, l = vocab.RAMPS[ramp]
     rx, rz = last[0] + ux * (6 + l / 2), last[1] + uz * (6 + l / 2)
     lv.piece(ramp, rx, rz, yaw=yaw_of(ux, uz), name="FinalRamp", clear=l)
+    # Slow motion from the lip into the first part of the flight.
+    sl = vocab.SLOWMO_BOX[2]
+    lv.add(inst(lv.ids, "Protos/Vocab/SlowMoCamera", pos=[rx + ux * (l / 2 + sl / 2 - 2), 0, rz + uz * (l / 2 + sl / 2 - 2)],
+                yaw=yaw_of(ux, uz), name="SlowMoCamera"))
     # The landing strip, clear of scenery, far enough for the longest flight of the fastest car.
     for k in range(1, 14):
         px, pz = rx + ux * 15 * k, rz + uz * 15 * k
@@ -212,7 +263,8 @@ def jump_distance_level(key, name, mission, number, gates, ramp, measured, coins
         extras(lv)
     lv.unit["isTimeLimit"] = True
     lv.unit["timeLimit"] = time_limit
-    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0)
+    lv.unit["cupInfos"] = cups_for("CheckPointJumpDistence", measured.get(runtime_key(key)), coins, 20.0,
+                                   author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -247,7 +299,7 @@ def objective_level(key, name, mission, number, kind, set_name, at, yaw, measure
     count = vocab.DESTROY_SETS.get(set_name)
     lv.unit["cupInfos"] = cups_for(kind, measured.get(runtime_key(key)), coins, fallback,
                                    win=win if win is not None else (count[0] if count else None),
-                                   most=count[1] if count else None)
+                                   most=count[1] if count else None, author=AUTHOR.get(runtime_key(key)))
     lv.scenery()
     return lv.build()
 
@@ -330,6 +382,8 @@ def build_time(measured):
                    (80, 80), (100, 50), (90, 20), (60, 20), (60, 55)], None),
         ("山丘冲刺", [(0, 50), (0, 130), (0, 170), (40, 200), (90, 205), (140, 190), (160, 150), (160, 90),
                    (160, 40)], [("RoadSlope", 0, 90, 0), ("RampSmall", 160, 120, 180)]),
+        ("长弯冲刺", [(0, 60), (10, 125), (40, 170), (90, 195), (145, 190), (185, 155), (200, 100), (190, 45),
+                   (160, 10)], [("RampSmall", 5, 92, 9)]),
     ]
     keys = []
     for i, (name, gates, pieces) in enumerate(courses, start=1):
@@ -518,7 +572,8 @@ def merge_measured(path):
             if r.get("outcome") == "win" and "level" in r:
                 measured[r["level"]] = round(r["score"], 2)
     with open(MEASURED_PATH, "w") as f:
-        json.dump(dict(sorted(measured.items())), f, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/Level/build_levels.py --measured RUNS",
+                   **dict(sorted(measured.items()))}, f, indent=1)
         f.write("\n")
 
 

@@ -146,5 +146,6 @@ def pop_panel():
 for name, build in (("Tour_ForceAuthPanel", auth_panel), ("PopuPanel", pop_panel)):
     _ids[0] = 0
     with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(build(), f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": "python3 content/Protos/Panels/build_panels.py", **build()}, f,
+                  ensure_ascii=False, indent=1)
         f.write("\n")

@@ -14,6 +14,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
+GENERATED_BY = "python3 content/Protos/SDK/build_ad_overlays.py"
 SPRITES = os.path.join(CONTENT, "Sprites")
 
 ORANGE = (255, 140, 26)
@@ -218,8 +219,12 @@ def node(name, comps, children=()):
     return n
 
 
-def button(name, r, sprite, children=()):
-    return node(name, [r, image(sprite), {"type": "Button", "transition": "ColorTintAndScale"}], children)
+def button(name, r, sprite, children=(), back=False):
+    """back: Esc and the pad's B click it (closing a video or interstitial, skipping a splash)."""
+    btn = {"type": "Button", "transition": "ColorTintAndScale"}
+    if back:
+        btn["back"] = True
+    return node(name, [r, image(sprite), btn], children)
 
 
 def full():
@@ -238,7 +243,7 @@ def overlay_template():
         node("Network", [rect((0, 1), (0, 1), (0, 1), (300, -110), (600, 48))] + text("", 34, align="MiddleLeft")),
         node("CountdownBack", [rect((1, 1), (1, 1), (1, 1), (-300, -100), (150, 70)), image("Sprites/ad_pill", raycast=False)]),
         node("Countdown", [rect((1, 1), (1, 1), (1, 1), (-300, -100), (150, 70))] + text("15", 44, (1, 0.85, 0.3, 1))),
-        button("Close", rect((1, 1), (1, 1), (1, 1), (-170, -90), (96, 96)), "Sprites/ad_close"),
+        button("Close", rect((1, 1), (1, 1), (1, 1), (-170, -90), (96, 96)), "Sprites/ad_close", back=True),
         button("Download", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 120), (520, 150)), "Sprites/btn_wide_orange",
                [node("Label", [full()] + text("立即下载", 60, loc=True))]),
     ])
@@ -246,14 +251,14 @@ def overlay_template():
         button("Picture", rect((0.5, 0.5), (0.5, 0.5), size=(1080, 720)), "Sprites/ad_interstitial"),
         ad_tag((-540, 360), (0, 1), (0.5, 0.5)),
         node("Network", [rect((0.5, 0.5), (0.5, 0.5), (1, 0), (520, -350), (600, 48))] + text("", 30, align="MiddleRight")),
-        button("Close", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 380), (96, 96)), "Sprites/ad_close"),
+        button("Close", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (560, 380), (96, 96)), "Sprites/ad_close", back=True),
     ])
     splash = node("Splash", [full()], [
         button("Picture", full(), "Sprites/ad_splash"),
         ad_tag((60, -60)),
         node("Network", [rect((0, 0), (0, 0), (0, 0), (60, 40), (700, 48))] + text("", 32, align="MiddleLeft")),
         button("Skip", rect((1, 1), (1, 1), (1, 1), (-60, -60), (240, 96)), "Sprites/ad_pill",
-               [node("Label", [full()] + text("跳过", 40))]),
+               [node("Label", [full()] + text("跳过", 40))], back=True),
     ])
     root = {"name": "AdOverlay", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 30000},
@@ -334,7 +339,8 @@ def demo_scene():
                                           image(None, (1, 1, 1, 0.2), False), {"type": "SDKJumpButtonManager"}])]}
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
               "components": [{"type": "Camera", "fieldOfView": 55, "clearFlags": "SolidColor"}]}
-    services = {"name": "SDKManager", "components": [{"type": "SDKManager", "TamselSDK": {"asset": "Protos/SDK/TamselSDK"}}]}
+    # The shipped manager, so --channel places that channel's bridge here as in any start.
+    services = {"template": "Protos/SDK/SDKManager"}
     return {"objects": [camera, services, canvas]}
 
 
@@ -352,10 +358,10 @@ def main():
     for name, tpl in (("AdOverlay", overlay_template()), ("AdBanner", banner_template()),
                       ("DummyBanner", dummy_banner_template())):
         with open(os.path.join(HERE, name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(tpl, f, ensure_ascii=False, indent=1)
+            json.dump({"generatedBy": GENERATED_BY, **tpl}, f, ensure_ascii=False, indent=1)
             f.write("\n")
     with open(os.path.join(CONTENT, "scenes", "AdDemo.json"), "w", encoding="utf-8") as f:
-        json.dump(demo_scene(), f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": GENERATED_BY, **demo_scene()}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 

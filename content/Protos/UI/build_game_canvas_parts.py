@@ -62,8 +62,8 @@ def repair_offer(ids):
 # path from the canvas root -> RectTransform values (anchoredPosition, sizeDelta)
 BUTTON_ROW_Y = BANNER_CLEAR + 5
 LAYOUT = {
-    "OverPanel/Title": {"anchoredPosition": [0, -10]},
-    "OverPanel/Name": {"anchoredPosition": [0, -148]},
+    "OverPanel/Title": {"anchoredPosition": [0, 0]},
+    "OverPanel/Name": {"anchoredPosition": [0, -152]},
     "OverPanel/NewModel": {"anchoredPosition": [-290, BUTTON_ROW_Y + 135]},
     "OverPanel/OverScorePane/ScorePane": {"anchoredPosition": [0, 55]},
     "OverPanel/OverScorePane/ScorePane/Best": {"anchoredPosition": [0, -317]},

@@ -79,13 +79,17 @@ def label(ids, name, s, size, pos=(0, 0), box=(800, 120), color=None, align="Mid
     return node(ids, name, rect(anchor=anchor, pos=pos, size=box), comps), t
 
 
-def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52, localize=None):
+def button(ids, name, sprite, caption, target, method, pos=(0, 0), size=(420, 140), font=52, localize=None,
+           back=False):
+    """back: Esc and the pad's B click it (the popup's way out)."""
     cap, cap_text = label(ids, "Text", caption, font, box=(size[0] - 40, size[1] - 30), localize=localize)
     if target:
         target.setdefault("id", ids())
     calls = [{"target": ref(target["id"]), "method": method}] if target else []
-    b = node(ids, name, rect(pos=pos, size=size),
-             [image(sprite), {"type": "Button", "transition": "ColorTintAndScale", "onClick": calls}], [cap])
+    btn = {"type": "Button", "transition": "ColorTintAndScale", "onClick": calls}
+    if back:
+        btn["back"] = True
+    b = node(ids, name, rect(pos=pos, size=size), [image(sprite), btn], [cap])
     return b, cap_text
 
 
@@ -110,7 +114,8 @@ def public_canvas():
     ids = Ids()
     one = {"type": "PopUpPanel"}
     one_text, one_text_c = label(ids, "Text", "", 50, pos=(0, 60), box=(880, 300))
-    one_btn, one_cap = button(ids, "Button", "btn_wide_orange", "确定", one, "CloseButton", pos=(0, -190))
+    one_btn, one_cap = button(ids, "Button", "btn_wide_orange", "确定", one, "CloseButton", pos=(0, -190),
+                              back=True)
     one_pane = pane(ids, (1000, 580), [one_text, one_btn])
     popup = node(ids, "PopUpPanel", rect(stretch=True), [one], [shade(ids), one_pane], active=False)
     one["showText"] = ref(one_text_c["id"])
@@ -120,7 +125,8 @@ def public_canvas():
     two = {"type": "PopUpTwoButtonPanel"}
     two_text, two_text_c = label(ids, "Text", "", 50, pos=(0, 60), box=(880, 300))
     ok, ok_cap = button(ids, "OKButton", "btn_wide_green", "确定", two, "OKButton", pos=(240, -190))
-    close, close_cap = button(ids, "CloseButton", "btn_wide_gray", "取消", two, "CloseButton", pos=(-240, -190))
+    close, close_cap = button(ids, "CloseButton", "btn_wide_gray", "取消", two, "CloseButton", pos=(-240, -190),
+                                back=True)
     two_pane = pane(ids, (1100, 580), [two_text, ok, close])
     two_panel = node(ids, "PopUpTwoButtonPanel", rect(stretch=True), [two], [shade(ids), two_pane], active=False)
     two.update({"showText": ref(two_text_c["id"]), "okButtonText": ref(ok_cap["id"]),
@@ -133,11 +139,13 @@ def public_canvas():
                       active=False)
 
     tip = {"type": "TipPanel"}
-    tip_text, tip_text_c = label(ids, "Text", "", 46, box=(1040, 100))
-    tip_pane = node(ids, "Pane", rect(pos=(0, 620), size=(1120, 130)),
+    # Tips drop in along the right edge, clear of every screen's title and texts (the results'
+    # title and cup bar, the garage's car name, the top bar).
+    tip_text, tip_text_c = label(ids, "Text", "", 42, box=(320, 190))
+    tip_pane = node(ids, "Pane", rect(pos=(760, 700), size=(360, 220)),
                     [image("popup_frame", sliced=True, raycast=False)], [tip_text])
-    hide_point = node(ids, "HidePoint", rect(pos=(0, 620), size=(10, 10)))
-    show_point = node(ids, "ShowPoint", rect(pos=(0, 430), size=(10, 10)))
+    hide_point = node(ids, "HidePoint", rect(pos=(760, 700), size=(10, 10)))
+    show_point = node(ids, "ShowPoint", rect(pos=(760, 120), size=(10, 10)))
     tip_node = node(ids, "TipPanel", rect(stretch=True), [tip], [hide_point, show_point, tip_pane], active=False)
     tip.update({"showText": ref(tip_text_c["id"]), "pane": ref(tip_pane["id"]),
                 "hidePoint": ref(hide_point["id"]), "showPoint": ref(show_point["id"])})
@@ -159,7 +167,7 @@ def exit_panel():
     msg, _ = label(ids, "Text", "确定要退出游戏吗？", 56, pos=(0, 60), box=(880, 200), localize=True)
     quit_b, _ = button(ids, "ExitButton", "btn_wide_orange", "退出游戏", comp, "Exit", pos=(240, -170), localize=True)
     cancel_b, _ = button(ids, "CancelButton", "btn_wide_gray", "继续游戏", comp, "Cancel", pos=(-240, -170),
-                      localize=True)
+                      localize=True, back=True)
     root = canvas_root(ids, "ExitPanel", 80, [comp], [shade(ids), pane(ids, (1100, 540), [msg, quit_b, cancel_b])])
     vocab.template("Protos/UI/ExitPanel", root)
 
@@ -188,7 +196,7 @@ def small_buttons():
     code = node(ids, "QRCode", rect(pos=(0, 60), size=(420, 420)), [raw])
     title, _ = label(ids, "Title", "扫码关注我们", 48, pos=(0, 320), box=(700, 90), color=GOLD, localize=True)
     close_b, _ = button(ids, "CloseButton", "btn_wide_gray", "关闭", comp, "ToHide", pos=(0, -250), size=(360, 120),
-                      localize=True)
+                      localize=True, back=True)
     show = node(ids, "ShowPane", rect(stretch=True), [], [shade(ids), pane(ids, (800, 820), [title, code, close_b])],
                 active=False)
     root = canvas_root(ids, "QRCodePopUp", 60, [comp], [show])

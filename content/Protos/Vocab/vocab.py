@@ -8,15 +8,25 @@ import copy
 import json
 import math
 import os
+import sys
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.dirname(CONTENT)
+
+
+def generated_by():
+    """The command that writes the files of this run ("python3 content/Protos/Level/build_levels.py"),
+    kept in each file under "generatedBy" so a hand edit is not made where it would be overwritten.
+    The readers skip the key."""
+    script = os.path.relpath(os.path.abspath(sys.argv[0]), ROOT)
+    return "python3 " + script
 
 
 def write_json(rel, data):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
+        json.dump({"generatedBy": generated_by(), **data}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
@@ -172,7 +182,7 @@ def hills_height(x, z):
 def write_hills():
     n = HILLS_N
     heights = [hills_height(i / (n - 1), j / (n - 1)) for j in range(n) for i in range(n)]
-    lines = ["# rolling hills around a flat plaza (made by vocab.py)"]
+    lines = ["# rolling hills around a flat plaza (made by vocab.py); generatedBy: " + generated_by()]
     # OBJ files are right-handed: x is written mirrored, so the model lands on the collider's
     # grid (which runs over +x and +z) once the loader mirrors it back.
     for j in range(n):
@@ -350,6 +360,9 @@ def write_roads():
     template("Protos/Vocab/Bump", obj(ids, "Bump", children=[
         obj(ids, "Hump", pos=[0, 0, 0], scale=[8, 0.3, 1.6], comps=mesh("Cube", "RoadLine") + [box()])]))
 
+
+# The slow-motion box over a ramp's lip: width, height, length (m).
+SLOWMO_BOX = [12, 14, 18]
 
 RAMPS = {
     # name: (width, height, length) in metres
@@ -549,12 +562,19 @@ def write_jump_sets():
         ids = Ids()
         w, h, l = RAMPS[ramp]
         cam = obj(ids, "CameraPoint", pos=[8, 4, l / 2], rot=[10, -70, 0])
+        # The jump camera's first place: off to the side between the lip and the barrier, so
+        # the whole flight and the hit are in view (the random placement often shows the car
+        # from below the ramp). Its marker is for level authors and hides at the start.
+        start = obj(ids, "JumpCameraStartPoint", pos=[16, h + 3, (4 + l + barrier_z) / 2],
+                    comps=[{"type": "JumpCameraStartPoint"}], children=[
+                        obj(ids, "Marker", scale=[0.6, 0.4, 0.8], comps=mesh("Cube", "GatePost", shadows=False) + [
+                            {"type": "ObjectStartHide"}])])
         kids = [
             inst(ids, "Protos/Vocab/JumpGate", pos=[0, 0, 0], name="Gate"),
             inst(ids, "Protos/Vocab/" + ramp, pos=[0, 0, 4 + l / 2], name="Ramp"),
             obj(ids, "Barrier", pos=[0, barrier[1] / 2, barrier_z], scale=barrier,
                 comps=mesh("Cube", "Concrete") + [box()]),
-            cam,
+            cam, start,
         ]
         template("Protos/Vocab/" + name, obj(ids, name, comps=[
             {"type": "CheckPointManagerJump", "cameraPoint": ref(cam["id"])}], children=kids))
@@ -652,6 +672,13 @@ def write_scenery():
 # ---- cameras ---------------------------------------------------------------------------------
 
 def write_cameras():
+    # The slow-motion trigger camera for the lip of a jump ramp: while the car flies through
+    # the box its own camera watches from close by at a fifth of the speed.
+    ids = Ids()
+    eye = obj(ids, "Camera", active=False, comps=[{"type": "Camera", "fieldOfView": 60, "depth": 3}])
+    template("Protos/Vocab/SlowMoCamera", obj(ids, "SlowMoCamera", comps=[
+        box(size=SLOWMO_BOX, trigger=True, center=[0, SLOWMO_BOX[1] / 2, 0]),
+        {"type": "JumpCameraManager", "jumpCamera": ref(eye["components"][0]["id"])}], children=[eye]))
     ids = Ids()
     template("Protos/Vocab/JumpCamera", obj(ids, "JumpCamera", comps=[
         {"type": "Camera", "fieldOfView": 55, "depth": 2}, {"type": "JumpCamera"}]))

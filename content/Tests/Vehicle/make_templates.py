@@ -127,7 +127,8 @@ root_comps = [
 ]
 car = {"root": {"name": "TestCar", "id": root_id, "layer": "Vehicles", "tag": "Player",
                 "components": root_comps, "children": children}}
-json.dump(car, open(os.path.join(HERE, "TestCar.json"), "w"), indent=1)
+GENERATED_BY = {"generatedBy": "python3 content/Tests/Vehicle/make_templates.py"}
+json.dump({**GENERATED_BY, **car}, open(os.path.join(HERE, "TestCar.json"), "w"), indent=1)
 
 # ---- ground ------------------------------------------------------------
 ids = iter(range(1, 1000))
@@ -139,7 +140,7 @@ wall = sbox("Wall", [30, 1.5, 40], [12, 3, 1], "Wall")
 markers = [obj("RampStart", [0, 0, 40]), obj("Takeoff", [0, 2.91, 66.85])]
 ground = {"root": {"name": "TestGround", "id": nid(), "components": [],
                    "children": [floor, ramp, wall] + markers}}
-json.dump(ground, open(os.path.join(HERE, "TestGround.json"), "w"), indent=1)
+json.dump({**GENERATED_BY, **ground}, open(os.path.join(HERE, "TestGround.json"), "w"), indent=1)
 
 # ---- scene -------------------------------------------------------------
 scene = {"objects": [
@@ -153,4 +154,4 @@ scene = {"objects": [
     {"name": "RampDemo", "id": 10, "components": [
         {"type": "RampDemo", "id": 11, "car": {"ref": 2}, "rampStart": {"ref": 3}, "takeoff": {"ref": 4}}]},
 ]}
-json.dump(scene, open(os.path.join(CONTENT, "scenes", "VehicleTest.json"), "w"), indent=1)
+json.dump({**GENERATED_BY, **scene}, open(os.path.join(CONTENT, "scenes", "VehicleTest.json"), "w"), indent=1)

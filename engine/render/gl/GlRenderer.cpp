@@ -135,6 +135,7 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     int width = 0, height = 0;
+    bool alpha = false;
     std::weak_ptr<Texture> owner;
 };
 
@@ -280,10 +281,17 @@ struct GlRenderer::Impl {
         const uint8_t white[4] = {255, 255, 255, 255};
         const void* px = t->Pixels().empty() ? static_cast<const void*>(white) : t->Pixels().data();
         if (t->Pixels().empty()) w = h = 1;
-        if (g.width == w && g.height == h)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        // An Alpha8 texture uploads one byte a texel and samples as white with that alpha.
+        bool alpha = t->Format() == TextureFormat::Alpha8 && !t->Pixels().empty();
+        GLenum format = alpha ? GL_RED : GL_RGBA;
+        if (g.width == w && g.height == h && g.alpha == alpha)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, px);
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, px);
+        const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
+                                  alpha ? GL_RED : GL_ALPHA};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        g.alpha = alpha;
         bool linear = t->Filter() == FilterMode::Bilinear;
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);

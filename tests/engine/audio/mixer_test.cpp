@@ -1,4 +1,4 @@
-// The mix that feeds the audio device: speed (pitch), volume, looping, pausing and clipping.
+// The mix that feeds the audio device: speed (pitch), volume, looping, pausing and the limiter.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,16 +55,22 @@ TEST(VoiceMixer, ReadsEachVoiceAtItsPitch) {
     }
 }
 
-TEST(VoiceMixer, VolumesSumAndClip) {
+TEST(VoiceMixer, VolumesSumAndALoudSumIsLimitedUnderFullScaleThenRecovers) {
     VoiceMixer m;
-    m.Start(1, Constant(1000, 10000), false, 0.5f, 1.0f);
+    m.Start(1, Constant(30000, 10000), false, 0.5f, 1.0f);
     EXPECT_EQ(Mix(m, 10)[0], 5000);
-    m.Start(2, Constant(1000, 10000), false, 1.0f, 1.0f);
-    EXPECT_EQ(Mix(m, 10)[0], 15000);
+    m.Start(2, Constant(30000, 10000), true, 1.0f, 1.0f);
+    EXPECT_EQ(Mix(m, 10)[0], 15000) << "under the ceiling the bus is untouched";
     m.SetVolume(1, 0.0f);
     EXPECT_EQ(Mix(m, 10)[0], 10000);
-    for (uint64_t id = 3; id < 10; ++id) m.Start(id, Constant(1000, 10000), false, 1.0f, 1.0f);
-    EXPECT_EQ(Mix(m, 10)[0], 32767);  // clipped, not wrapped round to negative
+    for (uint64_t id = 3; id < 10; ++id) m.Start(id, Constant(30000, 10000), false, 1.0f, 1.0f);
+    auto loud = Mix(m, 4410);
+    for (int16_t s : loud) ASSERT_LE(s, VoiceMixer::kLimiterCeiling) << "never clipped, never at full scale";
+    EXPECT_GT(loud[0], 25000) << "limited, not muted";
+    // The crash is over: the gain comes back to unity within a second.
+    for (uint64_t id = 3; id < 10; ++id) m.Stop(id);
+    Mix(m, 44100);
+    EXPECT_EQ(Mix(m, 10)[0], 10000);
     m.StopAll();
     EXPECT_EQ(Mix(m, 10)[0], 0);
 }

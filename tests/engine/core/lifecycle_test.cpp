@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,25 @@ private:
 };
 
 class Marker : public Component {};
+
+// Per-frame hooks declared in different ways: the loop must call each where the type has it.
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { Note("LateUpdate"); }
+
+protected:
+    void Note(const char* hook) {
+        if (g_log) g_log->push_back(std::string(hook) + " " + Name());
+    }
+};
+class InheritsLate : public LateOnly {
+public:
+    void Update() override { Note("Update"); }
+};
+class HiddenFixed : public LateOnly {
+protected:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
 
 class Lifecycle : public testsupport::AppFixture {
 protected:
@@ -192,12 +212,32 @@ TEST_F(Lifecycle, KeptObjectsSurviveASceneChange) {
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Next");
 }
 
+TEST_F(Lifecycle, EachFrameHookRunsOnTheBehavioursWhoseTypeHasIt) {
+    GameObject::Create("late")->AddComponent<LateOnly>();
+    GameObject::Create("inherits")->AddComponent<InheritsLate>();
+    GameObject::Create("hidden")->AddComponent<HiddenFixed>();
+    RunFrames(1);  // Start
+    TakeLog();
+    RunFrames(6);  // 0.1 s: five physics steps
+    Lines got = TakeLog();
+    auto count = [&](const char* line) { return std::count(got.begin(), got.end(), line); };
+    EXPECT_EQ(count("LateUpdate late"), 6);
+    EXPECT_EQ(count("LateUpdate inherits"), 6) << "an inherited override runs";
+    EXPECT_EQ(count("Update inherits"), 6);
+    EXPECT_EQ(count("FixedUpdate hidden"), 5) << "a protected override still runs";
+    EXPECT_EQ(got.size(), 6u * 4 + 5) << "and nothing else";
+}
+
 TEST_F(Lifecycle, HandlesReadAsNoneOnceDestroyed) {
     GameObject* a = GameObject::Create("A");
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
     auto* m = a->AddComponent<Marker>();
+    EXPECT_EQ(a->GetComponent<Marker>(), m) << "a lookup made before the add is not kept";
     Ref<Marker> rm(m);
     Ref<Component> rc = rm;
     Object::Destroy(m);
+    EXPECT_EQ(a->GetComponent<Marker>(), nullptr) << "a component marked for destruction is not found";
+    EXPECT_TRUE(rm) << "its handle reads until the end of the frame";
     RunFrames(1);
     EXPECT_FALSE(rm);
     EXPECT_FALSE(rc);

@@ -95,8 +95,26 @@ TEST_F(Prefs, TypedValuesReadBackAndOtherTypesReadAsDefault) {
     EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
     EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
     EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
-    PlayerPrefs::SetFloat("nan", std::nanf(""));
-    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 1.0f)));
+    // Not-finite floats are refused; what was stored stays.
+    Log::Capture log;
+    PlayerPrefs::SetFloat("time", 12.5f);
+    PlayerPrefs::SetFloat("time", std::nanf(""));
+    PlayerPrefs::SetFloat("time", INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetFloat("time", 1.0f), 12.5f);
+    EXPECT_EQ(log.Count("not finite", LogLevel::Warning), 1u);
+}
+
+TEST_F(Prefs, IntegersKeepSixtyFourBitsAndReadAsTheNearestInt) {
+    const int64_t cases[] = {4294967295LL, (1LL << 40) + 5, INT64_MAX, -(1LL << 33), INT64_MIN, 2147483648LL};
+    for (int64_t v : cases) PlayerPrefs::SetInt64("k" + std::to_string(v), v);
+    Restart();
+    for (int64_t v : cases) {
+        std::string key = "k" + std::to_string(v);
+        EXPECT_EQ(PlayerPrefs::GetInt64(key), v);
+        EXPECT_EQ(PlayerPrefs::GetInt(key), v > 0 ? INT32_MAX : INT32_MIN) << v;  // never wrapped to -1
+    }
+    PlayerPrefs::SetInt("small", -7);
+    EXPECT_EQ(PlayerPrefs::GetInt64("small"), -7);
 }
 
 TEST_F(Prefs, DeleteKeyAndDeleteAll) {
@@ -144,13 +162,15 @@ TEST_F(Prefs, DamagedValuesReadAsDefaultsWithOneWarning) {
     // Rows whose type tag disagrees with what is stored (a hand-edited or half-restored file).
     Exec(db,
          "INSERT INTO prefs VALUES('Coins', 0, 'lots'), ('BestTime', 1, x'00ff'), "
-         "('Name', 2, 12), ('Unknown', 7, 1), ('Good', 0, 5)");
+         "('Name', 2, 12), ('Unknown', 7, 1), ('Good', 0, 5), ('Huge', 1, 1e300), ('NaN', 1, NULL)");
     Log::Capture log;
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), -1);
     EXPECT_EQ(PlayerPrefs::GetFloat("BestTime", -1.0f), -1.0f);
     EXPECT_EQ(PlayerPrefs::GetString("Name", "none"), "none");
     EXPECT_EQ(PlayerPrefs::GetInt("Unknown", -1), -1);
     EXPECT_EQ(PlayerPrefs::GetInt("Good"), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Huge", -1.0f), -1.0f);  // past the float range
+    EXPECT_EQ(PlayerPrefs::GetFloat("NaN", -1.0f), -1.0f);
     EXPECT_EQ(log.Count("damaged value", LogLevel::Warning), 1u);
     PlayerPrefs::SetInt("Coins", 10);  // a write repairs the row
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
@@ -448,6 +468,9 @@ TEST_F(Prefs, ABackupReplacedByASmallerStoreSaysSo) {
     App().Get<PrefsStore>().SafePoint();
     App().Get<PrefsStore>().WaitForHelper();
     EXPECT_EQ(log.Count("held 2 row(s) and the store now holds 0", LogLevel::Warning), 1u);
+    // Reading the old copy left nothing beside the new one.
+    EXPECT_FALSE(fs::exists(DataDir() + "/prefs.db.bak-wal"));
+    EXPECT_FALSE(fs::exists(DataDir() + "/prefs.db.bak-shm"));
 }
 
 // ---- names that are not a store file ----------------------------------------------------

@@ -96,6 +96,21 @@ TEST_F(SpriteFiles, ABadSidecarKeepsDefaultsAndAMissingImageLoadsNothing) {
     EXPECT_FALSE(Resources::Load<Sprite>("Sprites/missing"));
 }
 
+TEST_F(SpriteFiles, AnImageWhoseBodyIsDamagedKeepsItsSizeAndDrawsTransparent) {
+    WritePng("torn");
+    auto path = content_.Path() / "Sprites" / "torn.png";
+    std::filesystem::resize_file(path, 40);  // the header and size survive, the pixels do not
+    Log::Capture capture;
+    auto t = Texture::LoadPNG(path.string());
+    ASSERT_TRUE(t) << "the size is read from the header; the pixels only when first used";
+    EXPECT_EQ(t->Width(), 2);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_FALSE(capture.Contains("cannot decode", LogLevel::Warning));
+    EXPECT_EQ(t->GetPixel(1, 1), Color::Clear());
+    EXPECT_EQ(t->Pixels().size(), 16u);
+    EXPECT_TRUE(capture.Contains("cannot decode", LogLevel::Warning));
+}
+
 TEST(OverlayBatch, BatchesByStateAndDrawsBySortOrderThenSubmission) {
     OverlayBatch b;
     auto atlas = Texture::FromRGBA(1, 1, Solid(1, 1, 9, 9, 9));

@@ -204,3 +204,70 @@ TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowPlacement, OfferedSizesAreTheDisplayModesThatFitEachOnceLargestFirst) {
+    const WindowRect usable{0, 0, 1920, 1040};  // a 1080 screen less a task bar
+    std::vector<WindowSize> modes = {{1920, 1080}, {1280, 720}, {1600, 900}, {1280, 720}, {800, 600}, {640, 350}};
+    EXPECT_EQ(WindowSizesFor(modes, usable),
+              (std::vector<WindowSize>{{1600, 900}, {1280, 720}, {800, 600}}))
+        << "taller than the usable area, a repeat and one below 640 x 360 are left out";
+    // No mode fits (one odd mode larger than the screen): the first-start size is offered.
+    EXPECT_EQ(WindowSizesFor({{4000, 3000}}, usable), (std::vector<WindowSize>{{1664, 936}}));
+}
+
+TEST_F(WindowTest, FullScreenCoversTheDisplayAndTheDisplayRowsAreKeptForTheNextStart) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    NewScene();
+    GameObject::Create("camera")->AddComponent<Camera>();
+    RenderService& rs = App().Get<RenderService>();
+    RenderSettings s;
+    s.width = 800;
+    s.height = 450;
+    rs.Configure(s);
+    {
+        Log::Capture quiet;
+        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
+    }
+    RunFrames(2);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    ASSERT_FALSE(rs.DisplaySizes().empty());
+    for (const WindowSize& size : rs.DisplaySizes()) {
+        EXPECT_LE(size.width, display.w);
+        EXPECT_LE(size.height, display.h);
+    }
+
+    // A window manager answers in its own time.
+    auto settle = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            RunFrames(1);
+            usleep(10000);
+        }
+    };
+    // With a window manager or without one (as under a bare Xvfb), full screen fills the display.
+    SetWindowFullscreen(rs, true);
+    settle([&] { return rs.ScreenSize().x == display.w; });
+    EXPECT_TRUE(rs.Fullscreen());
+    EXPECT_EQ(rs.ScreenSize().x, display.w);
+    EXPECT_EQ(rs.ScreenSize().y, display.h);
+    SetWindowSizeSetting(rs, 640, 360);  // chosen while full screen: taken when it ends
+    SetWindowFullscreen(rs, false);
+    SetWindowVsync(rs, false);
+    settle([&] { return rs.ScreenSize().x == 640; });
+    EXPECT_FALSE(rs.Fullscreen());
+    EXPECT_EQ(rs.ScreenSize().x, 640);
+    EXPECT_EQ(rs.ScreenSize().y, 360);
+    SetWindowFullscreen(rs, true);
+
+    Restart();
+    RenderSettings next;
+    ApplyWindowMemory(next, 0, 0);
+    EXPECT_TRUE(next.fullscreen);
+    EXPECT_FALSE(next.vsync);
+    EXPECT_EQ(next.width, 640);
+    EXPECT_EQ(next.height, 360);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // Text layout: where lines break in Chinese, Latin and mixed text, and best fit.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -165,25 +167,26 @@ TEST_F(UiText, AlignmentPlacesTheBlockInTheRect) {
     EXPECT_GT(font->GlyphCount(), 0u);
 }
 
-TEST_F(UiText, TheAtlasGrowsWithoutLosingGlyphs) {
+TEST_F(UiText, TheAtlasGrowsInPlaceWithoutLosingGlyphs) {
     auto f = Font::LoadDefault();
     ASSERT_NE(f, nullptr);
     auto coverage = [&](const GlyphInfo& g) {
         long sum = 0;
-        const auto& px = f->Atlas()->Pixels();
-        int w = f->Atlas()->Width();
         for (int y = g.atlasY; y < g.atlasY + g.height; ++y)
-            for (int x = g.atlasX; x < g.atlasX + g.width; ++x) sum += px[(static_cast<size_t>(y) * w + x) * 4 + 3];
+            for (int x = g.atlasX; x < g.atlasX + g.width; ++x) sum += std::lround(f->Atlas()->GetPixel(x, y).a * 255);
         return sum;
     };
     GlyphInfo first = f->Glyph(U'撞', 200);
     long before = coverage(first);
     ASSERT_GT(before, 0);
-    int startSize = f->Atlas()->Width();
-    for (char32_t c = 0x4E00; c < 0x4E00 + 40; ++c) f->Glyph(c, 200);
-    EXPECT_GT(f->Atlas()->Width(), startSize);
+    int startHeight = f->Atlas()->Height();
+    const uint8_t* storage = f->Atlas()->Pixels().data();
+    for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c) f->Glyph(c, 200);
+    EXPECT_GT(f->Atlas()->Height(), startHeight);
+    EXPECT_EQ(f->Atlas()->Pixels().data(), storage) << "grown in place, not copied";
     EXPECT_EQ(coverage(f->Glyph(U'撞', 200)), before);  // same place, same pixels
     Rect uv = f->GlyphUv(f->Glyph(U'撞', 200));
+    EXPECT_NEAR(uv.height, first.height / static_cast<float>(f->Atlas()->Height()), 1e-6f);
     EXPECT_NEAR(uv.width, first.width / static_cast<float>(f->Atlas()->Width()), 1e-6f);
 }
 

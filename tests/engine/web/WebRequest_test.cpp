@@ -96,6 +96,22 @@ TEST_F(WebRequestTest, GetKeepsEachFaultModeApart) {
     EXPECT_EQ(server.Hits("/stall"), 1);
 }
 
+TEST_F(WebRequestTest, APlaceholderHostIsWarnedAboutOnceThenCounted) {
+    engine::Log::Capture log;
+    for (int i = 0; i < 12; ++i) {
+        auto req = WebRequest::Get("https://collect.tamsel.example/shooter/s.php?n=" + std::to_string(i));
+        req.SendWebRequest();
+        ASSERT_TRUE(Pump(req));
+        EXPECT_EQ(req.GetResult(), Result::ConnectionError);
+    }
+    auto other = WebRequest::Get("https://other.example/x");
+    other.SendWebRequest();
+    ASSERT_TRUE(Pump(other));
+    EXPECT_EQ(log.Count("a placeholder address", engine::LogLevel::Warning), 2u) << "once per host";
+    EXPECT_EQ(log.Count("10 requests to the placeholder host collect.tamsel.example", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count("failed", engine::LogLevel::Warning), 3u);
+}
+
 TEST_F(WebRequestTest, TimeoutAndBodyLimitErrorsSayWhatHappened) {
     server.Stall("/stall", 10.0);
     server.Answer("/big", std::string(5000, 'b'));  // announced length: refused before reading
@@ -494,6 +510,24 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
             EXPECT_NE(error.find("larger than allowed"), std::string::npos) << error;
         }
     }
+}
+
+TEST(WebImageDecode, ProgressivePicturesDecodeAndEndlessScansAreRefused) {
+    auto seed = [](const char* name) {
+        std::ifstream in(testsupport::CorpusDir("fuzz/web/corpus") / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    WebImage out;
+    std::string error;
+    const std::string progressive = seed("progressive_16x16.jpg");
+    ASSERT_TRUE(WebImage::Decode(progressive.data(), progressive.size(), out, error)) << error;
+    EXPECT_EQ(out.width, 16);
+    EXPECT_GT(out.pixels[0], 150);  // red
+    // The same picture with its first scan repeated 150 times: each is a pass over the picture.
+    const std::string endless = seed("progressive_150_extra_scans.jpg");
+    EXPECT_FALSE(WebImage::Decode(endless.data(), endless.size(), out, error));
+    EXPECT_NE(error.find("more than 100 scans"), std::string::npos) << error;
+    EXPECT_TRUE(out.pixels.empty());
 }
 
 TEST(WebImageDecode, PictureFuzzCorpusKeepsTheDecodersPromise) {

@@ -3,15 +3,20 @@
 // interstitial (a ByteDance express interstitial, counted as "ShowInterstitialAD").
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderService.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,11 +28,13 @@
 #include "game/ads/TMADManager.h"
 #include "game/ads/TMSDKDemo.h"
 #include "game/ads/TMScreenAD.h"
+#include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/compliance/PublisherLayer.h"
 #include "game/level/LevelManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/SDKJumpButtonManager.h"
+#include "game/services/SDKManager.h"
 #include "game/services/TMOnlineConfig.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
@@ -37,6 +44,43 @@ using namespace Crashline;
 namespace {
 
 class ShippedAds : public testsupport::AppFixture {};
+
+// In a window, as a player sees it (skipped where there is no display).
+class ShippedAdsInAWindow : public testsupport::AppFixture {
+  protected:
+    void Configure(engine::AppConfig& c) override { c.headless = false; }
+};
+
+TEST_F(ShippedAdsInAWindow, TheMenusBannerStaysUpThroughTheGarageAndBack) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    engine::RenderService& renderer = App().Get<engine::RenderService>();
+    engine::RenderSettings small = renderer.Settings();
+    small.width = 640;
+    small.height = 360;
+    small.vsync = false;
+    renderer.Configure(small);
+    PrivacyPopUp::SetHaveAgree(true);
+    ASSERT_TRUE(LoadScene("MenuScene"));
+    ASSERT_TRUE(PublisherLayer::StartIfConsented());
+    auto& ads = engine::AdSimulation::Current();
+    auto on = [](const char* scene) {
+        return [scene] {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            return s && s->Name() == scene;
+        };
+    };
+    for (const char* scene : {"MenuScene", "ShowRoom", "MenuScene"}) {
+        SCOPED_TRACE(scene);
+        if (!on(scene)()) {
+            engine::SceneManager::LoadScene(scene);
+            ASSERT_TRUE(RunUntil(on(scene), 5));
+        }
+        EXPECT_TRUE(RunUntil([&] { return ads.BannerShowing(); }, 5)) << "the banner comes up once loaded";
+        RunSeconds(1);
+        EXPECT_TRUE(ads.BannerShowing()) << "and stays";
+        EXPECT_TRUE(TMADManager::bannerIsShow);
+    }
+}
 
 TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
     PrivacyPopUp::SetHaveAgree(true);   // the publisher layer starts only with consent
@@ -74,6 +118,27 @@ TEST_F(ShippedAds, AWonLevelShowsTheLevelEndInterstitial) {
 }  // namespace
 
 namespace {
+
+TEST_F(ShippedAds, TheDemoScenePlacesTheChosenChannelsBridge) {
+    struct Case {
+        const char* channel;
+        const char* bridge;  // nullptr: TapTap places none
+    } cases[] = {{"TapTap", nullptr}, {"Xiaomi", "XiaomiSDK"}, {"Oppo", "OppoSDK"}, {"4399", "SDK_4399"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        Restart();
+        engine::Log::Capture log;
+        BuildSettings::Override("Channel", c.channel);
+        PrivacyPopUp::SetHaveAgree(true);
+        ASSERT_TRUE(LoadScene("AdDemo"));
+        PublisherLayer::StartIfConsented();
+        RunFrames(2);
+        ASSERT_NE(SDKManager::Instance(), nullptr);
+        engine::GameObject* bridge = SDKManager::Instance()->ChannelObject();
+        EXPECT_EQ(bridge ? bridge->Name() : std::string(), c.bridge ? c.bridge : "");
+        EXPECT_FALSE(log.Contains("its bridge template is not set"));
+    }
+}
 
 TEST_F(ShippedAds, TheDemoSceneShowsEachPlacementThroughTheFacade) {
     PrivacyPopUp::SetHaveAgree(true);
@@ -168,6 +233,54 @@ TEST_F(ShippedAds, ThePlainStartCarriesScreenAdvertsTheGdtBridgeAndTheMenusBanne
     EXPECT_EQ(engine::Application::OpenedUrls().back(), "https://games.example/4");
     EXPECT_FALSE(screen->canvas->GetGameObject()->ActiveSelf());
     server.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+engine::AdShowListener ShowRecorder(std::vector<std::string>& log) {
+    engine::AdShowListener l;
+    l.onShow = [&log] { log.push_back("show"); };
+    l.onClick = [&log] { log.push_back("click"); };
+    l.onClose = [&log] { log.push_back("close"); };
+    return l;
+}
+
+// The shipped overlay over a press in progress (a click on a button that opened an advert).
+TEST_F(ShippedAds, AnOverlayIgnoresAPressThatBeganBeforeItOpenedAndTakesTheNextOne) {
+    auto& ads = engine::AdSimulation::Current();
+    ads.SetPolicy(engine::AdHeadlessPolicy::Manual);
+    const engine::Vector2 centre{960, 540};  // on the interstitial's picture
+    struct Case {
+        const char* what;
+        std::function<void()> down, up;
+    } cases[] = {
+        {"mouse", [&] { engine::Input::Script().MoveMouse(centre).PressMouse(); },
+         [] { engine::Input::Script().ReleaseMouse(); }},
+        {"finger", [&] { engine::Input::Script().Touch(3, centre); },
+         [] { engine::Input::Script().ReleaseTouch(3); }},
+    };
+    uint64_t ad = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        c.down();
+        RunFrames(2);
+        ads.Show("Net", engine::AdFormat::Interstitial, "i", ++ad, ShowRecorder(log));
+        RunFrames(2);
+        ASSERT_TRUE(ads.OverlayOpen());
+        c.up();
+        RunFrames(2);
+        EXPECT_TRUE(ads.OverlayOpen()) << "the press from before took the advert";
+        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        c.down();
+        RunFrames(2);
+        c.up();
+        RunFrames(2);
+        EXPECT_FALSE(ads.OverlayOpen()) << "a press on the open advert is its click";
+        EXPECT_EQ(log, (std::vector<std::string>{"show", "click", "close"}));
+    }
 }
 
 }  // namespace

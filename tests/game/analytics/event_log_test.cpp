@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -41,6 +44,7 @@ class EventLog : public testsupport::AppFixture {
         auto* m = go->AddComponent<AnalysisManager>();
         m->hostUrl = host;
         go->SetActive(true);
+        m->SaveIfNeeded();  // the file is read on the log's own thread: wait for it, as a few frames would
         return m;
     }
 };
@@ -150,25 +154,73 @@ TEST_F(EventLog, ServerDownThenUpDeliversEveryRecordInOrder) {
         << "the delivered list is saved";
 }
 
-TEST_F(EventLog, ARecordRefusedForGoodIsDroppedAndTheRestGoOn) {
+TEST_F(EventLog, OnlyARecordRefusedForItsContentLeavesTheListAndItIsKeptAside) {
     SetFramePacing(std::chrono::milliseconds(1));
     engine::Log::Capture quiet;
+    struct Case {
+        int status;
+        bool setAside;  // the server faults the record itself
+    } cases[] = {{400, true},  {413, true},  {422, true},  {401, false}, {403, false}, {404, false},
+                 {405, false}, {408, false}, {429, false}, {500, false}, {503, false}};
     testsupport::TestHttpServer server;
-    server.Handle("/s", [](const testsupport::RecordedRequest& r) {
+    std::atomic<int> status{200};
+    server.Handle("/s", [&](const testsupport::RecordedRequest& r) {
         testsupport::HttpRoute route;
-        std::string code = r.Param("access_event_code");
-        route.status = code == "bad" ? 400 : (code == "busy" ? 429 : 200);
+        route.status = r.Param("access_event_code") == "poison" ? status.load() : 200;
         return route;
     });
-    auto* m = Make(server.Url("/s"));
-    m->Event("bad");
-    m->Event("good");
-    ASSERT_TRUE(RunUntil([&] { return m->Items().size() == 0; }, 20));
-    EXPECT_TRUE(quiet.Contains("refused"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Restart();
+        testsupport::GiveConsent();
+        SetFramePacing(std::chrono::milliseconds(1));
+        std::filesystem::remove(DataDir() + "/tmAnalysis.txt");
+        std::filesystem::remove(DataDir() + "/tmAnalysis.rejected.txt");
+        status = c.status;
+        auto* m = Make(server.Url("/s"));
+        m->Event("poison");
+        m->Event("good");
+        if (c.setAside)
+            RunUntil([&] { return m->Items().empty(); }, 12);
+        else
+            RunSeconds(9);  // two upload rounds
+        m->SaveIfNeeded();
+        std::vector<std::string> left;
+        for (auto& item : m->Items()) left.push_back(item->access_event_code);
+        if (c.setAside) {
+            EXPECT_TRUE(left.empty()) << "one poison record cannot hold the queue";
+            auto aside = AnalysisManager::Deserialize(FileUtils::ReadFile(m->rejectedFilePath()));
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(aside[0]->access_event_code, "poison");
+        } else {
+            EXPECT_EQ(left, (std::vector<std::string>{"poison", "good"}))
+                << "kept, in order, for the next try";
+            EXPECT_FALSE(std::filesystem::exists(m->rejectedFilePath()));
+            EXPECT_GT(m->RetryInterval(), m->_timeInterval) << "tries back off";
+        }
+    }
+}
 
-    m->Event("busy");  // 429 is retried, not dropped
-    RunSeconds(10);
-    EXPECT_EQ(m->Items().size(), 1u);
+TEST_F(EventLog, AServerAnsweringNotFoundLosesNoEventAndIsAskedLessAndLessOften) {
+    SetFramePacing(std::chrono::microseconds(200));
+    engine::Log::Capture quiet;
+    testsupport::TestHttpServer server;
+    server.Answer("/s", "no such page", 404);
+    auto* m = Make(server.Url("/s"));
+    for (int i = 0; i < 19; ++i) m->Event("e" + std::to_string(i));
+    RunSeconds(90);
+    m->SaveIfNeeded();
+    EXPECT_EQ(m->Items().size(), 19u);
+    EXPECT_EQ(AnalysisManager::Deserialize(FileUtils::ReadFile(m->filePath())).size(), 19u);
+    EXPECT_LE(server.Hits("/s"), 6) << "8, 16, 32 s ... between tries, not one every 4 s";
+    EXPECT_EQ(quiet.Count("event upload failed", engine::LogLevel::Warning),
+              static_cast<size_t>(server.Hits("/s")))
+        << "one line per longer pause";
+
+    // The address is mended: everything goes, and the pause ends.
+    server.Answer("/s", "ok");
+    ASSERT_TRUE(RunUntil([&] { return m->Items().empty(); }, 400));
+    EXPECT_EQ(m->RetryInterval(), m->_timeInterval);
 }
 
 TEST_F(EventLog, AKilledSaveNeverTearsTheLog) {

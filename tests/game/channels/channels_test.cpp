@@ -3,6 +3,8 @@
 // watched through a channel pays the video button that asked, once.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMIDManager.h"
 #include "game/ui/ExitAppPanel.h"
+#include "engine/input/Input.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -296,6 +299,19 @@ TEST_F(Channels, OppoMakesItsAdvertsOnlyAfterASuccessfulStart) {
     EXPECT_EQ(Sim().CallCount(kReward, "loadAd"), 1);
 }
 
+TEST_F(Channels, TheOppoBannerShowsAsAStripOnTheMenuAndGoesWithItsHide) {
+    StartChannel("Oppo");
+    ToMenu();
+    ASSERT_TRUE(RunUntil([&] { return Ads().BannerShowing(); }, 5)) << "the menu's marker asks; the strip shows";
+    EXPECT_EQ(Ads().ShowCount("Oppo", engine::AdFormat::Banner), 1);
+    TMADManager::HideBanner();
+    RunFrames(3);
+    EXPECT_FALSE(Ads().BannerShowing());
+    TMADManager::ShowBanner();
+    ASSERT_TRUE(RunUntil([&] { return Ads().BannerShowing(); }, 2)) << "the loaded banner shows again";
+    EXPECT_EQ(Sim().CallCount("com.heytap.msp.mobad.api.ad.BannerAd", "loadAd"), 1) << "no reload for a hide";
+}
+
 TEST_F(Channels, OppoReportsOneOutcomePerVideoAndForgetsTheMark) {
     StartChannel("Oppo");
     ToMenu();
@@ -439,6 +455,40 @@ TEST_F(Channels, TheBackKeyReachesTheChannelsOwnExit) {
     TMChannelManager::Exit();
     RunFrames(1);
     EXPECT_NE(engine::GameObject::FindObjectOfType<ExitAppPanel>(), nullptr) << "the quit panel";
+}
+
+TEST_F(Channels, WithoutAnExitOfItsOwnTheBackKeyOpensTheGamesQuitPanel) {
+    auto back = [&] {
+        engine::Input::Script().PressKey(engine::KeyCode::Escape);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(engine::KeyCode::Escape);
+        RunFrames(1);
+    };
+    auto panel = [] { return engine::GameObject::FindObjectOfType<ExitAppPanel>(); };
+    for (const char* channel : {"TapTap", "JiuYou", "Juhe", "Momoyu", "Wechat", "4399"}) {
+        SCOPED_TRACE(channel);
+        Restart();
+        StartChannel(channel);
+        ToMenu();
+        back();
+        ASSERT_NE(panel(), nullptr) << "Esc, the desktop's back key, in the menu";
+        back();
+        RunFrames(1);
+        EXPECT_EQ(panel(), nullptr) << "and again puts it away";
+        back();
+        ASSERT_NE(panel(), nullptr);
+        panel()->Exit();
+        EXPECT_TRUE(engine::Application::IsQuitting());
+    }
+    // In a running level the key pauses; the pause panel has its own way out.
+    Restart();
+    StartChannel("TapTap");
+    ToMenu();
+    Options().level = "Story1";
+    engine::SceneManager::LoadScene("cece");
+    RunSeconds(1);
+    back();
+    EXPECT_EQ(panel(), nullptr);
 }
 
 }  // namespace

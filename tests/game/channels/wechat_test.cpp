@@ -7,14 +7,22 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Texture.h"
 #include "engine/sdk/ChannelDialog.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
+#include "game/channels/ChannelDialogs.h"
 #include "game/channels/WechatManager.h"
 #include "game/channels/WechatRecords.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
 #include "game/services/SDKManager.h"
+#include "game/ui/PopUpTwoButtonPanel.h"
+#include "game/ui/PublicCanvas.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -125,6 +133,58 @@ TEST_F(Wechat, BadAnswersAreLoggedAndStoreNothing) {
         EXPECT_EQ(server.Hits("/sns/userinfo"), 0);
         EXPECT_EQ(engine::PlayerPrefs::GetString(WechatManager::kUserNameKey), "");
     }
+}
+
+TEST_F(Wechat, APlainStartLogsInThroughTheDialogAcrossTheSceneLoads) {
+    // The player's part on the desktop panels: agree to the terms, then allow WeChat's login,
+    // which is asked in the privacy scene and must outlive the loads of the boot scene and menu.
+    InstallInGameChannelDialogs();
+    server.Answer("/sns/oauth2/access_token", R"({"access_token":"T","openid":"O","unionid":"U"})", 200,
+                  "application/json");
+    server.Answer("/sns/userinfo", R"({"nickname":"小明","headimgurl":"","sex":1})", 200, "application/json");
+    BuildSettings::Override("Channel", "Wechat");
+    BuildSettings::Override("WechatOAuthHost", server.Url());
+    SetFramePacing(std::chrono::milliseconds(1));
+    engine::Log::Capture log;
+    ASSERT_TRUE(LoadScene(BuildSettings::Get("StartScene")));
+    RunFrames(2);
+    EXPECT_TRUE(engine::ChannelDialog::Open().empty()) << "no login before consent";
+    ASSERT_TRUE(engine::ui::Click("SDKManager/TamselSDK/TMSDKCanvas/PrivacyPopUp/Pane/OKButton"));
+    auto asked = [] {
+        PublicCanvas* canvas = PublicCanvas::Instance();
+        PopUpTwoButtonPanel* panel = canvas ? canvas->popUpTwoButtonPanel.Get() : nullptr;
+        return panel && panel->GetGameObject()->ActiveInHierarchy() &&
+               panel->showText->text == engine::Localization::Get("允许本游戏使用你的微信账号登录？");
+    };
+    ASSERT_TRUE(RunUntil(
+        [] {
+            engine::Scene* s = engine::SceneManager::GetActiveScene();
+            return s && s->Name() == "MenuScene";
+        },
+        40));
+    RunFrames(3);
+    EXPECT_FALSE(log.Contains("WXLogFail")) << "a panel taken by a scene load is no refusal";
+    ASSERT_TRUE(asked()) << "the question is still up once the menu is";
+    EXPECT_EQ(engine::ChannelDialog::Open().size(), 1u);
+    PublicCanvas::Instance()->popUpTwoButtonPanel->OKButton();
+    ASSERT_TRUE(
+        RunUntil([] { return !engine::PlayerPrefs::GetString(WechatManager::kUserNameKey).empty(); }, 10));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(WechatManager::kUserNameKey), "小明");
+    EXPECT_EQ(server.Hits("/sns/oauth2/access_token"), 1);
+
+    // The player's own "no" is still a refusal.
+    Restart();
+    InstallInGameChannelDialogs();
+    engine::PlayerPrefs::DeleteAll();
+    PrivacyPopUp::SetHaveAgree(true);
+    BuildSettings::Override("Channel", "Wechat");
+    BuildSettings::Override("WechatOAuthHost", server.Url());
+    engine::Log::Capture refused;
+    ASSERT_TRUE(LoadScene(BuildSettings::Get("StartScene")));
+    ASSERT_TRUE(RunUntil(asked, 10));
+    PublicCanvas::Instance()->popUpTwoButtonPanel->CloseButton();
+    ASSERT_TRUE(RunUntil([&] { return refused.Contains("WXLogFail -4"); }, 5));
+    EXPECT_TRUE(engine::ChannelDialog::Open().empty());
 }
 
 TEST(WechatRecords, UserInfoKeepsDefaultsForMembersOfTheWrongType) {

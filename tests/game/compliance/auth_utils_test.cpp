@@ -31,6 +31,8 @@ TEST(IdentityNumber, EighteenAndFifteenDigitRules) {
         {"1101051949123100X2", false, nullptr},      // a letter inside
         {"11010519491231002Y", false, nullptr},      // not a check character
         {"110105200002290013", true, "2000-02-29"},  // a leap day
+        {"110101199003071233", true, "1990-03-07"},  // the README's test numbers: an adult
+        {"110101201003071233", true, "2010-03-07"},  // and a minor
         {"11010520000229001X", false, nullptr},      // right date, wrong check character
         {"110105491231002", true, "1949-12-31"},     // 15 digits: the 1900s
         {"110105000229002", false, nullptr},         // 1900 had no 29 February
@@ -165,3 +167,25 @@ TEST_F(Cipher, RoundTripsAndRefusesWhatItCannotDo) {
 }
 
 }  // namespace
+
+TEST(AuthUtilsAddress, TheIdentityGoesOnlyOverHttpsOrToThisMachine) {
+    struct Case {
+        const char* url;
+        bool safe;
+    } cases[] = {{"https://auth.example.com:8443/CheckIdCard", true},
+                 {"HTTPS://auth.example.com/CheckIdCard", true},
+                 {"http://127.0.0.1:8080/CheckIdCard", true},
+                 {"http://localhost:9/CheckIdCard", true},
+                 {"http://[::1]:9/CheckIdCard", true},
+                 {"http://auth.example.com/CheckIdCard", false},
+                 {"http://127.0.0.1.evil.example/CheckIdCard", false},
+                 {"http://localhost.evil.example/CheckIdCard", false},
+                 {"ftp://auth.example.com/CheckIdCard", false},
+                 {"https://", false},
+                 {"", false}};
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(Crashline::AuthUtils::IsSafeServiceUrl(c.url, &why), c.safe) << c.url;
+        EXPECT_EQ(why.empty(), c.safe) << c.url;
+    }
+}

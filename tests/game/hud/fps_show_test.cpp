@@ -39,7 +39,7 @@ TEST_F(FPSShowTest, EveryShippedSceneCarriesItHiddenOnAPlainStart) {
     }
 }
 
-TEST_F(FPSShowTest, ShowFpsReadsTheRateAtTheTopMiddleAndF3TogglesItAcrossScenes) {
+TEST_F(FPSShowTest, ShowFpsReadsTheRateInTheBottomLeftCornerAndF3TogglesItAcrossScenes) {
     Options().showFps = true;
     engine::ProcessState::ResetAll();  // the choice is made from the options of this start
     engine::RenderSettings s;
@@ -53,14 +53,14 @@ TEST_F(FPSShowTest, ShowFpsReadsTheRateAtTheTopMiddleAndF3TogglesItAcrossScenes)
     ASSERT_TRUE(label->ActiveInHierarchy());
     auto* show = GameObject::FindObjectOfType<FPSShow>();
     EXPECT_NEAR(show->Fps(), 60.0f, 0.01f) << "frames of 1/60 s";
-    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->text, "FPS: 60.0\n16.7 ms");
+    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->text, "FPS: 60.0  16.7 ms");
 
     App().Get<engine::ui::UiService>().LayoutNow();
     engine::Rect r = label->GetComponent<engine::ui::RectTransform>()->WorldRect();
-    EXPECT_NEAR(r.xMin(), 608, 0.5) << "left edge at the middle of the width";
-    EXPECT_NEAR(r.yMax(), 684, 0.5) << "at the top";
-    EXPECT_NEAR(r.width, 100, 0.5);
-    EXPECT_NEAR(r.height, 100, 0.5);
+    EXPECT_NEAR(r.xMin(), 6, 0.5) << "in the bottom-left corner";
+    EXPECT_NEAR(r.yMin(), 4, 0.5);
+    EXPECT_NEAR(r.width, 200, 0.5);
+    EXPECT_NEAR(r.height, 26, 0.5);
 
     engine::Input::Script().PressKey(engine::KeyCode::F3);
     RunFrames(1);

@@ -1,5 +1,6 @@
 // The whole loop with the shipped scenes, played with the mouse and the keyboard only: the menu
 // pages, the garage, the first level driven with the arrow keys, the results, and on to the next level.
+// Then without a mouse at all: a first start to a won level on the keys, and on with a gamepad.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/NativeAlert.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiHelpers.h"
+#include "engine/ui/UiService.h"
+#include "game/common/BuildSettings.h"
 #include "game/level/CheckPointManager.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameStartPanel.h"
@@ -20,6 +26,7 @@
 #include "game/level/OverPanel.h"
 #include "game/menu/CarShowPanel.h"
 #include "game/profile/PlayerDataManager.h"
+#include "game/ui/PopupManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
@@ -50,6 +57,51 @@ class Playthrough : public testsupport::AppFixture {
         RunFrames(2);
         Input::Script().ReleaseMouse(0);
         RunFrames(2);
+    }
+
+    engine::GameObject* Focused() {
+        engine::ui::Selectable* s = App().Get<engine::ui::UiService>().Focus().Focused();
+        return s ? s->GetGameObject() : nullptr;
+    }
+    void Tap(KeyCode key) {
+        Input::Script().PressKey(key);
+        RunFrames(1);
+        Input::Script().ReleaseKey(key);
+        RunFrames(1);
+    }
+    void TapPad(engine::PadButton button) {
+        Input::Script().PressPad(button);
+        RunFrames(1);
+        Input::Script().ReleasePad(button);
+        RunFrames(1);
+    }
+    /// As a player on the keyboard: Tab until the frame is on the control, then Return.
+    void PressWithKeys(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        for (int i = 0; i < 40 && Focused() != go; ++i) Tap(KeyCode::Tab);
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        Tap(KeyCode::Return);
+    }
+    /// The same with a pad: the d-pad towards the control (down, then right or left), then A.
+    void PressWithPad(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        // An advert in the way (the level-end interstitial) is closed with B.
+        for (int i = 0; i < 5; ++i) {
+            engine::GameObject* advert = engine::ui::FindByPath("AdOverlay");
+            if (!advert || !advert->ActiveInHierarchy()) break;
+            TapPad(engine::PadButton::B);
+            RunFrames(2);
+        }
+        TapPad(engine::PadButton::DPadDown);  // shows the focus (or moves it)
+        for (int i = 0; i < 20 && Focused() != go; ++i) {
+            engine::Vector2 at = Focused() ? engine::ui::ScreenPointOf(Focused()) : engine::Vector2{};
+            engine::Vector2 want = engine::ui::ScreenPointOf(go);
+            engine::Vector2 d = want - at;
+            if (std::fabs(d.y) > 30) TapPad(d.y > 0 ? engine::PadButton::DPadUp : engine::PadButton::DPadDown);
+            else TapPad(d.x > 0 ? engine::PadButton::DPadRight : engine::PadButton::DPadLeft);
+        }
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        TapPad(engine::PadButton::A);
     }
 
     bool WaitForScene(const std::string& name) {
@@ -140,6 +192,98 @@ TEST_F(Playthrough, MenuGarageLevelResultsAndOnToTheNextLevel) {
     ASSERT_TRUE(WaitForScene("cece"));
     RunFrames(2);
     EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story2");
+}
+
+TEST_F(Playthrough, AFirstStartToAWonLevelOnTheKeysAloneAndOnToTheNextWithAPad) {
+    // The start a player gets: consent, the boot screen, the identity check, the menu.
+    ASSERT_TRUE(LoadScene(BuildSettings::Get("StartScene")));
+    engine::GameObject* agree = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            agree = engine::ui::FindByPath("SDKManager/TamselSDK/TMSDKCanvas/PrivacyPopUp/Pane/OKButton");
+            return agree && agree->ActiveInHierarchy();
+        },
+        10));
+    PressWithKeys(agree);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            // Whatever the boot asks on the way, answered from the keys.
+            // Native prompts, the newest on top: the privacy terms accepted, the rating put off.
+            if (auto open = engine::NativeAlert::Current().Open(); !open.empty()) {
+                int tag = open.back().tag;
+                std::string button = tag == PopupManager::kRateTag ? "Cancel" : "OK";
+                PressWithKeys(engine::ui::FindByPath("NativeAlert" + std::to_string(tag) + "/Panel/" + button));
+            }
+            engine::GameObject* name = engine::ui::FindByPath("Tour_ForceAuthPanel/AuthGroup/Auth_InputName");
+            if (name && name->ActiveInHierarchy()) {
+                Tap(KeyCode::Tab);
+                if (Focused() != name) return false;  // it lands on the first field
+                Input::Script().TypeText("张三");
+                Tap(KeyCode::Tab);
+                Input::Script().TypeText("11010519491231002X");  // a valid number, an adult
+                Tap(KeyCode::Tab);
+                Tap(KeyCode::Return);  // the submit button
+                RunFrames(2);
+            }
+            return ActiveScene() == "MenuScene" && !(name && name->ActiveInHierarchy()) &&
+                   engine::NativeAlert::Current().Open().empty();
+        },
+        60))
+        << "stuck in " << ActiveScene() << " with " << engine::NativeAlert::Current().Open().size()
+        << " alerts open, focus on " << (Focused() ? Focused()->Name() : "nothing");
+    RunFrames(30);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerBir", ""), "1949-12-31") << "the identity passed";
+
+    PressWithKeys(engine::ui::FindByPath("MenuCanvas/ModelPanel/StoryButton"));
+    RunFrames(2);
+    PressWithKeys(engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story1"));
+    ASSERT_TRUE(WaitForScene("ShowRoom"));
+    RunFrames(2);
+    PressWithKeys(engine::ui::FindByPath(kStart));
+    ASSERT_TRUE(WaitForScene("cece"));
+    RunFrames(2);
+    engine::GameObject* start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return start && start->ActiveInHierarchy() && GameCanvas::Instance()->gameStartPanel->canStart;
+        },
+        10));
+    PressWithKeys(start);
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return GameCanvas::GamePanelActive(); }, 15)) << "fly-over and count-down";
+    ASSERT_TRUE(DriveCourseWithTheArrowKeys(90)) << "the course was not finished";
+    LevelManager* lm = LevelManager::Instance();
+    EXPECT_TRUE(lm->isWin) << lm->failText;
+    OverPanel* over = GameCanvas::Over();
+    ASSERT_TRUE(RunUntil([&] { return over->buttonPane && over->buttonPane->ActiveInHierarchy(); }, 15));
+    EXPECT_EQ(PlayerDataManager::StoryLevelPassed(), 1);
+
+    // On with a pad plugged in now: the results' next button, the next level's tile, the garage's
+    // start, and the right trigger drives.
+    Input::Script().ConnectPad();
+    PressWithPad(over->nextButton.Get());
+    ASSERT_TRUE(WaitForScene("MenuScene"));
+    RunFrames(2);
+    PressWithPad(engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story2"));
+    ASSERT_TRUE(WaitForScene("ShowRoom"));
+    RunFrames(2);
+    PressWithPad(engine::ui::FindByPath(kStart));
+    ASSERT_TRUE(WaitForScene("cece"));
+    RunFrames(2);
+    start = engine::ui::FindByPath("GameCanvas/StartPanel/StartPane/StartButton");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return start && start->ActiveInHierarchy() && GameCanvas::Instance()->gameStartPanel->canStart;
+        },
+        10));
+    PressWithPad(start);
+    ASSERT_TRUE(RunUntil([] { return GameCanvas::GamePanelActive(); }, 15));
+    EXPECT_EQ(LevelManager::Instance()->currentUnit->LevelKey(), "Story2");
+    Vector3 from = CarController::Instance()->GetTransform()->Position();
+    Input::Script().MovePadAxis(engine::PadAxis::TriggerRight, 1);
+    RunSeconds(3);
+    EXPECT_GT(Vector3::Distance(CarController::Instance()->GetTransform()->Position(), from), 5.0f)
+        << "the right trigger drives";
 }
 
 TEST_F(Playthrough, TheGarageShowsTheCarToBeDrivenTheCargoCarForACargoLevel) {

@@ -107,6 +107,14 @@ TEST_F(Results, RecordsAndCoinsAreStoredBeforeAnyAnimation) {
         << "the count-up shows the coins, it does not credit them again";
 }
 
+TEST_F(Results, AFullPurseStaysFullAfterAWin) {
+    PlayerDataManager::SetCoins(2147483647);
+    Finish(2, 45);
+    EXPECT_EQ(PlayerDataManager::Coins(), 2147483647);
+    RunSeconds(9);  // the count-up credits nothing more
+    EXPECT_EQ(PlayerDataManager::Coins(), 2147483647);
+}
+
 TEST_F(Results, AReplayedFirstCupPaysATenthAndANewCupInFull) {
     Finish(1, 55);  // first cup
     EXPECT_EQ(PlayerDataManager::Coins(), 100);

@@ -31,11 +31,11 @@ namespace {
 
 // Kept in step with the catalogue by AutoplayCatalogue.ListsEveryLevelPlayedHere.
 const std::vector<std::string> kLevels = {
-    "Story1",          "Story2",  "Story3",  "Story4",          "Story5",          "Story6",
-    "Story7",          "Story8",  "Story9",  "Story10",         "Story11",         "Story12",
-    "Story13",         "Story14", "Story15", "Time1",           "Time2",           "Time3",
-    "Time4",           "Time5",   "Time6",   "Transportation1", "Transportation2", "Transportation3",
-    "Transportation4", "Free1"};
+    "Story1",          "Story2",          "Story3",  "Story4",  "Story5",          "Story6",
+    "Story7",          "Story8",          "Story9",  "Story10", "Story11",         "Story12",
+    "Story13",         "Story14",         "Story15", "Time1",   "Time2",           "Time3",
+    "Time4",           "Time5",           "Time6",   "Time7",   "Transportation1", "Transportation2",
+    "Transportation3", "Transportation4", "Free1"};
 
 std::vector<AutoPlayResult>& Table() {
     static std::vector<AutoPlayResult> rows;
@@ -112,7 +112,7 @@ TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
         RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
         const AutoPlayResult& r = AutoPlayer::LastResult();
         ASSERT_TRUE(r.done) << "no result";
-        EXPECT_EQ(PlayerDataManager::SelectCarID(), GetParam());
+        EXPECT_EQ(PlayerDataManager::DrivenCarID(), GetParam());  // driven, not kept: the player owns none of them
         EXPECT_EQ(r.outcome, level == "Free1" ? "ended" : "win")
             << "car " << GetParam() << " failed: " << r.failText << " (" << r.scoreText << ")";
     }
@@ -279,7 +279,7 @@ TEST_F(AutoplayCatalogue, CargoLevelsTakeTheCargoCarWithItsLoadResting) {
         EXPECT_EQ(LevelLauncher::ExitCode(), able ? 0 : LevelLauncher::kCarCannotCarry);
         EXPECT_EQ(App().QuitRequested(), !able);
         if (!able) continue;
-        EXPECT_EQ(PlayerDataManager::SelectCarID(), chosen);
+        EXPECT_EQ(PlayerDataManager::DrivenCarID(), chosen);
         auto* held = CarController::Instance()->GetComponentInChildren<CarTransportationController>();
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(held->goodsList.size(), 4u) << "the load is on the chosen car";

@@ -20,6 +20,7 @@
 #include "engine/vehicle/DetachablePart.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "fuzz/level/FuzzHistoryPath.h"
+#include "game/common/BuildSettings.h"
 #include "game/common/GameTool.h"
 #include "game/level/CarHistroy.h"
 #include "game/level/CheckPointManager.h"
@@ -267,6 +268,25 @@ TEST_F(GhostScene, RecordingStopsOnceTheResultsAreUp) {
     const size_t atResults = manager->currentHistoryList.size();
     RunSeconds(3);
     EXPECT_EQ(manager->currentHistoryList.size(), atResults);
+}
+
+TEST_F(GhostScene, TheAuthorRunsGhostDrivesBesideThePlayersOnlyWhenTheSettingIsOn) {
+    Play("Time1");
+    EXPECT_EQ(engine::GameObject::Find("作者赛车"), nullptr) << "off by default";
+
+    Restart();
+    BuildSettings::Override("AuthorGhost", "1");
+    Play("Time1");
+    BuildSettings::Override("AuthorGhost", "0");
+    engine::GameObject* author = engine::GameObject::Find("作者赛车");
+    ASSERT_NE(author, nullptr) << "the shipped author run of Time1 carries its ghost";
+    EXPECT_EQ(Ghost(), nullptr) << "no best run of the player's yet";
+    CarHistroy* replay = author->GetComponent<CarHistroy>();
+    ASSERT_NE(replay, nullptr);
+    ASSERT_GT(replay->histroyList.size(), 100u);
+    const engine::Vector3 start = author->GetTransform()->Position();
+    Drive(5);
+    EXPECT_GT(engine::Vector3::Distance(author->GetTransform()->Position(), start), 10.0f) << "it drives the author's line";
 }
 
 TEST_F(GhostScene, OffTheTimeTrialsThereIsNoGhostAndNothingIsStored) {

@@ -30,6 +30,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/OverScorePane.h"
 #include "game/profile/PlayerDataManager.h"
+#include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
@@ -385,6 +386,7 @@ TEST_F(LevelRules, ALevelsCupsCountWithTimesLowerAndScoresHigher) {
 TEST_F(LevelRules, LauncherPicksTheLevelAndCarFromTheLaunchOptions) {
     Options().level = "Time3";
     Options().car = 2;
+    engine::PlayerPrefs::SetInt("IsCarHaveBuy" + std::string("sports"), 1);  // car 2, owned
     ASSERT_TRUE(LoadScene("cece"));
     EXPECT_EQ(LevelLauncher::ExitCode(), 0);
     EXPECT_EQ(PlayerDataManager::SelectCarID(), 2);
@@ -394,6 +396,36 @@ TEST_F(LevelRules, LauncherPicksTheLevelAndCarFromTheLaunchOptions) {
     EXPECT_EQ(LevelManager::Instance()->currentUnit->levelType, LevelUnit::LevelType::CheckPointTimeLimit);
     ASSERT_NE(CarController::Instance(), nullptr) << "the car stands at the start";
     EXPECT_FALSE(App().QuitRequested());
+}
+
+TEST_F(LevelRules, ACarTheCatalogueHasButThePlayerDoesNotOwnIsDrivenOnceAndNotKept) {
+    Options().level = "Story1";
+    Options().car = 8;  // the locked concept car
+    PlayerDataManager::SetSelectCarID(1);
+    ASSERT_TRUE(LoadScene("cece"));
+    EXPECT_EQ(LevelLauncher::ExitCode(), 0);
+    auto* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
+    ASSERT_NE(cars, nullptr);
+    EXPECT_EQ(cars->CurrentCarKey(), "concept");  // what drives
+    EXPECT_EQ(PlayerDataManager::SelectCarID(), 1);  // what the player chose stays
+    ASSERT_NE(CarController::Instance(), nullptr);
+}
+
+TEST_F(LevelRules, LauncherRefusesACarTheCatalogueDoesNotHave) {
+    std::vector<std::string> errors;
+    int sink = engine::Log::AddSink([&](const engine::Log::Line& l) {
+        if (l.level == engine::LogLevel::Error) errors.push_back(l.text);
+    });
+    Options().level = "Story1";
+    Options().car = 99;
+    LoadScene("cece");
+    RunFrames(1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(LevelLauncher::ExitCode(), LevelLauncher::kUnknownCar);
+    EXPECT_TRUE(App().QuitRequested());
+    EXPECT_EQ(PlayerDataManager::SelectCarID(), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("car 99 is not in the catalogue; cars are 0 to 8"), std::string::npos) << errors[0];
 }
 
 TEST_F(LevelRules, LauncherRejectsAnUnknownLevelListingTheValidKeys) {

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/AutoPlayer.h"
@@ -197,6 +198,24 @@ TEST_F(Garage, TheDiamondCarIsBoughtWithTheDiamondsOfTheFreeLevel) {
     RunFrames(1);
     EXPECT_TRUE(panel->currentCarInfo->IsCarUnlock()) << driven << " diamonds driven, " << total << " in all";
     EXPECT_EQ(PlayerDataManager::Diamonds(), total - price);
+}
+
+TEST_F(Garage, TheBalancesThePricesArePaidFromAreOnScreenAndFollowAPurchase) {
+    PlayerDataManager::SetCoins(3500);
+    PlayerDataManager::SetDiamonds(7);
+    Open();
+    auto shown = [](const char* path) {
+        GameObject* go = engine::ui::FindByPath(path);
+        EXPECT_TRUE(go && go->ActiveInHierarchy()) << path;
+        auto* t = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return t ? t->text : std::string();
+    };
+    EXPECT_EQ(shown("Canvas/Page/CoinBox/Value"), "3500");
+    EXPECT_EQ(shown("Canvas/Page/DiamondBox/Value"), "7");
+    ShowCar("sedan");
+    panel->BuyButton();
+    RunFrames(2);
+    EXPECT_EQ(shown("Canvas/Page/CoinBox/Value"), "500");
 }
 
 TEST_F(Garage, ThePlayDayCarIsShownFirstWhenDueAndTakenWithGet) {

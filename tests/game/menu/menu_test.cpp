@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessLayer.h"
@@ -16,6 +18,7 @@
 #include "game/menu/LevelSelectPanels.h"
 #include "game/menu/MenuCanvas.h"
 #include "game/menu/MenuPanels.h"
+#include "game/profile/Controls.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/PublicCanvas.h"
@@ -183,6 +186,64 @@ TEST_F(Menu, SettingsRowsSwitchShadowsPostProcessingAndSound) {
     EXPECT_FALSE(SoundManager::SoundOpen());
 }
 
+TEST_F(Menu, KeysReboundOnTheSettingsPageSurviveARestart) {
+    auto tap = [&](engine::KeyCode key) {
+        engine::Input::Script().PressKey(key);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(key);
+        RunFrames(1);
+    };
+    auto label = [&](const std::string& row, int slot) {
+        GameObject* go = Find("SetPanel/ControlsPane/Frame/" + row + "/Key" + std::to_string(slot) + "/Value");
+        return go ? go->GetComponent<engine::ui::Text>()->text : std::string("?");
+    };
+    Open();
+    Click("TopPanel/SetButton");
+    Click("SetPanel/ControlsButton");
+    ASSERT_TRUE(Active("SetPanel/ControlsPane"));
+    EXPECT_EQ(label("Accelerate", 0), "W");
+    EXPECT_EQ(label("SteerLeft", 1), "←");
+
+    // The accelerate key: a press of its button waits, the next key is bound by where it sits.
+    Click("SetPanel/ControlsPane/Frame/Accelerate/Key0");
+    EXPECT_EQ(label("Accelerate", 0), "请按键");
+    tap(engine::KeyCode::I);
+    EXPECT_EQ(label("Accelerate", 0), "I");
+    // Esc while waiting keeps the key; and is not the screen's back as well.
+    Click("SetPanel/ControlsPane/Frame/Brake/Key0");
+    tap(engine::KeyCode::Escape);
+    EXPECT_EQ(label("Brake", 0), "S");
+    EXPECT_TRUE(Active("SetPanel/ControlsPane"));
+    // A key taken from another row leaves that row empty.
+    Click("SetPanel/ControlsPane/Frame/Repair/Key1");
+    tap(engine::KeyCode::D);
+    RunFrames(1);
+    EXPECT_EQ(label("Repair", 1), "D");
+    EXPECT_EQ(label("SteerRight", 0), "—");
+    // Esc now is the pane's close.
+    tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Active("SetPanel/ControlsPane"));
+    EXPECT_TRUE(Active("SetPanel"));
+    // The window rows keep their switches (headless there is no window to change).
+    Click("SetPanel/全屏/Switch");
+    Click("SetPanel/垂直同步/Switch");
+
+    Restart();
+    Open();
+    EXPECT_EQ(Controls::Key(Controls::Action::Accelerate, 0), engine::KeyCode::I);
+    EXPECT_EQ(Controls::Key(Controls::Action::Repair, 1), engine::KeyCode::D);
+    EXPECT_EQ(Controls::Key(Controls::Action::SteerRight, 0), engine::KeyCode::None);
+    Click("TopPanel/SetButton");
+    Click("SetPanel/ControlsButton");
+    EXPECT_EQ(label("Accelerate", 0), "I");
+    EXPECT_TRUE(Active("SetPanel/全屏/On"));
+    EXPECT_TRUE(Active("SetPanel/垂直同步/Off"));
+    Click("SetPanel/ControlsPane/Frame/ResetButton");
+    RunFrames(1);
+    EXPECT_EQ(label("Accelerate", 0), "W");
+    EXPECT_EQ(label("SteerRight", 0), "D");
+}
+
 TEST_F(Menu, TheFreeModeOpensAtFiveLevelsAndItsFirstEntryClearsTheBadge) {
     PlayerDataManager::SetStoryLevelPassed(5);
     Open();
@@ -200,6 +261,60 @@ TEST_F(Menu, BalancesShowTheProfile) {
     Open();
     EXPECT_EQ(Find("TopPanel/CoinBox/Coins")->GetComponent<engine::ui::Text>()->text, "1234");
     EXPECT_EQ(Find("TopPanel/DiamondBox/Diamonds")->GetComponent<engine::ui::Text>()->text, "56");
+}
+
+/// The first Chinese (CJK or full-width) character of a UTF-8 text, or "".
+std::string FirstChinese(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n == 3 && i + 2 < text.size()) {
+            unsigned cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            if ((cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return text.substr(i, 3);
+        }
+        i += n;
+    }
+    return {};
+}
+
+TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOnce) {
+    engine::Localization::SetLanguage(engine::Localization::kChinese);
+    Open();
+    GameObject* advice = Find("ModelPanel/HealthAdvice");
+    ASSERT_TRUE(advice && advice->ActiveSelf());
+    auto* logo = Find("ModelPanel/Logo")->GetComponent<engine::ui::Image>();
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
+
+    auto expectNoChinese = [&](const std::string& stage) {
+        int shown = 0;
+        for (auto* t : GameObject::FindObjectsOfType<engine::ui::Text>()) {
+            if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
+            ++shown;
+            EXPECT_EQ(FirstChinese(t->text), "") << stage << ": " << t->GetGameObject()->Name() << " shows \""
+                                                 << t->text << "\"";
+        }
+        EXPECT_GT(shown, 3) << stage;
+    };
+    Click("TopPanel/SetButton");
+    Click("SetPanel/语言/LanguageButton");
+    expectNoChinese("settings");
+    Click("TopPanel/BackButton");
+    expectNoChinese("first page");
+    EXPECT_FALSE(advice->ActiveSelf()) << "the health notice is for Chinese players";
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_en");
+    for (const char* page : {"ModelPanel/StoryButton", "TopPanel/BackButton", "ModelPanel/CareerButton"}) {
+        Click(page);
+        expectNoChinese(page);
+    }
+
+    // And back, again without a restart.
+    Click("TopPanel/BackButton");
+    Click("TopPanel/SetButton");
+    Click("SetPanel/语言/LanguageButton");
+    Click("TopPanel/BackButton");
+    EXPECT_TRUE(advice->ActiveSelf());
+    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(VideoButtons, OnlyTheClassThatAskedIsPaidAndOnlyOnce) {
     (void)free;
 }
 
-TEST_F(VideoButtons, ClosedEarlyOrLeftWhileWatchingPaysNothing) {
+TEST_F(VideoButtons, ClosedEarlyOrLeftWhileWatchingPaysNothingAndAnEarlyCloseSaysWhy) {
     StartAdverts();
     ASSERT_TRUE(LoadScene("MenuScene"));
     RunFrames(2);
@@ -123,6 +123,7 @@ TEST_F(VideoButtons, ClosedEarlyOrLeftWhileWatchingPaysNothing) {
     top->VideoButton();
     Watch(/*toEnd=*/false);
     EXPECT_EQ(PlayerDataManager::Coins(), 0) << "an early close";
+    EXPECT_EQ(Popup(), "看完整个视频才能获得奖励") << "the player is told why";
 
     ASSERT_TRUE(RunUntil([] { return TMADManager::IsRewardReady(); }, 5));
     top->VideoButton();

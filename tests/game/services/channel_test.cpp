@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "game/services/SdkPosConfig.h"
 #include "game/services/TMChannelManager.h"

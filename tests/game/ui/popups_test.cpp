@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/ui/Image.h"
@@ -98,6 +99,22 @@ TEST_F(Popups, TipSlidesInStaysItsTimeAndLeavesByItself) {
     EXPECT_TRUE(tip->GetGameObject()->ActiveSelf());
     RunSeconds(0.3f);
     EXPECT_FALSE(tip->GetGameObject()->ActiveSelf()) << "gone once it slid out";
+}
+
+TEST_F(Popups, ALinkThatCannotOpenSaysSoInATip) {
+    NewScene();
+    EXPECT_TRUE(TipPanel::OpenLink("https://games.example/rate"));
+    EXPECT_TRUE(!PublicCanvas::Instance() || !PublicCanvas::Instance()->tipPanel->GetGameObject()->ActiveSelf())
+        << "an opened link needs no word";
+    App().MutableConfig().urlOpener.clear();  // a desktop without a browser opener
+    {
+        Log::Capture quiet;
+        EXPECT_FALSE(TipPanel::OpenLink("https://games.example/rate"));
+    }
+    RunSeconds(0.4f);
+    TipPanel* tip = PublicCanvas::Instance()->tipPanel.Get();
+    ASSERT_TRUE(tip->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(tip->showText->text, TipPanel::kLinkFailedKey);
 }
 
 TEST_F(Popups, FlashStartsAtHalfAlphaAndHidesAfterItsFade) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,8 @@
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CameraRotate.h"
 #include "game/vehicle/CameraShowRotate.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/LevelManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
@@ -262,6 +265,68 @@ TEST_F(Garage, DesktopViewerMakesItsTargetZoomsWithinLimitsAndTurnsWhenIdle) {
     EXPECT_GT(viewer->xDeg, before);
     EXPECT_NEAR(Vector3::Distance(go->GetTransform()->Position(), viewer->targetObject->Position()),
                 viewer->currentDistance, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+using ShippedCameras = testsupport::AppFixture;
+
+TEST_F(ShippedCameras, EveryJumpCourseShowsItsFlightInSlowMotionFromTheTriggerCamera) {
+    for (const char* level : {"Story3", "Story8", "Story13"}) {
+        SCOPED_TRACE(level);
+        Restart();
+        Options() = {};
+        Options().level = level;
+        Options().autoplay = true;
+        ASSERT_TRUE(LoadScene("cece"));
+        auto* slowMo = engine::GameObject::FindObjectOfType<JumpCameraManager>();
+        ASSERT_NE(slowMo, nullptr) << "no slow-motion camera at the ramp";
+        bool seen = false;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                engine::Camera* cam = slowMo->jumpCamera.Get();
+                if (cam && cam->GetGameObject()->ActiveInHierarchy() && engine::Time::TimeScale() < 0.25f)
+                    seen = true;
+                return AutoPlayer::LastResult().done;
+            },
+            300));
+        EXPECT_TRUE(seen) << "the car never flew through the camera's box";
+        EXPECT_EQ(AutoPlayer::LastResult().outcome, "win");
+    }
+}
+
+TEST_F(ShippedCameras, AJumpAndWreckLevelsFirstJumpCameraStandsAtItsStartPoint) {
+    Options().level = "Story10";
+    Options().autoplay = true;
+    ASSERT_TRUE(LoadScene("cece"));
+    engine::GameObject* point = engine::GameObject::Find("JumpCameraStartPoint");
+    ASSERT_NE(point, nullptr);
+    engine::Transform* marker = point->GetTransform()->Find("Marker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->GetGameObject()->ActiveSelf()) << "the author's marker hides at the start";
+    const Vector3 at = point->GetTransform()->Position();
+    ASSERT_TRUE(RunUntil([] { return CameraManager::Instance()->jumpCamera.Get() != nullptr; }, 60));
+    EXPECT_LT(Vector3::Distance(CameraManager::Instance()->jumpCamera->GetTransform()->Position(), at), 1.0f);
+}
+
+TEST_F(ShippedCameras, TheViewKeySwitchesBetweenTheFollowCameraAndTheCockpit) {
+    Options().level = "Story1";
+    ASSERT_TRUE(LoadScene("cece"));
+    RunFrames(2);
+    CameraManager* cm = CameraManager::Instance();
+    ASSERT_TRUE(cm && cm->cameraControl);
+    engine::Transform* follow = cm->cameraControl->GetTransform();
+    for (bool cockpit : {true, false}) {
+        engine::Input::Script().PressKey(CameraManager::kViewKey);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(CameraManager::kViewKey);
+        RunFrames(1);
+        EXPECT_EQ(cm->FPSCamera, cockpit);
+        EXPECT_EQ(follow->Parent(), cockpit ? CarController::Instance()->GetTransform() : cm->GetTransform());
+        EXPECT_EQ(cm->cameraControl->Enabled(), !cockpit);
+    }
 }
 
 }  // namespace
