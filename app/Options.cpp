@@ -58,14 +58,25 @@ const char* UsageText() {
            "  --window WxH          open the window at this size (default: the largest 16:9 size that fits "
            "the\n"
            "                        screen, or the size it had last time)\n"
-           "  --show-fps            show the frame rate at the top of the screen (F3 toggles it too)\n"
+           "  --show-fps            show the frame rate in the bottom-left corner (F3 toggles it too)\n"
+           "  --click PATH@S        press the UI element PATH (Canvas/Panel/Button) after S seconds; repeatable\n"
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
            "  --content-dir DIR     the content folder (default: share/crashline/content beside an installed\n"
            "                        program, else the source tree's content/)\n"
            "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
            "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
-           "  --help                print this text\n";
+           "  --help                print this text\n"
+           "\n"
+           "controls (keys by position: ZQSD on an AZERTY keyboard; rebind them under Settings > Controls):\n"
+           "  W or Up, S or Down     accelerate, brake and reverse    pad: right trigger, left trigger\n"
+           "  A or Left, D or Right  steer                            pad: left stick or d-pad\n"
+           "  Esc                    pause, resume                    pad: Start (B resumes)\n"
+           "  K                      replace a wrecked car            pad: Y\n"
+           "  V                      follow camera or cockpit view\n"
+           "  F11 or Alt+Enter       full screen;  F3  frame rate;  T / Y  a tenth of the speed, and back\n"
+           "  arrows or Tab, Return  move between a screen's buttons, press one   pad: d-pad, A\n"
+           "  Esc                    back, close a popup              pad: B\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -147,6 +158,17 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--screenshot-at") {
             if (value(v) && (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0))
                 o.errors.push_back("--screenshot-at needs a number >= 0");
+        } else if (a == "--click") {
+            if (value(v)) {
+                size_t at = v.rfind('@');
+                Options::Click c;
+                if (at == std::string::npos || at == 0 || !ToDouble(v.substr(at + 1), c.at) || c.at < 0) {
+                    o.errors.push_back("--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5");
+                } else {
+                    c.path = v.substr(0, at);
+                    o.clicks.push_back(c);
+                }
+            }
         } else if (a == "--window") {
             if (value(v) && !ParseSize(v, o.windowWidth, o.windowHeight))
                 o.errors.push_back("--window needs a size such as 1280x720 (each side 160 to 16384)");

@@ -1,5 +1,6 @@
 // crashline: the game. A window by default; --headless runs the same loop with null
 // backends as fast as it can and prints a JSON summary when it ends.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/UiHelpers.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PublisherLayer.h"
 #include "game/level/LevelLauncher.h"
@@ -144,7 +146,13 @@ int main(int argc, char** argv) {
         app.RunFrame();
         screenshotTaken = true;
     };
+    size_t nextClick = 0;
+    std::stable_sort(opt.clicks.begin(), opt.clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     while (!app.QuitRequested()) {
+        while (nextClick < opt.clicks.size() && engine::Time::UnscaledNow() >= opt.clicks[nextClick].at - 1e-9) {
+            const std::string& path = opt.clicks[nextClick++].path;
+            if (!engine::ui::Click(path)) engine::Log::Warning("app", "--click: \"{}\" could not be pressed", path);
+        }
         if (!screenshotTaken && opt.screenshotAt >= 0 &&
             engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)
             takeScreenshot();

@@ -50,9 +50,12 @@ function(crashline_library target)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
   crashline_warnings(${target})
-  # Installed beside each other: a library finds the others in its own folder.
+  # The engine and game libraries ship with the program, beside each other: a library finds the
+  # others in its own folder. The authoring tools' libraries stay in the build tree.
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-  install(TARGETS ${target} LIBRARY DESTINATION ${CRASHLINE_INSTALL_LIBDIR})
+  if(target MATCHES "^(engine|game)_")
+    install(TARGETS ${target} LIBRARY DESTINATION ${CRASHLINE_INSTALL_LIBDIR})
+  endif()
 endfunction()
 
 # crashline_test(<target> SOURCES ... DEPS ...)

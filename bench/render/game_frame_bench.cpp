@@ -4,7 +4,8 @@
 // frames on the null backend, which runs the same frame loop and the same scene walk (the HUD's
 // overlay, gathering, culling, sorting) and draws nothing. Wall and CPU time (every thread). Cases: shadows
 // and post-processing on (what a capable device gets), and both off (the low tier). Prints
-// milliseconds per frame, the ratio to the baseline and where the GPU time went per pass.
+// milliseconds per frame, the ratio to the baseline, the CPU time of all threads per frame and
+// (with CRASHLINE_BENCH_PASSES set) the CPU time of each pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -132,6 +133,7 @@ void BM_GameFrame(benchmark::State& state, const char* name, bool offscreen, boo
     last.overlayMs = sum.overlayMs / n;
     g_stats[std::string("BM_GameFrame/") + name] = last;
     state.counters["drawCalls"] = last.drawCalls;
+    state.counters["overlayDraws"] = last.overlayCommands;
     state.counters["shadowCasters"] = last.shadowCasters;
     state.counters["triangles"] = static_cast<double>(last.triangles);
     state.counters["shadowTriangles"] = static_cast<double>(last.shadowTriangles);

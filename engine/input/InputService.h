@@ -61,6 +61,12 @@ public:
     bool KeyUp(KeyCode k) const { return Valid(k) && up_[Index(k)]; }
     bool AnyKey() const { return anyHeld_; }
     bool AnyKeyDown() const { return anyDown_; }
+    /// The first key (not a mouse button) that went down this frame, else None.
+    KeyCode FirstKeyDown() const {
+        for (int i = 1; i < static_cast<int>(KeyCode::Mouse0); ++i)
+            if (down_[static_cast<size_t>(i)]) return static_cast<KeyCode>(i);
+        return KeyCode::None;
+    }
     Vector2 MousePosition() const { return mouse_; }
     Vector2 MouseDelta() const { return mouseDelta_; }
     float Scroll() const { return scroll_; }

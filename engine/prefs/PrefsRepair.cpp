@@ -99,7 +99,8 @@ std::vector<MovedCopy> MovedAsideCopies(const std::string& path) {
         std::string rest = name.substr(prefix.size());
         auto digits = [&](size_t from, size_t count) {
             if (rest.size() < from + count) return false;
-            return std::all_of(rest.begin() + static_cast<long>(from), rest.begin() + static_cast<long>(from + count),
+            return std::all_of(rest.begin() + static_cast<long>(from),
+                               rest.begin() + static_cast<long>(from + count),
                                [](char c) { return c >= '0' && c <= '9'; });
         };
         if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) continue;
@@ -111,8 +112,9 @@ std::vector<MovedCopy> MovedAsideCopies(const std::string& path) {
         if (!IsRegular(copy.path)) continue;
         out.push_back(std::move(copy));
     }
-    std::sort(out.begin(), out.end(),
-              [](const MovedCopy& a, const MovedCopy& b) { return std::tie(a.stamp, a.n) < std::tie(b.stamp, b.n); });
+    std::sort(out.begin(), out.end(), [](const MovedCopy& a, const MovedCopy& b) {
+        return std::tie(a.stamp, a.n) < std::tie(b.stamp, b.n);
+    });
     return out;
 }
 
@@ -214,8 +216,8 @@ int WritePrefRows(sqlite3* db, const std::map<std::string, PrefRow>& rows, size_
     *written = 0;
     if (rows.empty()) return SQLITE_OK;
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &s,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                &s, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const auto& [key, row] : rows) {
@@ -279,7 +281,8 @@ RepairResult RestoreMissingStore(const std::string& path) {
         // An older game moved the store aside before its log; a log left here belongs to that copy.
         if (IsRegular(path + "-wal")) {
             std::error_code ec;
-            const std::string walHome = Exists(newest + "-wal") ? NewCopyName(path) + "-wal" : newest + "-wal";
+            const std::string walHome =
+                Exists(newest + "-wal") ? NewCopyName(path) + "-wal" : newest + "-wal";
             fs::rename(path + "-wal", walHome, ec);
             if (ec) {
                 r.error = "cannot move the store's orphaned write-ahead log aside";

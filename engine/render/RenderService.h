@@ -60,7 +60,7 @@ struct RenderSettings {
     int shadowMapSize = 2048;
     /// Metres from the camera that directional shadows cover.
     float shadowDistance = 60.0f;
-    /// Benchmarks: wait for the GPU after each pass and report the passes' times in the stats
+    /// Benchmarks: wait for the GPU after each pass and report the passes' CPU times in the stats
     /// (slows the frame down; never on in play).
     bool timePasses = false;
 };
@@ -87,7 +87,8 @@ struct RenderStats {
     /// Triangles submitted by the cameras and by the shadow pass.
     int64_t triangles = 0, shadowTriangles = 0;
     int64_t framesDrawn = 0;
-    /// Milliseconds per pass, only with RenderSettings::timePasses (else 0).
+    /// CPU milliseconds per pass summed over all threads (the driver's too), only with
+    /// RenderSettings::timePasses (else 0).
     double shadowMs = 0, sceneMs = 0, postMs = 0, overlayMs = 0;
 };
 

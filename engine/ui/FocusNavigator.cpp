@@ -26,6 +26,8 @@ constexpr int kFrameSortOrder = 1 << 20;  // canvases sort up to 32767
 constexpr float kFrameWidth = 6.0f;
 const Color kFrameColor{1.0f, 0.84f, 0.1f, 1.0f};
 const Color kFrameShadow{0.0f, 0.0f, 0.0f, 0.7f};
+// Controls centred above this share of the screen's height belong to the bar across its top.
+constexpr float kTopBarShare = 0.86f;
 // Controls whose centres are this close in height share a row of the reading order.
 constexpr float kRowTolerance = 24.0f;
 
@@ -124,15 +126,20 @@ FocusNavigator::Move FocusNavigator::ReadMove() {
     bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     if (Input::GetKeyDown(KeyCode::Tab)) return shift ? Move::Previous : Move::Next;
     if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
-    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft)) return Move::Left;
-    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight)) return Move::Right;
+    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown))
+        return Move::Down;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft))
+        return Move::Left;
+    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight))
+        return Move::Right;
     // The stick moves once each time it is pushed past half-way.
     auto dir = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
     int x = dir(Input::GetPadAxis(PadAxis::LeftX)), y = dir(Input::GetPadAxis(PadAxis::LeftY));
     Move m = Move::None;
-    if (y != stickY_ && y != 0) m = y > 0 ? Move::Up : Move::Down;
-    else if (x != stickX_ && x != 0) m = x > 0 ? Move::Right : Move::Left;
+    if (y != stickY_ && y != 0)
+        m = y > 0 ? Move::Up : Move::Down;
+    else if (x != stickX_ && x != 0)
+        m = x > 0 ? Move::Right : Move::Left;
     stickX_ = x;
     stickY_ = y;
     return m;
@@ -144,25 +151,35 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
     if (!current || at == from.end()) return from.front();
     if (move == Move::Next) return ++at == from.end() ? from.front() : *at;
     if (move == Move::Previous) return at == from.begin() ? from.back() : *(at - 1);
-    Vector2 d = move == Move::Up ? Vector2{0, 1} : move == Move::Down ? Vector2{0, -1}
-                : move == Move::Left ? Vector2{-1, 0} : Vector2{1, 0};
+    Vector2 d = move == Move::Up     ? Vector2{0, 1}
+                : move == Move::Down ? Vector2{0, -1}
+                : move == Move::Left ? Vector2{-1, 0}
+                                     : Vector2{1, 0};
     Vector2 c = RectOf(current).Center();
-    // Controls inside a 45-degree cone that way come first (a button just above the next row
-    // is not "to the right"); straight ahead beats nearer but off to the side.
+    // Controls in line that way (overlapping it across the move) come first, nearest first: a
+    // wide button below is "down" even when its centre is off to the side, and a link just above
+    // the next row is not "right". Otherwise the nearest, with sideways distance counting double.
+    Rect from0 = RectOf(current);
+    auto across = [&](const Rect& r) {
+        float lo0 = d.x != 0 ? from0.y : from0.x, hi0 = lo0 + (d.x != 0 ? from0.height : from0.width);
+        float lo1 = d.x != 0 ? r.y : r.x, hi1 = lo1 + (d.x != 0 ? r.height : r.width);
+        return std::max(0.0f, std::max(lo1 - hi0, lo0 - hi1));
+    };
     Selectable* best = nullptr;
-    bool bestInCone = false;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : from) {
         if (s == current) continue;
-        Vector2 off = RectOf(s).Center() - c;
+        Rect r = RectOf(s);
+        Vector2 off = r.Center() - c;
         float along = off.x * d.x + off.y * d.y;
         if (along <= 1.0f) continue;
-        float across = std::fabs(off.x * d.y - off.y * d.x);
-        bool inCone = across <= along;
-        float score = along + 2.0f * across;
-        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+        float gap = across(r);
+        bool inLine = gap == 0;
+        float score = along + 2.0f * gap;
+        if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             bestScore = score;
-            bestInCone = inCone;
+            bestInLine = inLine;
             best = s;
         }
     }
@@ -177,12 +194,16 @@ void FocusNavigator::ScrollIntoView(Selectable* s) {
     Rect v = view->WorldRect(), r = RectOf(s);
     Vector2 shift;  // screen pixels the content moves
     if (list->vertical) {
-        if (r.y + r.height > v.y + v.height) shift.y = (v.y + v.height) - (r.y + r.height);
-        else if (r.y < v.y) shift.y = v.y - r.y;
+        if (r.y + r.height > v.y + v.height)
+            shift.y = (v.y + v.height) - (r.y + r.height);
+        else if (r.y < v.y)
+            shift.y = v.y - r.y;
     }
     if (list->horizontal) {
-        if (r.x < v.x) shift.x = v.x - r.x;
-        else if (r.x + r.width > v.x + v.width) shift.x = (v.x + v.width) - (r.x + r.width);
+        if (r.x < v.x)
+            shift.x = v.x - r.x;
+        else if (r.x + r.width > v.x + v.width)
+            shift.x = (v.x + v.width) - (r.x + r.width);
     }
     if (shift.SqrMagnitude() == 0) return;
     RectTransform* content = list->content.Get();
@@ -207,6 +228,8 @@ void FocusNavigator::PressFocused(bool down) {
     if (!pressing_) return;
     pressing_ = false;
     ui_.ReleaseWith(kFocusPointer, s ? s->GetGameObject() : nullptr);
+    // The click may have opened another page: what the focus can reach is laid out anew.
+    ui_.LayoutNow();
 }
 
 void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
@@ -217,12 +240,62 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
         // The press is the back button's: the quit prompt that Esc also opens stays shut.
         input.UseKeyDown(KeyCode::Escape);
         input.UsePadButtonDown(PadButton::B);
-        if (ui_.PressWith(kFocusPointer, b->GetGameObject())) ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        if (ui_.PressWith(kFocusPointer, b->GetGameObject()))
+            ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        ui_.LayoutNow();
         return;
     }
 }
 
+Selectable* FocusNavigator::FirstOfPage(const std::vector<Selectable*>& candidates) const {
+    // The page's own controls before the bar across the top of the screen (back, balances,
+    // settings), which is one press of Up away.
+    float top = ui_.ScreenSize().y * kTopBarShare;
+    for (Selectable* s : candidates)
+        if (RectOf(s).Center().y < top) return s;
+    return candidates.front();
+}
+
+bool FocusNavigator::SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates) {
+    // Three in four of either side's controls in common: a button shown or hidden since (an
+    // offer that came up) still makes it the same screen.
+    size_t common = 0, live = 0;
+    for (const Ref<GameObject>& g : r.screen) {
+        GameObject* go = g.Get();
+        if (!go) continue;
+        ++live;
+        for (Selectable* c : candidates)
+            if (c->GetGameObject() == go) {
+                ++common;
+                break;
+            }
+    }
+    return common * 4 >= live * 3 && common * 4 >= candidates.size() * 3;
+}
+
+void FocusNavigator::CaptureKey(std::function<void(KeyCode)> done) {
+    capture_ = std::move(done);
+    captureArmed_ = false;
+}
+
 void FocusNavigator::Update(bool editing) {
+    if (capture_) {
+        auto& input = App::Current().Get<InputService>();
+        // The Return or Space that opened the capture is still on its way up: not the answer.
+        KeyCode key = input.FirstKeyDown();
+        bool cancel = Input::GetMouseButtonDown(0) || Input::GetPadButtonDown(PadButton::B);
+        if (!captureArmed_) {
+            captureArmed_ = true;
+            if (key == KeyCode::Return || key == KeyCode::Space) key = KeyCode::None;
+        }
+        if (key == KeyCode::None && !cancel) return;
+        if (key != KeyCode::None) input.UseKeyDown(key);
+        input.UsePadButtonDown(PadButton::B);
+        auto done = std::move(capture_);
+        capture_ = nullptr;
+        done(cancel ? KeyCode::None : key);
+        return;
+    }
     // The mouse takes over: the frame goes until the keys are used again.
     if (Input::GetMouseButtonDown(0) || App::Current().Get<InputService>().MouseDelta().SqrMagnitude() > 0) {
         if (Selectable* s = Focused()) s->SetFocused(false);
@@ -253,19 +326,34 @@ void FocusNavigator::Update(bool editing) {
     Selectable* current = Focused();
     bool valid = current && std::find(candidates.begin(), candidates.end(), current) != candidates.end();
     if (!valid) {
-        // The screen changed under the focus (a page opened, a popup came up): the first
-        // control of the new screen takes it, but only while the player is on the keys.
-        if (current) current->SetFocused(false);
+        // The screen changed under the focus (a page opened, a popup came up): the control
+        // last focused on this screen takes it back (closing a popup returns to the button that
+        // opened it), else its first control; only while the player is on the keys.
+        if (current) {
+            current->SetFocused(false);
+            history_.push_back({current->GetGameObject(), lastScreen_});
+            if (history_.size() > 16) history_.erase(history_.begin());
+        }
         focused_ = nullptr;
         current = nullptr;
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
-            current = candidates.front();
+            current = FirstOfPage(candidates);
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                auto* s = it->control ? it->control->GetComponent<Selectable>() : nullptr;
+                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end() &&
+                    SameScreen(*it, candidates)) {
+                    current = s;
+                    break;
+                }
+            }
             Focus(current);
         }
         if (wasShown) move = Move::None;  // it lands first; the next key moves it
     } else if (!wasShown && (move != Move::None || pressDown)) {
         Focus(current);
     }
+    lastScreen_.clear();
+    for (Selectable* c : candidates) lastScreen_.emplace_back(c->GetGameObject());
     if (cancel) Cancel(candidates);
     if (!current || !wasShown) return;
     if (move != Move::None) {
@@ -288,8 +376,10 @@ void FocusNavigator::Draw(OverlayBatch& batch) {
     auto frame = [&](Rect o, float width, Color c) {
         const Rect uv{0, 0, 1, 1};
         batch.AddQuad({o.x, o.y, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
         batch.AddQuad({o.x + o.width - width, o.y + width, width, o.height - 2 * width}, uv, c, nullptr,
                       std::nullopt, kFrameSortOrder);
     };

@@ -1,6 +1,8 @@
 #pragma once
 // FocusNavigator: the UI without a mouse. One control of the screen has the focus, drawn with
 // a bright frame once the player uses the keys or a pad (and hidden again by the mouse):
+//   - it starts on a screen's first control (in reading order, below the bar across the top), or
+//     on the one it had when the same screen was last up;
 //   - the arrows, the pad's d-pad or left stick move it to the nearest control that way; Tab
 //     and Shift+Tab go through the controls in reading order (rows top to bottom);
 //   - Return, Space or the pad's A press the focused control (down, then up and click), or
@@ -11,9 +13,11 @@
 // a scrolled list count while their list is reachable; focusing one scrolls it into view.
 // A screen with driving buttons (buttons bound to presses and releases) leaves the keys to
 // the game: the arrows steer there, Esc pauses.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
@@ -45,6 +49,11 @@ class FocusNavigator {
     /// The controls the focus can reach now, in reading order; empty on a driving screen.
     std::vector<Selectable*> Candidates();
 
+    /// Hands the next key pressed to `done` instead of the screen (rebinding a control): the
+    /// key is taken from everyone else that frame. A mouse press or the pad's B hands None.
+    void CaptureKey(std::function<void(KeyCode)> done);
+    bool Capturing() const { return static_cast<bool>(capture_); }
+
   private:
     enum class Move { None, Up, Down, Left, Right, Next, Previous };
     Move ReadMove();
@@ -60,6 +69,19 @@ class FocusNavigator {
     bool shown_ = false;
     bool pressing_ = false;
     int stickX_ = 0, stickY_ = 0;  // the left stick's last direction, for its edges
+    // The control each screen had when it went away, with the controls that screen showed, so
+    // the same screen coming back (a popup closed, a page reopened) gets its control again.
+    struct Remembered {
+        Ref<GameObject> control;
+        std::vector<Ref<GameObject>> screen;
+    };
+    static bool SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates);
+    /// Where the focus starts on a screen: its first control below the top bar.
+    Selectable* FirstOfPage(const std::vector<Selectable*>& candidates) const;
+    std::vector<Remembered> history_;          // newest last
+    std::vector<Ref<GameObject>> lastScreen_;  // the controls on screen when the focus last looked
+    std::function<void(KeyCode)> capture_;
+    bool captureArmed_ = false;  // the press that asked for the capture has come up
 };
 
 }  // namespace engine::ui

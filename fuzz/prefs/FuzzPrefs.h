@@ -17,7 +17,8 @@ namespace fuzzing {
 /// Writes `bytes` as <dir>/prefs.db (the folder is emptied first), opens the store on it, reads
 /// and writes, and opens it again. False when the store did not work, a write did not survive
 /// the restart, or refused bytes were not kept in a moved-aside copy.
-inline bool OpenStoreOnce(std::string_view bytes, const std::filesystem::path& dir, std::string* why = nullptr) {
+inline bool OpenStoreOnce(std::string_view bytes, const std::filesystem::path& dir,
+                          std::string* why = nullptr) {
     namespace fs = std::filesystem;
     auto fail = [&](const char* what) {
         if (why) *why = what;

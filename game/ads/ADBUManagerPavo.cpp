@@ -11,8 +11,8 @@
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
-#include "game/services/TMUtils.h"
 #include "game/services/ConsentGate.h"
+#include "game/services/TMUtils.h"
 
 namespace Crashline {
 

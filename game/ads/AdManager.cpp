@@ -8,7 +8,6 @@
 #include "engine/sdk/AdSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ADBUManagerPavo.h"
-#include "game/ads/ChannelAds.h"
 #include "game/ads/AdBUImplemention.h"
 #include "game/ads/AdBURewardImplemention.h"
 #include "game/ads/AdBUSpashImplemention.h"
@@ -19,13 +18,14 @@
 #include "game/ads/AdPavoImplemention.h"
 #include "game/ads/AdTamselImplemention.h"
 #include "game/ads/AdVungleImplemention.h"
+#include "game/ads/ChannelAds.h"
 #include "game/ads/FaceBookImplemention.h"
 #include "game/ads/TMADManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/InterfaceManager.h"
 #include "game/services/ServiceConfig.h"
-#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {

@@ -6,9 +6,9 @@
 #include "engine/serial/Reflect.h"
 #include "game/ads/AdManager.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/TMIDManager.h"
 #include "game/services/TMUtils.h"
-#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 

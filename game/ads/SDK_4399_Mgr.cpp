@@ -7,9 +7,9 @@
 #include "engine/serial/Reflect.h"
 #include "game/ads/TMADManager.h"
 #include "game/services/AndroidADTool.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/SdkPosConfig.h"
 #include "game/services/TMUtils.h"
-#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 

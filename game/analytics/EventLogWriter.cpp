@@ -108,6 +108,11 @@ class RecordReader {
         }
         buf_.resize(old + static_cast<size_t>(n));
         if (n == 0) eof_ = true;
+        // A byte-order mark from another writer is not part of the text.
+        if (!started_ && buf_.size() >= 3) {
+            started_ = true;
+            if (buf_.compare(0, 3, "\xEF\xBB\xBF") == 0) buf_.erase(0, 3);
+        }
         return n > 0;
     }
 
@@ -116,6 +121,7 @@ class RecordReader {
     std::string buf_;
     size_t pos_ = 0;
     bool eof_ = false;
+    bool started_ = false;
     bool afterSeparator_ = false;
 };
 

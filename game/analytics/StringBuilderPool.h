@@ -1,5 +1,6 @@
 #pragma once
-// A queue of reusable text builders for the event log's string work.
+// A queue of reusable text builders for the event log's string work, shared by the game
+// thread and the log's writer thread.
 #include <deque>
 #include <memory>
 #include <string>

@@ -9,8 +9,8 @@
 #include "engine/serial/Reflect.h"
 #include "engine/web/Web.h"
 #include "engine/web/WebRequest.h"
-#include "game/services/ConsentGate.h"
 #include "game/common/BuildSettings.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/ServiceConfig.h"
 
 namespace Crashline {

@@ -1,8 +1,8 @@
 #include "game/channels/OppoADSDKManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/sdk/ChannelSimulation.h"
 #include "engine/core/ProcessState.h"
+#include "engine/sdk/ChannelSimulation.h"
 #include "engine/serial/Reflect.h"
 #include "game/ads/ChannelAds.h"
 #include "game/ads/TMADManager.h"

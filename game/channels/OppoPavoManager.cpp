@@ -13,11 +13,11 @@
 #include "game/channels/ChannelText.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
+#include "game/services/ConsentGate.h"
 #include "game/services/SDKManager.h"
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMSDKCanvas.h"
 #include "game/services/TMUtils.h"
-#include "game/services/ConsentGate.h"
 
 namespace Crashline {
 namespace {

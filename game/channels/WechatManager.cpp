@@ -11,8 +11,8 @@
 #include "game/channels/ChannelDialogs.h"
 #include "game/channels/ChannelText.h"
 #include "game/common/BuildSettings.h"
-#include "game/services/TMUtils.h"
 #include "game/services/ConsentGate.h"
+#include "game/services/TMUtils.h"
 
 namespace Crashline {
 namespace {

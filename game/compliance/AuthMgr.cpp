@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -131,7 +132,8 @@ void AuthMgr::InitIdentity() {
     TourForceAuthPanel::VeryCB very = [self](const std::string& name, const std::string& id,
                                              std::function<void()> ok, std::function<void()> wrong,
                                              std::function<void()> serviceError) {
-        if (AuthMgr* m = self.Get()) m->Verification(name, id, std::move(ok), std::move(wrong), std::move(serviceError));
+        if (AuthMgr* m = self.Get())
+            m->Verification(name, id, std::move(ok), std::move(wrong), std::move(serviceError));
     };
     panel->OnInit({very});
 }
@@ -174,8 +176,16 @@ engine::Routine AuthMgr::PlayTimeWatch() {
         engine::Log::Info("compliance", "outside the minors' play window ({}); closing the game",
                           now.ToString());
         // Kept across scene loads like the identity panel: a scene change must not lift it.
-        if (PopPanel* pop = PopPanel::Show(kPlayTimeMessage, [] { engine::Application::Quit(); }))
-            engine::GameObject::DontDestroyOnLoad(pop->GetGameObject());
+        PopPanel* pop = PopPanel::Show(kPlayTimeMessage, [] { engine::Application::Quit(); });
+        if (!pop) break;
+        engine::GameObject::DontDestroyOnLoad(pop->GetGameObject());
+        // The panel takes every touch, but a desktop keyboard still reaches the car: the game
+        // stands still behind the message until it is closed (and the game quits).
+        engine::Ref<PopPanel> message(pop);
+        while (message) {
+            engine::Time::SetTimeScale(0);
+            co_await engine::NextFrame{};
+        }
         break;
     }
     watching_ = false;

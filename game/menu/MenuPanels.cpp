@@ -1,6 +1,8 @@
 #include "game/menu/MenuPanels.h"
 
 #include "engine/localization/Localization.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/WindowMemory.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/LevelSelectPanels.h"
@@ -19,7 +21,9 @@ ENGINE_ENUM(SetType, SetUnit::SetType,
             {{SetUnit::SetType::Shadow, "Shadow"},
              {SetUnit::SetType::CameraEffect, "CameraEffect"},
              {SetUnit::SetType::Music, "Music"},
-             {SetUnit::SetType::Sound, "Sound"}});
+             {SetUnit::SetType::Sound, "Sound"},
+             {SetUnit::SetType::FullScreen, "FullScreen"},
+             {SetUnit::SetType::VSync, "VSync"}});
 
 ENGINE_COMPONENT(ModelPanel) {
     t.Field("careerNewMark", &ModelPanel::careerNewMark)
@@ -235,12 +239,25 @@ bool SetUnit::IsOn() const {
             return SoundManager::MusicOpen();
         case SetType::Sound:
             return SoundManager::SoundOpen();
+        case SetType::FullScreen: {
+            auto& r = engine::App::Current().Get<engine::RenderService>();
+            return r.Backend() == engine::RenderBackendKind::Window ? r.Fullscreen() : engine::WindowFullscreenSetting();
+        }
+        case SetType::VSync:
+            return engine::WindowVsyncSetting();
     }
     return false;
 }
 
 void SetUnit::SetButton() {
+    auto& renderer = engine::App::Current().Get<engine::RenderService>();
     switch (setType) {
+        case SetType::FullScreen:
+            engine::SetWindowFullscreen(renderer, !IsOn());
+            break;
+        case SetType::VSync:
+            engine::SetWindowVsync(renderer, !engine::WindowVsyncSetting());
+            break;
         case SetType::Shadow:
             PlayerDataManager::SetShadowOpen(!PlayerDataManager::ShadowOpen());
             break;
@@ -269,6 +286,10 @@ void SetUnit::Reflash() {
         if (openTexts[0]) SetShown(openTexts[0]->GetGameObject(), !on);
         if (openTexts[1]) SetShown(openTexts[1]->GetGameObject(), on);
     }
+}
+
+void SetUnit::Update() {
+    if (setType == SetType::FullScreen) Reflash();
 }
 
 void SetUnit::OnEnable() {

@@ -93,8 +93,9 @@ class SetPanel : public engine::Behaviour {};
 /// One settings row: a switch with its on/off mark and captions.
 class SetUnit : public engine::Behaviour {
   public:
-    /// Shadow and CameraEffect are the graphics switches; Music and Sound the sound switches.
-    enum class SetType { Shadow = 0, CameraEffect = 1, Music = 2, Sound = 3 };
+    /// Shadow and CameraEffect are the graphics switches; Music and Sound the sound switches;
+    /// FullScreen and VSync the window's.
+    enum class SetType { Shadow = 0, CameraEffect = 1, Music = 2, Sound = 3, FullScreen = 4, VSync = 5 };
 
     engine::Ref<engine::ui::Image> mark;
     /// 0 off, 1 on.
@@ -110,6 +111,8 @@ class SetUnit : public engine::Behaviour {
 
   protected:
     void OnEnable() override;
+    /// The full-screen row follows F11 and Alt+Enter too.
+    void Update() override;
 
   private:
     bool shown_ = false;

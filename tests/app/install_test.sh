@@ -29,7 +29,12 @@ run() { (cd "$work" && "$bin" --headless --data-dir "$work/data" "$@"); }
 result="$(run --level=Story1 --autoplay 2>"$work/log")" || { cat "$work/log" >&2; fail "the level did not run"; }
 echo "$result" | grep -q '"level":"Story1"' || fail "no result line: $result"
 echo "$result" | grep -q '"outcome":"win"' || fail "the level was not won: $result"
-ldd "$bin" | grep -q "$prefix/bin/../lib/crashline/libengine_core.so" || fail "libraries not loaded from the prefix"
+# The program loads its libraries from the prefix, and nothing else is installed beside them.
+loaded="$(ldd "$bin")"
+for f in "$prefix"/lib/crashline/*.so; do
+  grep -qF "$prefix/bin/../lib/crashline/$(basename "$f")" <<<"$loaded" ||
+    fail "$(basename "$f") is installed but the program does not load it from the prefix"
+done
 
 # The content read is the installed one: without its game scene the same start fails.
 rm "$prefix/share/crashline/content/scenes/cece.json"

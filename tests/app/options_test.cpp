@@ -62,12 +62,24 @@ TEST(AppOptions, MistakesAreReportedNotGuessed) {
         {{"--level"}, "--level needs a value"},
         {{"--levle=Story1"}, "unknown option --levle"},
         {{"-level=Story1"}, "unknown option -level=Story1"},
+        {{"--click", "MenuCanvas/TopPanel/SetButton"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
+        {{"--click=@2"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
     };
     for (const auto& c : cases) {
         auto o = Parse(c.args);
         ASSERT_EQ(o.errors.size(), 1u) << c.args.front();
         EXPECT_EQ(o.errors.front(), c.error);
     }
+}
+
+TEST(AppOptions, ClicksKeepTheirPathsAndTimesInOrderGiven) {
+    auto o = Parse({"--click", "Canvas/Page/RightButton@2.5", "--click=A@B/Panel@1"});
+    ASSERT_TRUE(o.errors.empty()) << o.errors.front();
+    ASSERT_EQ(o.clicks.size(), 2u);
+    EXPECT_EQ(o.clicks[0].path, "Canvas/Page/RightButton");
+    EXPECT_DOUBLE_EQ(o.clicks[0].at, 2.5);
+    EXPECT_EQ(o.clicks[1].path, "A@B/Panel") << "the time follows the last @";
+    EXPECT_DOUBLE_EQ(o.clicks[1].at, 1);
 }
 
 TEST(AppOptions, HelpAndTheReadmeNameEveryChannel) {

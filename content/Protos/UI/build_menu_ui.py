@@ -189,28 +189,74 @@ def level_page(b, name, story, special=None, active=False):
     return b.obj(name, [rect(stretch=True), page_comp], [viewport, tile], active=active), page_comp
 
 
-def set_row(b, label, set_type, y):
+def set_row(b, label, set_type, y, x=0, width=1000):
     unit = b.comp({"type": "SetUnit", "setType": set_type, "markSprites": ["Sprites/toggle_off", "Sprites/toggle_on"]})
-    cap, _ = b.text("Label", label, rect((0, 0.5), (60, 0), (460, 110), (0, 0.5)), size=58, align="MiddleLeft")
+    cap, _ = b.text("Label", label, rect((0, 0.5), (60, 0), (400, 110), (0, 0.5)), size=58, align="MiddleLeft",
+                    fit=36)
     off, off_label = b.text("Off", "关", rect((1, 0.5), (-300, 0), (120, 100), (1, 0.5)), size=50, color=GREY)
     on, on_label = b.text("On", "开", rect((1, 0.5), (-300, 0), (120, 100), (1, 0.5)), size=50, color=GOLD)
     mark, mark_img = b.button("Switch", "Sprites/toggle_off", rect((1, 0.5), (-60, 0), (220, 110), (1, 0.5)),
                               unit, "SetButton")
     unit.update({"mark": ref(mark_img), "openTexts": [ref(off_label), ref(on_label)]})
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj(label, [rect((0.5, 0.5), (0, y), (1000, 112)), bg, unit], [cap, off, on, mark])
+    return b.obj(label, [rect((0.5, 0.5), (x, y), (width, 112)), bg, unit], [cap, off, on, mark])
 
 
-def language_row(b, y):
-    """Chinese or English: the button names the current language in that language."""
-    switch = b.comp({"type": "LanguageButton"})
-    cap, _ = b.text("Label", "语言", rect((0, 0.5), (60, 0), (460, 110), (0, 0.5)), size=58, align="MiddleLeft")
+def value_row(b, name, label, comp_type, method, y, x=0, width=1000):
+    """A caption and a button naming the value now (the language, the window size); a press changes it."""
+    switch = b.comp({"type": comp_type})
+    cap, _ = b.text("Label", label, rect((0, 0.5), (60, 0), (400, 110), (0, 0.5)), size=58, align="MiddleLeft",
+                    fit=36)
     value, value_label = b.text("Value", "", rect(stretch=True), size=50, color=GOLD, localize=False)
-    button, _ = b.button("LanguageButton", "Sprites/btn_wide_blue", rect((1, 0.5), (-60, 0), (300, 110), (1, 0.5)),
-                         switch, "SwitchLanguage", [value], extra=[switch])
+    button, _ = b.button(name, "Sprites/btn_wide_blue", rect((1, 0.5), (-60, 0), (300, 110), (1, 0.5)),
+                         switch, method, [value], extra=[switch])
     switch["valueText"] = ref(value_label)
     bg = b.comp({"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced", "color": [1, 1, 1, 0.6]})
-    return b.obj("语言", [rect((0.5, 0.5), (0, y), (1000, 112)), bg], [cap, button])
+    return b.obj(label, [rect((0.5, 0.5), (x, y), (width, 112)), bg], [cap, button])
+
+
+def language_row(b, y, x=0, width=1000):
+    """Chinese or English: the button names the current language in that language."""
+    return value_row(b, "LanguageButton", "语言", "LanguageButton", "SwitchLanguage", y, x, width)
+
+
+PAD_HINT = "手柄：右扳机加速，左扳机刹车，左摇杆或方向键转向，开始键暂停，Y 键修车"
+ACTIONS = (("Accelerate", "加速"), ("Brake", "刹车/倒车"), ("SteerLeft", "左转"), ("SteerRight", "右转"),
+           ("Pause", "暂停游戏"), ("Repair", "修车"))
+
+
+def controls_pane(b, panel_comp):
+    """The controls pane over the settings page (and the top bar): each action's two keys."""
+    rows = []
+    for i, (action, label) in enumerate(ACTIONS):
+        y = 310 - 92 * i
+        cap, _ = b.text("Label", label, rect((0.5, 0.5), (-330, 0), (480, 80)), size=50, align="MiddleLeft", fit=30)
+        keys = []
+        for slot in (0, 1):
+            bind = b.comp({"type": "KeyBindButton", "action": action, "slot": slot})
+            value, value_label = b.text("Value", "", rect(stretch=True), size=46, localize=False)
+            key, _ = b.button("Key%d" % slot, "Sprites/btn_wide_blue",
+                              rect((0.5, 0.5), (130 + 300 * slot, 0), (260, 80)), bind, "Listen", [value], extra=[bind])
+            bind["valueText"] = ref(value_label)
+            keys.append(key)
+        rows.append(b.obj(action, [rect((0.5, 0.5), (0, y), (1300, 84))], [cap] + keys))
+    title, _ = b.text("Title", "按键设置", rect((0.5, 0.5), (0, 400), (900, 90)), size=64, color=GOLD)
+    hint, _ = b.text("PadHint", PAD_HINT, rect((0.5, 0.5), (0, -222), (1300, 50)), size=34, fit=22,
+                     color=[0.85, 0.87, 0.92, 1])
+    reset_cap, _ = b.text("Text", "恢复默认", rect(stretch=True), size=46)
+    reset, _ = b.button("ResetButton", "Sprites/btn_wide_orange", rect((0.5, 0.5), (-250, -300), (380, 90)),
+                        panel_comp, "ResetKeys", [reset_cap])
+    close_cap, _ = b.text("Text", "关闭", rect(stretch=True), size=46)
+    close, _ = b.button("CloseButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (250, -300), (380, 90)),
+                        panel_comp, "Hide", [close_cap])
+    mark_back(close)
+    # Solid, so the settings rows underneath do not show through the key buttons.
+    frame = b.obj("Frame", [rect((0.5, 0.5), (0, 50), (1400, 820)), {"type": "Image", "color": [0.07, 0.09, 0.15, 1]}],
+                  [title] + rows + [hint, reset, close])
+    # Its own canvas above the top bar, so the top bar's back button is out of reach while it is up.
+    shade = b.comp({"type": "Image", "color": [0, 0, 0, 0.7]})
+    return b.obj("ControlsPane", [rect(stretch=True), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 20},
+                                  {"type": "GraphicRaycaster"}, shade], [frame], active=False)
 
 
 def menu():
@@ -259,9 +305,21 @@ def menu():
     cargo_page, cargo_comp = level_page(b, "TransportationModelPanel", False, "Transportation")
 
     setp = b.comp({"type": "SetPanel"})
-    # Five rows and the button row between the top bar and the banner strip.
-    rows = [language_row(b, 310), set_row(b, "阴影", "Shadow", 190), set_row(b, "画面特效", "CameraEffect", 70),
-            set_row(b, "音乐", "Music", -50), set_row(b, "音效", "Sound", -170)]
+    # Two columns of rows between the top bar and the button row: the game's on the left, the
+    # window's and the controls on the right.
+    left, right, width = -470, 470, 880
+    controls = b.comp({"type": "ControlsPanel"})
+    pane = controls_pane(b, controls)
+    controls["pane"] = {"ref": pane["id"]}
+    controls_cap, _ = b.text("Text", "按键设置", rect(stretch=True), size=52)
+    controls_btn, _ = b.button("ControlsButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (right, -50), (width, 112)),
+                               controls, "Show", [controls_cap], extra=[controls])
+    rows = [language_row(b, 310, left, width), set_row(b, "阴影", "Shadow", 190, left, width),
+            set_row(b, "画面特效", "CameraEffect", 70, left, width), set_row(b, "音乐", "Music", -50, left, width),
+            set_row(b, "音效", "Sound", -170, left, width),
+            set_row(b, "全屏", "FullScreen", 310, right, width),
+            value_row(b, "WindowSizeButton", "窗口大小", "WindowSizeButton", "NextSize", 190, right, width),
+            set_row(b, "垂直同步", "VSync", 70, right, width), controls_btn]
     button_y = BANNER_CLEAR + 5 + 55 - 540
     # One row of buttons below the switches: the store rating (shown only when the switch record
     # turns it on outside review mode), the support mail, and quitting (iOS apps have no quit button).
@@ -277,7 +335,8 @@ def menu():
     quit_label, _ = b.text("Label", "退出游戏", rect(stretch=True), size=46)
     quit_btn, _ = b.button("QuitButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (430, button_y), (380, 110)), exit_btn,
                            "ShowExitPanel", [quit_label], extra=[exit_btn, {"type": "SystemHide", "iosHide": True}])
-    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [rate_btn, mail_btn, quit_btn], active=False)
+    set_page = b.obj("SetPanel", [rect(stretch=True), setp], rows + [rate_btn, mail_btn, quit_btn, pane],
+                     active=False)
 
     # Top bar: back, title, balances, garage and settings.
     top = b.comp({"type": "TopPanel"})

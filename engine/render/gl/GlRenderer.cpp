@@ -10,9 +10,10 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Overlay.h"
@@ -178,13 +179,14 @@ bool MakeTarget(Target& t, int w, int h, GLenum internalFormat, GLenum type, boo
 }  // namespace
 
 struct GlRenderer::Impl {
-    // The cut-out variants discard fragments; the others never do, which keeps early depth
-    // testing on for almost everything (a shader that may discard loses it). The textured
-    // variants sample the main texture; most materials have none and skip the lookup (a
-    // white texel would change nothing but costs a filtered fetch per pixel).
-    Program standard, standardCutout, unlit, unlitCutout, shadow, shadowCutout, sky, bright, blur, composite,
-        particle, overlay;
-    Program standardTex, standardCutoutTex, unlitTex, unlitCutoutTex;
+    Program shadow, shadowCutout, sky, bright, blur, particle, overlay;
+    // The mesh and composite programs by variant (the bits below), each built the first time
+    // a frame needs it. The cut-out variants discard fragments; the others never do, which
+    // keeps early depth testing on for almost everything (a shader that may discard loses
+    // it). The textured variants sample the main texture; most materials have none and skip
+    // the lookup (a white texel would change nothing but costs a filtered fetch per pixel).
+    std::map<uint32_t, Program> meshPrograms, compositePrograms;
+    bool warnedProgram = false;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     Target hdr, final, bloomA, bloomB;
@@ -197,10 +199,9 @@ struct GlRenderer::Impl {
     bool warnedShader = false;
 
     ~Impl() {
-        for (Program* p :
-             {&standard, &standardCutout, &unlit, &unlitCutout, &shadow, &shadowCutout, &sky, &bright, &blur,
-              &composite, &particle, &overlay, &standardTex, &standardCutoutTex, &unlitTex, &unlitCutoutTex})
-            p->Destroy();
+        for (Program* p : {&shadow, &shadowCutout, &sky, &bright, &blur, &particle, &overlay}) p->Destroy();
+        for (auto* programs : {&meshPrograms, &compositePrograms})
+            for (auto& [key, p] : *programs) p.Destroy();
         for (auto& [id, m] : meshes) DropMesh(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
         for (Target* t : {&hdr, &final, &bloomA, &bloomB}) DestroyTarget(*t);
@@ -325,6 +326,53 @@ struct GlRenderer::Impl {
         }
     }
 
+    static constexpr uint32_t kUnlit = 1, kCutout = 2, kTextured = 4, kFog = 8, kPointLights = 16,
+                              kHardShadows = 32, kSoftShadows = 64, kVertexColor = 128;
+    static constexpr int kBloomScale = 8;
+    static constexpr uint32_t kBloom = 1, kToneMap = 2, kVignette = 4;
+
+    static Program* Variant(std::map<uint32_t, Program>& programs, uint32_t key, const char* vs, const char* fs,
+                            const std::string& defines, std::string& error) {
+        auto it = programs.find(key);
+        if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+        Program& p = programs[key];
+        if (!p.Build(vs, fs, error, defines.c_str())) {
+            // Remembered as failed (id 0), so a broken variant is not recompiled every frame.
+            p.Destroy();
+            return nullptr;
+        }
+        return &p;
+    }
+
+    Program* MeshProgram(uint32_t key, std::string& error) {
+        // Unlit surfaces take no light, no shadow and no fog.
+        if (key & kUnlit) key &= kUnlit | kCutout | kTextured | kVertexColor;
+        std::string d;
+        if (key & kCutout) d += "#define ALPHA_TEST 1\n";
+        if (key & kTextured) d += "#define MAIN_TEX 1\n";
+        if (key & kVertexColor) d += "#define VERTEX_COLOR 1\n";
+        if (key & kFog) d += "#define FOG 1\n";
+        if (key & kPointLights) d += "#define POINT_LIGHTS 1\n";
+        if (key & kHardShadows) d += "#define SHADOWS 1\n";
+        if (key & kSoftShadows) d += "#define SHADOWS 2\n";
+        return Variant(meshPrograms, key, kMeshVertex, key & kUnlit ? kUnlitFragment : kStandardFragment, d,
+                       error);
+    }
+
+    Program* CompositeProgram(uint32_t key, std::string& error) {
+        std::string d;
+        if (key & kBloom) d += "#define BLOOM 1\n";
+        if (key & kToneMap) d += "#define TONE_MAP 1\n";
+        if (key & kVignette) d += "#define VIGNETTE 1\n";
+        return Variant(compositePrograms, key, kFullscreenVertex, kCompositeFragment, d, error);
+    }
+
+    void WarnProgram(const std::string& error) {
+        if (warnedProgram) return;
+        warnedProgram = true;
+        Log::Error("render", "a shader variant failed to build, its items are not drawn: {}", error);
+    }
+
     // ---- 3. targets ----------------------------------------------------------------------
 
     bool EnsureTargets(int w, int h) {
@@ -333,9 +381,9 @@ struct GlRenderer::Impl {
         // The final picture has a depth buffer of its own: frames without post-processing
         // draw straight into it and skip the floating-point buffer and the composite.
         ok = MakeTarget(final, w, h, GL_RGBA8, GL_UNSIGNED_BYTE, true) && ok;
-        // Bloom is a wide blur; a quarter of the resolution carries it as well as half does,
-        // at a quarter of the fill.
-        int bw = std::max(w / 4, 1), bh = std::max(h / 4, 1);
+        // Bloom is a wide blur (about ten pixels either way); an eighth of the resolution
+        // carries it, at a sixty-fourth of the fill.
+        int bw = std::max(w / kBloomScale, 1), bh = std::max(h / kBloomScale, 1);
         ok = MakeTarget(bloomA, bw, bh, GL_RGBA16F, GL_HALF_FLOAT, false) && ok;
         ok = MakeTarget(bloomB, bw, bh, GL_RGBA16F, GL_HALF_FLOAT, false) && ok;
         if (!ok) Log::Error("render", "render targets of {}x{} are incomplete", w, h);
@@ -476,7 +524,6 @@ struct GlRenderer::Impl {
             p.SetRgb(col[i], points[i]->color);
         }
         bool shadowOn = f.shadow.active;
-        p.Set("uShadowMode", shadowOn ? (f.shadow.mode == LightShadows::Soft ? 2 : 1) : 0);
         p.Set("uLightVP", f.shadow.lightViewProjection);
         p.Set("uShadowMap", 1);
         p.Set("uShadowTexel",
@@ -491,7 +538,6 @@ struct GlRenderer::Impl {
         p.Set("uShadowNormalOffset", shadowOn ? f.shadow.texelSize * 1.5f : 0.0f);
         p.Set("uShadowStrength", strength);
         p.Set("uShadowBias", bias);
-        p.Set("uFog", env.fog ? 1 : 0);
         p.SetRgb("uFogColor", env.fogColor);
         p.Set("uFogDensity", env.fogDensity);
     }
@@ -504,7 +550,6 @@ struct GlRenderer::Impl {
         int zWrite = -1;
         GLuint texture = ~0u, vao = 0;
         const Material* material = nullptr;  // whose uniforms the current program holds
-        int receiveShadows = -1;
     };
 
     static void ApplyState(const PipelineState& s, DrawCache& c) {
@@ -528,6 +573,11 @@ struct GlRenderer::Impl {
         // Each program gets the view's uniforms once, the first time an item needs it.
         std::vector<const Program*> ready;
         DrawCache c;
+        // What the frame has decides the lit variant for every item of it.
+        uint32_t frameBits = f.environment->fog ? kFog : 0;
+        if (f.shadow.active) frameBits |= f.shadow.mode == LightShadows::Soft ? kSoftShadows : kHardShadows;
+        for (const LightData& l : f.lights)
+            if (l.type == LightType::Point) frameBits |= kPointLights;
         glActiveTexture(GL_TEXTURE0);
         for (size_t i = first; i < last; ++i) {
             const DrawItem& it = v.items[i];
@@ -539,23 +589,27 @@ struct GlRenderer::Impl {
                 Log::Warning("render", "unknown shader \"{}\" drawn as Standard", m.Shader());
                 warnedShader = true;
             }
-            bool textured = m.MainTexture() != nullptr;
-            Program& p = unlitShader ? (it.state.alphaTest ? (textured ? unlitCutoutTex : unlitCutout)
-                                                           : (textured ? unlitTex : unlit))
-                                     : (it.state.alphaTest ? (textured ? standardCutoutTex : standardCutout)
-                                                           : (textured ? standardTex : standard));
+            // A surface that takes no shadow draws with the variant that looks none up.
+            uint32_t key = (it.receiveShadows ? frameBits : frameBits & ~(kHardShadows | kSoftShadows)) |
+                           (unlitShader ? kUnlit : 0) | (it.state.alphaTest ? kCutout : 0) |
+                           (m.MainTexture() ? kTextured : 0) | (it.mesh->colors.empty() ? 0 : kVertexColor);
+            std::string error;
+            Program* variant = MeshProgram(key, error);
+            if (!variant) {
+                WarnProgram(error);
+                continue;
+            }
+            Program& p = *variant;
             if (std::find(ready.begin(), ready.end(), &p) == ready.end()) {
                 SetViewUniforms(p, f, v, !unlitShader);
                 ready.push_back(&p);
                 c.program = &p;
                 c.material = nullptr;
-                c.receiveShadows = -1;
             }
             if (c.program != &p) {
                 glUseProgram(p.id);
                 c.program = &p;
                 c.material = nullptr;
-                c.receiveShadows = -1;
             }
             ApplyState(it.state, c);
             p.Set("uModel", it.model);
@@ -571,17 +625,16 @@ struct GlRenderer::Impl {
                 p.Set("uCutoff", it.state.cutoff);
                 p.Set("uPremultiply", it.state.premultiply ? 1 : 0);
                 if (!unlitShader) {
-                    p.Set("uGloss", std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+                    // Per material, not per pixel: the highlight's exponent and strength.
+                    float gloss = std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f);
+                    p.Set("uShininess", std::exp2(10.0f * gloss + 1.0f));
+                    p.Set("uSpecStrength", 0.04f + 0.5f * gloss * gloss);
                     p.SetRgb("uEmission", m.GetColor("_EmissionColor"));
                 }
                 GLuint tex = TextureFor(m.MainTexture());
                 if (c.texture != tex) glBindTexture(GL_TEXTURE_2D, tex);
                 c.texture = tex;
                 c.material = &m;
-            }
-            if (!unlitShader && c.receiveShadows != (it.receiveShadows ? 1 : 0)) {
-                c.receiveShadows = it.receiveShadows ? 1 : 0;
-                p.Set("uReceiveShadows", c.receiveShadows);
             }
             GpuMesh& g = MeshFor(it.mesh);
             if (c.vao != g.vao) glBindVertexArray(g.vao);
@@ -685,37 +738,46 @@ struct GlRenderer::Impl {
             bright.Set("uThreshold", v.post.bloomThreshold);
             bright.Set("uSourceTexel",
                        Vector2{1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)});
-            // One horizontal and one vertical blur. Two blurs in a row spread as one whose
-            // squared width is the sum of theirs: the half and whole texel steps of two rounds
-            // at a quarter of the size make one round at sqrt(0.25 + 1) texels. Every pass
-            // costs the software rasteriser a wait for all its threads, so fewer is faster;
-            // the horizontal half runs with the bright pass.
-            const float spread = 1.118f;
-            bright.Set("uStepX", spread / static_cast<float>(bloomA.width) * sw);
+            // One horizontal and one vertical blur with taps 4.47 screen pixels apart (two
+            // rounds of half and whole steps of a quarter-size buffer spread as one round at
+            // sqrt(0.25 + 1) of its texels). Every pass costs the software rasteriser a wait
+            // for all its threads, so fewer is faster; the horizontal half runs with the
+            // bright pass, on the scene buffer itself.
+            const float spread = 4.472f;
+            bright.Set("uStepX", spread / static_cast<float>(width) * sw);
             glBindTexture(GL_TEXTURE_2D, hdr.color);
             Fullscreen(bloomB, 0, 0, bloomB.width, bloomB.height);
             glUseProgram(blur.id);
             blur.Set("uSource", 0);
-            blur.Set("uStep", Vector2{0, spread / static_cast<float>(bloomA.height)});
+            blur.Set("uStep", Vector2{0, spread / static_cast<float>(height)});
             glBindTexture(GL_TEXTURE_2D, bloomB.color);
             Fullscreen(bloomA, 0, 0, bloomA.width, bloomA.height);
             stats.drawCalls += 2;
         }
-        glUseProgram(composite.id);
-        composite.Set("uSource", 0);
-        composite.Set("uBloom", 1);
-        composite.Set("uSourceRect", sx, sy, sw, sh);
-        composite.Set("uBloomOn", bloomOn ? 1 : 0);
-        composite.Set("uBloomIntensity", v.post.bloomIntensity);
-        composite.Set("uToneMap", v.postProcess && v.post.toneMapping ? 1 : 0);
-        composite.Set("uExposure", v.postProcess ? v.post.exposure : 1.0f);
-        composite.Set("uVignette", v.postProcess && v.post.vignette ? 1 : 0);
-        composite.Set("uVignetteIntensity", v.post.vignetteIntensity);
-        composite.SetRgb("uVignetteColor", v.post.vignetteColor);
+        uint32_t key = (bloomOn ? kBloom : 0) | (v.postProcess && v.post.toneMapping ? kToneMap : 0) |
+                       (v.postProcess && v.post.vignette ? kVignette : 0);
+        std::string error;
+        Program* composite = CompositeProgram(key, error);
+        if (!composite) {
+            WarnProgram(error);
+            return;
+        }
+        glUseProgram(composite->id);
+        composite->Set("uSource", 0);
+        composite->Set("uBloom", 1);
+        composite->Set("uBloomIntensity", v.post.bloomIntensity);
+        composite->Set("uExposure", v.postProcess ? v.post.exposure : 1.0f);
+        composite->Set("uVignetteIntensity", v.post.vignetteIntensity);
+        composite->SetRgb("uVignetteColor", v.post.vignetteColor);
         glBindTexture(GL_TEXTURE_2D, hdr.color);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloomA.color);
         glActiveTexture(GL_TEXTURE0);
+        // A camera over the whole picture overwrites every pixel of it; the clear would be a
+        // full-size pass for nothing.
+        if (v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.width >= static_cast<float>(width) &&
+            v.pixelRect.height >= static_cast<float>(height))
+            finalCleared = true;
         ClearFinalOnce(width, height);
         Fullscreen(final, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
                    static_cast<int>(v.pixelRect.width), static_cast<int>(v.pixelRect.height));
@@ -776,21 +838,28 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    // Pass times for benchmarks: the GPU is waited for at each mark, so a pass is charged only
-    // with its own work.
+    // Pass costs for benchmarks: the GPU is waited for at each mark, so a pass is charged only
+    // with its own work. The clock is the process's CPU time, summed over every thread: a
+    // software rasteriser spreads a pass over all its threads, and that sum is what a device
+    // with fewer cores pays for it, however busy this machine is.
     struct PassClock {
         bool on = false;
-        std::chrono::steady_clock::time_point last;
+        double last = 0;
+        static double CpuMs() {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+        }
         void Start() {
             if (!on) return;
             glFinish();
-            last = std::chrono::steady_clock::now();
+            last = CpuMs();
         }
         void Charge(double& into) {
             if (!on) return;
             glFinish();
-            auto now = std::chrono::steady_clock::now();
-            into += std::chrono::duration<double, std::milli>(now - last).count();
+            double now = CpuMs();
+            into += now - last;
             last = now;
         }
     };
@@ -888,28 +957,24 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         const char* defines = nullptr;
     };
     const char* cutout = "#define ALPHA_TEST 1\n";
-    const char* tex = "#define MAIN_TEX 1\n";
-    const char* cutoutTex = "#define ALPHA_TEST 1\n#define MAIN_TEX 1\n";
     const ProgramSource sources[] = {
-        {&m.standard, kMeshVertex, kStandardFragment},
-        {&m.standardCutout, kMeshVertex, kStandardFragment, cutout},
-        {&m.standardTex, kMeshVertex, kStandardFragment, tex},
-        {&m.standardCutoutTex, kMeshVertex, kStandardFragment, cutoutTex},
-        {&m.unlit, kMeshVertex, kUnlitFragment},
-        {&m.unlitCutout, kMeshVertex, kUnlitFragment, cutout},
-        {&m.unlitTex, kMeshVertex, kUnlitFragment, tex},
-        {&m.unlitCutoutTex, kMeshVertex, kUnlitFragment, cutoutTex},
         {&m.shadow, kShadowVertex, kShadowFragment},
         {&m.shadowCutout, kShadowVertex, kShadowFragment, cutout},
         {&m.sky, kSkyVertex, kSkyFragment},
         {&m.bright, kFullscreenVertex, kBrightFragment},
         {&m.blur, kFullscreenVertex, kBlurFragment},
-        {&m.composite, kFullscreenVertex, kCompositeFragment},
         {&m.particle, kParticleVertex, kParticleFragment},
         {&m.overlay, kOverlayVertex, kOverlayFragment},
     };
     for (const ProgramSource& s : sources)
         if (!s.p->Build(s.vs, s.fs, error, s.defines)) return false;
+    // The variants build on first use; the fullest of each is built now, so that a driver
+    // that cannot take them fails here and the service can fall back.
+    using I = Impl;
+    const uint32_t all = I::kCutout | I::kTextured | I::kFog | I::kPointLights | I::kVertexColor;
+    for (uint32_t key : {all | I::kSoftShadows, all | I::kHardShadows, I::kUnlit | all, 0u})
+        if (!m.MeshProgram(key, error)) return false;
+    if (!m.CompositeProgram(I::kBloom | I::kToneMap | I::kVignette, error)) return false;
     if (!m.MakeShadowMap(settings.shadowMapSize, error)) return false;
     glGenVertexArrays(1, &m.emptyVao);
 

@@ -32,7 +32,15 @@ void main() {
 }
 )";
 
+// Variants are chosen by defines, not by uniforms: a software rasteriser runs both sides of a
+// branch for a block of pixels and masks the results, so a switched-off feature behind a
+// uniform test would still cost its full price on every pixel. SHADOWS is 0 (none), 1 (hard)
+// or 2 (soft); FOG and POINT_LIGHTS are defined when the frame has them, VERTEX_COLOR when
+// the mesh has colours (without them every vertex is white).
 const char* const kStandardFragment = R"(#version 330 core
+#ifndef SHADOWS
+#define SHADOWS 0
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -40,7 +48,8 @@ in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform float uGloss;
+uniform float uShininess;
+uniform float uSpecStrength;
 uniform vec3 uEmission;
 uniform vec3 uCamPos;
 uniform int uHasSun;
@@ -51,57 +60,53 @@ uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec2 uShadowTexel;
-uniform int uReceiveShadows;
 uniform float uCutoff;
 uniform int uPremultiply;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
 float SunShadow(float ndl) {
-    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+#if SHADOWS == 0
+    return 1.0;
+#else
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float bias = uShadowBias * 0.001 * (1.0 - ndl) + 0.00005;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
-    } else {
-        // 3 x 3 taps of the hardware's bilinear 2 x 2 comparison: a smooth 4 x 4 texel edge.
-        // The four corner taps alone settle most pixels: when they agree the pixel lies
-        // wholly in light or wholly in shadow and the other five taps would agree too (on a
-        // software rasteriser a block of pixels that agrees skips them).
-        float z = p.z - bias;
-        vec2 t = uShadowTexel;
-        float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), z));
-        if (corners <= 0.0 || corners >= 4.0) {
-            lit = corners * 0.25;
-        } else {
-            lit = corners;
-            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), z));
-            lit += texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), z));
-            lit += texture(uShadowMap, vec3(p.xy, z));
-            lit += texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), z));
-            lit += texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), z));
-            lit /= 9.0;
-        }
-    }
+    float z = p.z - (uShadowBias * 0.001 * (1.0 - ndl) + 0.00005);
+#if SHADOWS == 1
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+#else
+    // A smooth 4 x 4 texel edge: 3 x 3 taps of the hardware's bilinear 2 x 2 comparison at
+    // whole-texel steps weigh the texels (1 - f, 1, 1, f) along each axis, f being the point's
+    // place between texel centres. Four taps, each placed between a pair of texels so that
+    // the bilinear weights split as those do, give the same sum for less than half the taps.
+    vec2 t = uShadowTexel;
+    vec2 tc = p.xy / t - 0.5;
+    vec2 base = floor(tc);
+    vec2 f = tc - base;
+    vec2 wA = 2.0 - f, wB = 1.0 + f;
+    vec2 a = (base - 0.5 + 1.0 / wA) * t;
+    vec2 b = (base + 1.5 + f / wB) * t;
+    float lit = (wA.x * wA.y * texture(uShadowMap, vec3(a.x, a.y, z)) +
+                 wB.x * wA.y * texture(uShadowMap, vec3(b.x, a.y, z)) +
+                 wA.x * wB.y * texture(uShadowMap, vec3(a.x, b.y, z)) +
+                 wB.x * wB.y * texture(uShadowMap, vec3(b.x, b.y, z))) / 9.0;
+#endif
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 
 void main() {
 #ifdef MAIN_TEX
-    vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 albedo = texture(uMainTex, vUV) * uColor;
 #else
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = uColor;
+#endif
+#ifdef VERTEX_COLOR
+    albedo *= vColor;
 #endif
 #ifdef ALPHA_TEST
     if (albedo.a < uCutoff) discard;
@@ -109,8 +114,6 @@ void main() {
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 V = normalize(uCamPos - vWorldPos);
-    float shininess = exp2(10.0 * uGloss + 1.0);
-    float specStrength = 0.04 + 0.5 * uGloss * uGloss;
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
     if (uHasSun == 1) {
@@ -120,8 +123,9 @@ void main() {
         float sh = ndl > 0.0 ? SunShadow(ndl) : 1.0;
         diffuse += uSunColor * ndl * sh;
         vec3 H = normalize(L + V);
-        specular += uSunColor * pow(max(dot(N, H), 0.0), shininess) * specStrength * sh * step(0.0001, ndl);
+        specular += uSunColor * pow(max(dot(N, H), 0.0), uShininess) * uSpecStrength * sh * step(0.0001, ndl);
     }
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
@@ -131,16 +135,17 @@ void main() {
         float ndl = max(dot(N, L), 0.0);
         diffuse += uPointColor[i] * ndl * att;
         vec3 H = normalize(L + V);
-        specular += uPointColor[i] * pow(max(dot(N, H), 0.0), shininess) * specStrength * att * step(0.0001, ndl);
+        specular += uPointColor[i] * pow(max(dot(N, H), 0.0), uShininess) * uSpecStrength * att * step(0.0001, ndl);
     }
+#endif
     float alpha = albedo.a;
     vec3 base = albedo.rgb * diffuse;
     if (uPremultiply == 1) base *= alpha;
     vec3 color = base + specular + uEmission;
-    if (uFog == 1) {
-        float fd = uFogDensity * length(uCamPos - vWorldPos);
-        color = mix(uFogColor, color, exp(-fd * fd));
-    }
+#ifdef FOG
+    float fd = uFogDensity * length(uCamPos - vWorldPos);
+    color = mix(uFogColor, color, exp(-fd * fd));
+#endif
     fragColor = vec4(color, alpha);
 }
 )";
@@ -158,9 +163,12 @@ uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
 #ifdef MAIN_TEX
-    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 c = texture(uMainTex, vUV) * uColor;
 #else
-    vec4 c = uColor * vColor;
+    vec4 c = uColor;
+#endif
+#ifdef VERTEX_COLOR
+    c *= vColor;
 #endif
 #ifdef ALPHA_TEST
     if (c.a < uCutoff) discard;
@@ -233,8 +241,9 @@ void main() {
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
     if (uHasSun == 1) {
-        float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.15);
+        // The disc and the glow are two powers of one cosine: one logarithm serves both.
+        float l = log2(max(dot(dir, -uSunDir), 1e-8));
+        c += uSunColor * (exp2(800.0 * l) * 4.0 + exp2(12.0 * l) * 0.15);
     }
     fragColor = vec4(c, 1.0);
 }
@@ -248,11 +257,12 @@ uniform float uThreshold;
 uniform vec2 uSourceTexel;  // one source pixel in uv
 uniform float uStepX;       // the blur's step in source uv
 out vec4 fragColor;
-// What of a source spot blooms: two bilinear taps a pixel above and below cover the four rows
-// of source pixels a texel of the quarter-size bloom buffer spans.
+// What of a source spot blooms: two bilinear taps two pixels above and below, each the mean of
+// a pair of rows, sample the eight rows of source pixels a texel of the eighth-size bloom
+// buffer spans.
 vec3 Bright(vec2 uv) {
-    vec3 c = 0.5 * (texture(uSource, uv + vec2(0.0, -uSourceTexel.y)).rgb +
-                    texture(uSource, uv + vec2(0.0, uSourceTexel.y)).rgb);
+    vec3 c = 0.5 * (texture(uSource, uv + vec2(0.0, -2.0 * uSourceTexel.y)).rgb +
+                    texture(uSource, uv + vec2(0.0, 2.0 * uSourceTexel.y)).rgb);
     float br = max(c.r, max(c.g, c.b));
     float soft = clamp(br - uThreshold + 0.1, 0.0, 0.2);
     soft = soft * soft * 2.5;
@@ -289,16 +299,15 @@ void main() {
 }
 )";
 
+// BLOOM, TONE_MAP and VIGNETTE are defined for the effects a camera has on (see the standard
+// shader on why these are defines). The scene buffer and the final picture have one size and
+// the camera's viewport in both, so each pixel reads its own texel, unfiltered.
 const char* const kCompositeFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform sampler2D uBloom;
-uniform vec4 uSourceRect;
-uniform int uBloomOn;
 uniform float uBloomIntensity;
-uniform int uToneMap;
 uniform float uExposure;
-uniform int uVignette;
 uniform float uVignetteIntensity;
 uniform vec3 uVignetteColor;
 out vec4 fragColor;
@@ -310,15 +319,19 @@ vec3 RollOff(vec3 c) {
     return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
 void main() {
-    vec3 c = texture(uSource, uSourceRect.xy + vUV * uSourceRect.zw).rgb;
-    if (uBloomOn == 1) c += texture(uBloom, vUV).rgb * uBloomIntensity;
+    vec3 c = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0).rgb;
+#ifdef BLOOM
+    c += texture(uBloom, vUV).rgb * uBloomIntensity;
+#endif
     c *= uExposure;
-    if (uToneMap == 1) c = RollOff(c);
-    if (uVignette == 1) {
-        vec2 d = vUV - 0.5;
-        float v = smoothstep(0.35, 0.85, length(d) * 1.2);
-        c = mix(c, uVignetteColor, v * uVignetteIntensity);
-    }
+#ifdef TONE_MAP
+    c = RollOff(c);
+#endif
+#ifdef VIGNETTE
+    vec2 d = vUV - 0.5;
+    float v = smoothstep(0.35, 0.85, length(d) * 1.2);
+    c = mix(c, uVignetteColor, v * uVignetteIntensity);
+#endif
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

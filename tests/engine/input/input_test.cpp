@@ -307,3 +307,55 @@ TEST_F(InputScripted, ControllerEventsFromTheWindowBecomePadButtonsAndAxes) {
     EXPECT_TRUE(Input::GetPadButtonUp(PadButton::DPadLeft));
     EXPECT_EQ(Input::GetPadAxis(PadAxis::TriggerRight), 0.0f);
 }
+
+// SDL's own virtual game controller: plugged in, pressed and pulled out through the same events a
+// real pad sends, so the device handling (open on arrival, close on removal) runs for real.
+TEST_F(InputScripted, AVirtualControllerIsOpenedOnArrivalReadAndClosedOnRemoval) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    auto& svc = App().Get<InputService>();
+    auto pump = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) svc.HandleSdlEvent(&e);
+        RunFrames(1);
+    };
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Crashline test pad";
+    struct Motor {
+        int calls = 0;
+        Uint16 low = 0;
+    } motor;
+    desc.userdata = &motor;
+    desc.Rumble = [](void* data, Uint16 low, Uint16) {
+        auto* m = static_cast<Motor*>(data);
+        ++m->calls;
+        m->low = low;
+        return 0;
+    };
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    }
+    pump();
+    EXPECT_TRUE(Input::PadConnected()) << "opened on arrival";
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickUpdate();
+    pump();
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_GT(Input::GetPadAxis(PadAxis::TriggerRight), 0.9f);
+    EXPECT_EQ(Input::RumblePad(0.5f, 0.2f), 1) << "the pad has a motor";
+    EXPECT_EQ(motor.calls, 1);
+    EXPECT_NEAR(motor.low, 32767, 1);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_FALSE(Input::PadConnected()) << "closed on removal";
+    EXPECT_FALSE(Input::GetPadButton(PadButton::A));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -169,6 +169,9 @@ TEST_F(AuthTest, CheckAndQueryRequestsByteForByte) {
 
 TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
     Online();
+    // A second loopback address is another host: a redirect there must carry nothing away.
+    testsupport::TestHttpServer other(testsupport::TestHttpServer::Transport::Plain, "127.0.0.2");
+    other.Answer("/CheckIdCard", kOk);
     struct Case {
         const char* what;
         std::function<void()> script;
@@ -193,6 +196,14 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         {"dropped", [&] { server.Drop("/CheckIdCard"); }, "请求失败", true},
         {"not JSON", [&] { server.Answer("/CheckIdCard", "<html>maintenance</html>"); }, "响应无法读取", true},
         {"garbage", [&] { server.Garbage("/CheckIdCard"); }, "响应无法读取", true},
+        {"redirected to another host",
+         [&] {
+             testsupport::HttpRoute moved;
+             moved.status = 307;
+             moved.headers["Location"] = other.Url("/CheckIdCard");
+             server.Set("/CheckIdCard", moved);
+         },
+         "not the same scheme, host and port", true},
         {"plain http to another host",
          [&] { BuildSettings::Override("AntiAddictionHost", "http://auth.example.com:8080"); },
          "only https may carry an identity", true},
@@ -212,7 +223,8 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         engine::ui::Click(Panel()->Find(c.serviceFault ? "ServiceError_RetryBtn" : "Error_ReinputBtn"));
         EXPECT_FALSE(Panel()->ShowingError() || Panel()->ShowingServiceError());
     }
-    EXPECT_EQ(server.Hits("/CheckIdCard"), 8) << "nothing is sent over plain http to another host";
+    EXPECT_EQ(server.Hits("/CheckIdCard"), 9) << "nothing is sent over plain http to another host";
+    EXPECT_TRUE(other.AllRequests().empty()) << "the form never reached the host a redirect named";
 }
 
 TEST_F(AuthTest, SecondSubmitWhileCheckingIsIgnored) {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -149,6 +150,9 @@ TEST_F(EveryStart, DeveloperStartsWithConsentRunThePlainStartsServicesAndItsReal
         start();
         EXPECT_EQ(IdentityPanel(), nullptr);
         EXPECT_TRUE(PlayTimeMessage());
+        RunFrames(2);
+        EXPECT_EQ(engine::Time::TimeScale(), 0.0f)
+            << "the game stands still behind it (a keyboard drives too)";
         // ... and a minor inside the window plays on.
         Restart();
         engine::WallClock::SetUtcOffset(8 * 3600);

@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/serial/Resources.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiService.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiHelpers.h"
@@ -176,6 +178,33 @@ TEST_F(Controls, APadDrivesWithAnalogTriggersAndStickPausesWithStartAndRepairsWi
     pad.ReleasePad(PadButton::B);
     EXPECT_FALSE(UI("GamePanel/PausePanel")->ActiveSelf()) << "B resumes";
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    // While driving the d-pad steers and A presses nothing; paused, they run the pause panel.
+    auto& focus = App().Get<engine::ui::UiService>().Focus();
+    pad.PressPad(PadButton::A);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::A);
+    RunFrames(1);
+    EXPECT_EQ(focus.Focused(), nullptr);
+    pad.PressPad(PadButton::Start);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::Start).PressPad(PadButton::DPadDown);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::DPadDown);
+    RunFrames(1);
+    ASSERT_NE(focus.Focused(), nullptr);
+    engine::GameObject* resume = UI("GamePanel/PausePanel/Resume");
+    for (int i = 0; i < 6 && focus.Focused()->GetGameObject() != resume; ++i) {
+        pad.PressPad(PadButton::DPadLeft);
+        RunFrames(1);
+        pad.ReleasePad(PadButton::DPadLeft);
+        RunFrames(1);
+    }
+    ASSERT_EQ(focus.Focused()->GetGameObject(), resume);
+    pad.PressPad(PadButton::A);
+    RunFrames(1);
+    pad.ReleasePad(PadButton::A);
+    RunFrames(1);
+    EXPECT_FALSE(UI("GamePanel/PausePanel")->ActiveSelf()) << "A on the resume button";
 
     lm->testCar = engine::Resources::LoadTemplate("Protos/Car/Hatchback");
     CarController* before = CarController::Instance();

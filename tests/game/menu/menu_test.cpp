@@ -6,6 +6,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessLayer.h"
@@ -17,6 +18,7 @@
 #include "game/menu/LevelSelectPanels.h"
 #include "game/menu/MenuCanvas.h"
 #include "game/menu/MenuPanels.h"
+#include "game/profile/Controls.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/PublicCanvas.h"
@@ -182,6 +184,64 @@ TEST_F(Menu, SettingsRowsSwitchShadowsPostProcessingAndSound) {
     EXPECT_FALSE(SoundManager::MusicOpen());
     Click("SetPanel/音效/Switch");
     EXPECT_FALSE(SoundManager::SoundOpen());
+}
+
+TEST_F(Menu, KeysReboundOnTheSettingsPageSurviveARestart) {
+    auto tap = [&](engine::KeyCode key) {
+        engine::Input::Script().PressKey(key);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(key);
+        RunFrames(1);
+    };
+    auto label = [&](const std::string& row, int slot) {
+        GameObject* go = Find("SetPanel/ControlsPane/Frame/" + row + "/Key" + std::to_string(slot) + "/Value");
+        return go ? go->GetComponent<engine::ui::Text>()->text : std::string("?");
+    };
+    Open();
+    Click("TopPanel/SetButton");
+    Click("SetPanel/ControlsButton");
+    ASSERT_TRUE(Active("SetPanel/ControlsPane"));
+    EXPECT_EQ(label("Accelerate", 0), "W");
+    EXPECT_EQ(label("SteerLeft", 1), "←");
+
+    // The accelerate key: a press of its button waits, the next key is bound by where it sits.
+    Click("SetPanel/ControlsPane/Frame/Accelerate/Key0");
+    EXPECT_EQ(label("Accelerate", 0), "请按键");
+    tap(engine::KeyCode::I);
+    EXPECT_EQ(label("Accelerate", 0), "I");
+    // Esc while waiting keeps the key; and is not the screen's back as well.
+    Click("SetPanel/ControlsPane/Frame/Brake/Key0");
+    tap(engine::KeyCode::Escape);
+    EXPECT_EQ(label("Brake", 0), "S");
+    EXPECT_TRUE(Active("SetPanel/ControlsPane"));
+    // A key taken from another row leaves that row empty.
+    Click("SetPanel/ControlsPane/Frame/Repair/Key1");
+    tap(engine::KeyCode::D);
+    RunFrames(1);
+    EXPECT_EQ(label("Repair", 1), "D");
+    EXPECT_EQ(label("SteerRight", 0), "—");
+    // Esc now is the pane's close.
+    tap(engine::KeyCode::Escape);
+    EXPECT_FALSE(Active("SetPanel/ControlsPane"));
+    EXPECT_TRUE(Active("SetPanel"));
+    // The window rows keep their switches (headless there is no window to change).
+    Click("SetPanel/全屏/Switch");
+    Click("SetPanel/垂直同步/Switch");
+
+    Restart();
+    Open();
+    EXPECT_EQ(Controls::Key(Controls::Action::Accelerate, 0), engine::KeyCode::I);
+    EXPECT_EQ(Controls::Key(Controls::Action::Repair, 1), engine::KeyCode::D);
+    EXPECT_EQ(Controls::Key(Controls::Action::SteerRight, 0), engine::KeyCode::None);
+    Click("TopPanel/SetButton");
+    Click("SetPanel/ControlsButton");
+    EXPECT_EQ(label("Accelerate", 0), "I");
+    EXPECT_TRUE(Active("SetPanel/全屏/On"));
+    EXPECT_TRUE(Active("SetPanel/垂直同步/Off"));
+    Click("SetPanel/ControlsPane/Frame/ResetButton");
+    RunFrames(1);
+    EXPECT_EQ(label("Accelerate", 0), "W");
+    EXPECT_EQ(label("SteerRight", 0), "D");
 }
 
 TEST_F(Menu, TheFreeModeOpensAtFiveLevelsAndItsFirstEntryClearsTheBadge) {
