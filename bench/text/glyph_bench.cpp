@@ -63,7 +63,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            double ns = r.real_accumulated_time / static_cast<double>(r.iterations) * 1e9 / kGlyphs;
+            // CPU time: a shared machine stretches wall time, not the CPU time of this thread.
+            double ns = r.cpu_accumulated_time / static_cast<double>(r.iterations) * 1e9 / kGlyphs;
             if (r.benchmark_name().find("Atlas") != std::string::npos) g_atlasNs = ns;
             if (r.benchmark_name().find("Bare") != std::string::npos) g_bareNs = ns;
         }

@@ -5,9 +5,21 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, kPadButtonCount> kNames = {
-    "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
-    "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+constexpr std::array<std::string_view, kPadButtonCount> kNames = {"A",
+                                                                  "B",
+                                                                  "X",
+                                                                  "Y",
+                                                                  "Back",
+                                                                  "Guide",
+                                                                  "Start",
+                                                                  "LeftStick",
+                                                                  "RightStick",
+                                                                  "LeftShoulder",
+                                                                  "RightShoulder",
+                                                                  "DPadUp",
+                                                                  "DPadDown",
+                                                                  "DPadLeft",
+                                                                  "DPadRight"};
 }  // namespace
 
 float ApplyDeadZone(float value, float deadZone) {

@@ -26,6 +26,8 @@ constexpr int kFrameSortOrder = 1 << 20;  // canvases sort up to 32767
 constexpr float kFrameWidth = 6.0f;
 const Color kFrameColor{1.0f, 0.84f, 0.1f, 1.0f};
 const Color kFrameShadow{0.0f, 0.0f, 0.0f, 0.7f};
+// Controls centred above this share of the screen's height belong to the bar across its top.
+constexpr float kTopBarShare = 0.86f;
 // Controls whose centres are this close in height share a row of the reading order.
 constexpr float kRowTolerance = 24.0f;
 
@@ -124,15 +126,20 @@ FocusNavigator::Move FocusNavigator::ReadMove() {
     bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     if (Input::GetKeyDown(KeyCode::Tab)) return shift ? Move::Previous : Move::Next;
     if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetPadButtonDown(PadButton::DPadUp)) return Move::Up;
-    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown)) return Move::Down;
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft)) return Move::Left;
-    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight)) return Move::Right;
+    if (Input::GetKeyDown(KeyCode::DownArrow) || Input::GetPadButtonDown(PadButton::DPadDown))
+        return Move::Down;
+    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetPadButtonDown(PadButton::DPadLeft))
+        return Move::Left;
+    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetPadButtonDown(PadButton::DPadRight))
+        return Move::Right;
     // The stick moves once each time it is pushed past half-way.
     auto dir = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
     int x = dir(Input::GetPadAxis(PadAxis::LeftX)), y = dir(Input::GetPadAxis(PadAxis::LeftY));
     Move m = Move::None;
-    if (y != stickY_ && y != 0) m = y > 0 ? Move::Up : Move::Down;
-    else if (x != stickX_ && x != 0) m = x > 0 ? Move::Right : Move::Left;
+    if (y != stickY_ && y != 0)
+        m = y > 0 ? Move::Up : Move::Down;
+    else if (x != stickX_ && x != 0)
+        m = x > 0 ? Move::Right : Move::Left;
     stickX_ = x;
     stickY_ = y;
     return m;
@@ -144,8 +151,10 @@ Selectable* FocusNavigator::Nearest(const std::vector<Selectable*>& from, Select
     if (!current || at == from.end()) return from.front();
     if (move == Move::Next) return ++at == from.end() ? from.front() : *at;
     if (move == Move::Previous) return at == from.begin() ? from.back() : *(at - 1);
-    Vector2 d = move == Move::Up ? Vector2{0, 1} : move == Move::Down ? Vector2{0, -1}
-                : move == Move::Left ? Vector2{-1, 0} : Vector2{1, 0};
+    Vector2 d = move == Move::Up     ? Vector2{0, 1}
+                : move == Move::Down ? Vector2{0, -1}
+                : move == Move::Left ? Vector2{-1, 0}
+                                     : Vector2{1, 0};
     Vector2 c = RectOf(current).Center();
     // Controls in line that way (overlapping it across the move) come first, nearest first: a
     // wide button below is "down" even when its centre is off to the side, and a link just above
@@ -185,12 +194,16 @@ void FocusNavigator::ScrollIntoView(Selectable* s) {
     Rect v = view->WorldRect(), r = RectOf(s);
     Vector2 shift;  // screen pixels the content moves
     if (list->vertical) {
-        if (r.y + r.height > v.y + v.height) shift.y = (v.y + v.height) - (r.y + r.height);
-        else if (r.y < v.y) shift.y = v.y - r.y;
+        if (r.y + r.height > v.y + v.height)
+            shift.y = (v.y + v.height) - (r.y + r.height);
+        else if (r.y < v.y)
+            shift.y = v.y - r.y;
     }
     if (list->horizontal) {
-        if (r.x < v.x) shift.x = v.x - r.x;
-        else if (r.x + r.width > v.x + v.width) shift.x = (v.x + v.width) - (r.x + r.width);
+        if (r.x < v.x)
+            shift.x = v.x - r.x;
+        else if (r.x + r.width > v.x + v.width)
+            shift.x = (v.x + v.width) - (r.x + r.width);
     }
     if (shift.SqrMagnitude() == 0) return;
     RectTransform* content = list->content.Get();
@@ -215,6 +228,8 @@ void FocusNavigator::PressFocused(bool down) {
     if (!pressing_) return;
     pressing_ = false;
     ui_.ReleaseWith(kFocusPointer, s ? s->GetGameObject() : nullptr);
+    // The click may have opened another page: what the focus can reach is laid out anew.
+    ui_.LayoutNow();
 }
 
 void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
@@ -225,9 +240,37 @@ void FocusNavigator::Cancel(const std::vector<Selectable*>& candidates) {
         // The press is the back button's: the quit prompt that Esc also opens stays shut.
         input.UseKeyDown(KeyCode::Escape);
         input.UsePadButtonDown(PadButton::B);
-        if (ui_.PressWith(kFocusPointer, b->GetGameObject())) ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        if (ui_.PressWith(kFocusPointer, b->GetGameObject()))
+            ui_.ReleaseWith(kFocusPointer, b->GetGameObject());
+        ui_.LayoutNow();
         return;
     }
+}
+
+Selectable* FocusNavigator::FirstOfPage(const std::vector<Selectable*>& candidates) const {
+    // The page's own controls before the bar across the top of the screen (back, balances,
+    // settings), which is one press of Up away.
+    float top = ui_.ScreenSize().y * kTopBarShare;
+    for (Selectable* s : candidates)
+        if (RectOf(s).Center().y < top) return s;
+    return candidates.front();
+}
+
+bool FocusNavigator::SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates) {
+    // Three in four of either side's controls in common: a button shown or hidden since (an
+    // offer that came up) still makes it the same screen.
+    size_t common = 0, live = 0;
+    for (const Ref<GameObject>& g : r.screen) {
+        GameObject* go = g.Get();
+        if (!go) continue;
+        ++live;
+        for (Selectable* c : candidates)
+            if (c->GetGameObject() == go) {
+                ++common;
+                break;
+            }
+    }
+    return common * 4 >= live * 3 && common * 4 >= candidates.size() * 3;
 }
 
 void FocusNavigator::CaptureKey(std::function<void(KeyCode)> done) {
@@ -288,17 +331,17 @@ void FocusNavigator::Update(bool editing) {
         // opened it), else its first control; only while the player is on the keys.
         if (current) {
             current->SetFocused(false);
-            std::erase_if(history_, [&](const Ref<GameObject>& r) { return !r || r.Get() == current->GetGameObject(); });
-            history_.emplace_back(current->GetGameObject());
+            history_.push_back({current->GetGameObject(), lastScreen_});
             if (history_.size() > 16) history_.erase(history_.begin());
         }
         focused_ = nullptr;
         current = nullptr;
         if (!candidates.empty() && (wasShown || move != Move::None || pressDown)) {
-            current = candidates.front();
+            current = FirstOfPage(candidates);
             for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-                auto* s = it->Get() ? it->Get()->GetComponent<Selectable>() : nullptr;
-                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end()) {
+                auto* s = it->control ? it->control->GetComponent<Selectable>() : nullptr;
+                if (s && std::find(candidates.begin(), candidates.end(), s) != candidates.end() &&
+                    SameScreen(*it, candidates)) {
                     current = s;
                     break;
                 }
@@ -309,6 +352,8 @@ void FocusNavigator::Update(bool editing) {
     } else if (!wasShown && (move != Move::None || pressDown)) {
         Focus(current);
     }
+    lastScreen_.clear();
+    for (Selectable* c : candidates) lastScreen_.emplace_back(c->GetGameObject());
     if (cancel) Cancel(candidates);
     if (!current || !wasShown) return;
     if (move != Move::None) {
@@ -331,8 +376,10 @@ void FocusNavigator::Draw(OverlayBatch& batch) {
     auto frame = [&](Rect o, float width, Color c) {
         const Rect uv{0, 0, 1, 1};
         batch.AddQuad({o.x, o.y, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
-        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt, kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + o.height - width, o.width, width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
+        batch.AddQuad({o.x, o.y + width, width, o.height - 2 * width}, uv, c, nullptr, std::nullopt,
+                      kFrameSortOrder);
         batch.AddQuad({o.x + o.width - width, o.y + width, width, o.height - 2 * width}, uv, c, nullptr,
                       std::nullopt, kFrameSortOrder);
     };

@@ -1,6 +1,8 @@
 #pragma once
 // FocusNavigator: the UI without a mouse. One control of the screen has the focus, drawn with
 // a bright frame once the player uses the keys or a pad (and hidden again by the mouse):
+//   - it starts on a screen's first control (in reading order, below the bar across the top), or
+//     on the one it had when the same screen was last up;
 //   - the arrows, the pad's d-pad or left stick move it to the nearest control that way; Tab
 //     and Shift+Tab go through the controls in reading order (rows top to bottom);
 //   - Return, Space or the pad's A press the focused control (down, then up and click), or
@@ -67,7 +69,17 @@ class FocusNavigator {
     bool shown_ = false;
     bool pressing_ = false;
     int stickX_ = 0, stickY_ = 0;  // the left stick's last direction, for its edges
-    std::vector<Ref<GameObject>> history_;  // controls focused before, newest last
+    // The control each screen had when it went away, with the controls that screen showed, so
+    // the same screen coming back (a popup closed, a page reopened) gets its control again.
+    struct Remembered {
+        Ref<GameObject> control;
+        std::vector<Ref<GameObject>> screen;
+    };
+    static bool SameScreen(const Remembered& r, const std::vector<Selectable*>& candidates);
+    /// Where the focus starts on a screen: its first control below the top bar.
+    Selectable* FirstOfPage(const std::vector<Selectable*>& candidates) const;
+    std::vector<Remembered> history_;          // newest last
+    std::vector<Ref<GameObject>> lastScreen_;  // the controls on screen when the focus last looked
     std::function<void(KeyCode)> capture_;
     bool captureArmed_ = false;  // the press that asked for the capture has come up
 };

@@ -56,7 +56,8 @@ void KeyBindButton::Listen() {
         if (!b) return;
         b->listening_ = false;
         // Esc leaves the key as it was; so do keys that run the screens.
-        if (key == engine::KeyCode::None || key == engine::KeyCode::Escape || !Controls::Bindable(key)) return;
+        if (key == engine::KeyCode::None || key == engine::KeyCode::Escape || !Controls::Bindable(key))
+            return;
         Controls::SetKey(b->action, b->slot, key);
     });
 }
@@ -71,7 +72,8 @@ void KeyBindButton::OnDisable() {
 void KeyBindButton::Update() {
     engine::ui::Text* text = valueText.Get();
     if (!text) return;
-    text->text = listening_ ? engine::Localization::Get("请按键") : Controls::KeyLabel(Controls::Key(action, slot));
+    text->text =
+        listening_ ? engine::Localization::Get("请按键") : Controls::KeyLabel(Controls::Key(action, slot));
 }
 
 }  // namespace Crashline

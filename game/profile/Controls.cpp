@@ -30,13 +30,17 @@ constexpr std::array<ActionInfo, Controls::kActionCount> kActions = {{
     {"Repair", {KeyCode::K, KeyCode::None}},
 }};
 
-size_t Index(Controls::Action a) { return static_cast<size_t>(a); }
+size_t Index(Controls::Action a) {
+    return static_cast<size_t>(a);
+}
 
 std::string PrefKey(Controls::Action a, int slot) {
     return "Key_" + std::string(kActions[Index(a)].name) + "_" + std::to_string(slot);
 }
 
-bool SlotValid(Controls::Action a, int slot) { return Index(a) < kActions.size() && slot >= 0 && slot < Controls::kSlots; }
+bool SlotValid(Controls::Action a, int slot) {
+    return Index(a) < kActions.size() && slot >= 0 && slot < Controls::kSlots;
+}
 
 constexpr float kPressedAt = 0.5f;
 
@@ -76,7 +80,8 @@ void Controls::SetKey(Action action, int slot, KeyCode key) {
             for (int s = 0; s < kSlots; ++s)
                 if ((a != static_cast<int>(action) || s != slot) && Key(static_cast<Action>(a), s) == key)
                     engine::PlayerPrefs::SetString(PrefKey(static_cast<Action>(a), s), "None");
-    engine::PlayerPrefs::SetString(PrefKey(action, slot), key == KeyCode::None ? "None" : engine::KeyCodeName(key));
+    engine::PlayerPrefs::SetString(PrefKey(action, slot),
+                                   key == KeyCode::None ? "None" : engine::KeyCodeName(key));
     engine::PlayerPrefs::Save();
 }
 
@@ -88,8 +93,8 @@ void Controls::ResetKeys() {
 
 bool Controls::Bindable(KeyCode key) {
     if (key == KeyCode::None || engine::KeyCodeName(key).empty()) return false;
-    return key != KeyCode::Mouse0 && key != KeyCode::Mouse1 && key != KeyCode::Mouse2 && key != KeyCode::Tab &&
-           key != KeyCode::Return;
+    return key != KeyCode::Mouse0 && key != KeyCode::Mouse1 && key != KeyCode::Mouse2 &&
+           key != KeyCode::Tab && key != KeyCode::Return;
 }
 
 bool Controls::KeyHeld(Action action) {
@@ -98,8 +103,12 @@ bool Controls::KeyHeld(Action action) {
     return false;
 }
 
-float Controls::PadThrottle() { return Input::GetPadAxis(PadAxis::TriggerRight); }
-float Controls::PadBrake() { return Input::GetPadAxis(PadAxis::TriggerLeft); }
+float Controls::PadThrottle() {
+    return Input::GetPadAxis(PadAxis::TriggerRight);
+}
+float Controls::PadBrake() {
+    return Input::GetPadAxis(PadAxis::TriggerLeft);
+}
 
 float Controls::PadSteer() {
     if (Input::GetPadButton(PadButton::DPadLeft) != Input::GetPadButton(PadButton::DPadRight))
@@ -110,12 +119,18 @@ float Controls::PadSteer() {
 bool Controls::Held(Action action) {
     if (KeyHeld(action)) return true;
     switch (action) {
-        case Action::Accelerate: return PadThrottle() >= kPressedAt;
-        case Action::Brake: return PadBrake() >= kPressedAt;
-        case Action::SteerLeft: return PadSteer() <= -kPressedAt;
-        case Action::SteerRight: return PadSteer() >= kPressedAt;
-        case Action::Pause: return Input::GetPadButton(PadButton::Start);
-        case Action::Repair: return Input::GetPadButton(PadButton::Y);
+        case Action::Accelerate:
+            return PadThrottle() >= kPressedAt;
+        case Action::Brake:
+            return PadBrake() >= kPressedAt;
+        case Action::SteerLeft:
+            return PadSteer() <= -kPressedAt;
+        case Action::SteerRight:
+            return PadSteer() >= kPressedAt;
+        case Action::Pause:
+            return Input::GetPadButton(PadButton::Start);
+        case Action::Repair:
+            return Input::GetPadButton(PadButton::Y);
     }
     return false;
 }
@@ -130,14 +145,22 @@ bool Controls::Pressed(Action action) {
 
 std::string Controls::KeyLabel(KeyCode key) {
     switch (key) {
-        case KeyCode::None: return "—";
-        case KeyCode::UpArrow: return "↑";
-        case KeyCode::DownArrow: return "↓";
-        case KeyCode::LeftArrow: return "←";
-        case KeyCode::RightArrow: return "→";
-        case KeyCode::Escape: return "Esc";
-        case KeyCode::Space: return "Space";
-        default: break;
+        case KeyCode::None:
+            return "—";
+        case KeyCode::UpArrow:
+            return "↑";
+        case KeyCode::DownArrow:
+            return "↓";
+        case KeyCode::LeftArrow:
+            return "←";
+        case KeyCode::RightArrow:
+            return "→";
+        case KeyCode::Escape:
+            return "Esc";
+        case KeyCode::Space:
+            return "Space";
+        default:
+            break;
     }
     std::string name = engine::KeyCodeName(key);
     if (name.size() == 6 && name.rfind("Alpha", 0) == 0) return name.substr(5);

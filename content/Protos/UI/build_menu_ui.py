@@ -250,11 +250,11 @@ def controls_pane(b, panel_comp):
     close, _ = b.button("CloseButton", "Sprites/btn_wide_blue", rect((0.5, 0.5), (250, -300), (380, 90)),
                         panel_comp, "Hide", [close_cap])
     mark_back(close)
-    frame = b.obj("Frame", [rect((0.5, 0.5), (0, 50), (1400, 820)),
-                            {"type": "Image", "sprite": "Sprites/panel", "imageType": "Sliced",
-                             "color": [0.08, 0.1, 0.16, 0.97]}], [title] + rows + [hint, reset, close])
+    # Solid, so the settings rows underneath do not show through the key buttons.
+    frame = b.obj("Frame", [rect((0.5, 0.5), (0, 50), (1400, 820)), {"type": "Image", "color": [0.07, 0.09, 0.15, 1]}],
+                  [title] + rows + [hint, reset, close])
     # Its own canvas above the top bar, so the top bar's back button is out of reach while it is up.
-    shade = b.comp({"type": "Image", "color": [0, 0, 0, 0.6]})
+    shade = b.comp({"type": "Image", "color": [0, 0, 0, 0.7]})
     return b.obj("ControlsPane", [rect(stretch=True), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 20},
                                   {"type": "GraphicRaycaster"}, shade], [frame], active=False)
 

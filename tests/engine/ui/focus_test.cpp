@@ -153,7 +153,33 @@ TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
     Tap(KeyCode::Escape);
     EXPECT_EQ(clicks.back(), "Close");
     RunFrames(1);
-    EXPECT_EQ(FocusedName(), "Back") << "closing the popup gives the focus back to where it was";
+    EXPECT_EQ(FocusedName(), "Play") << "closing the popup gives the focus back to where it was";
+}
+
+TEST_F(Focus, APageThatComesBackGetsTheControlItHadAndANewPageStartsAtItsFirst) {
+    GameObject* pageA = uitest::MakeRect("PageA", canvas, {}, {1920, 1080});
+    GameObject* pageB = uitest::MakeRect("PageB", canvas, {}, {1920, 1080});
+    MakeButton("A1", pageA, {-300, 0});
+    Button* open = MakeButton("A2", pageA, {300, 0});
+    Button* bar = MakeButton("Bar", canvas, {700, 450}, {150, 100});  // on every page, first in order
+    Button* back = MakeButton("Back", pageB, {-700, 450}, {150, 100});
+    back->back = true;
+    MakeButton("B1", pageB, {0, 0});
+    pageB->SetActive(false);
+    open->onClick.Add([&] { pageA->SetActive(false), pageB->SetActive(true); });
+    back->onClick.Add([&] { pageB->SetActive(false), pageA->SetActive(true); });
+    (void)bar;
+    RunFrames(1);
+    Tap(KeyCode::Tab);
+    EXPECT_EQ(FocusedName(), "A1") << "the page's first control, not the bar's";
+    Tap(KeyCode::Tab);
+    ASSERT_EQ(FocusedName(), "A2");
+    Tap(KeyCode::Return);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "B1") << "a page not seen before: its first control below the top bar";
+    Tap(KeyCode::Escape);
+    RunFrames(1);
+    EXPECT_EQ(FocusedName(), "A2") << "back on the first page, where the focus was";
 }
 
 TEST_F(Focus, ADrivingScreenKeepsTheArrowsForTheGame) {
@@ -180,7 +206,8 @@ TEST_F(Focus, AControlScrolledOutOfItsListIsScrolledIntoViewWhenFocused) {
     auto* list = view->AddComponent<ScrollRect>();
     list->content = crt;
     list->horizontal = false;
-    for (int i = 0; i < 6; ++i) MakeButton("Item" + std::to_string(i), content, {0, 375.0f - 150.0f * i}, {380, 140});
+    for (int i = 0; i < 6; ++i)
+        MakeButton("Item" + std::to_string(i), content, {0, 375.0f - 150.0f * i}, {380, 140});
     RunFrames(1);
     Tap(KeyCode::Tab);
     ASSERT_EQ(FocusedName(), "Item0");
