@@ -327,7 +327,7 @@ struct GlRenderer::Impl {
     }
 
     static constexpr uint32_t kUnlit = 1, kCutout = 2, kTextured = 4, kFog = 8, kPointLights = 16,
-                              kHardShadows = 32, kSoftShadows = 64;
+                              kHardShadows = 32, kSoftShadows = 64, kVertexColor = 128;
     static constexpr int kBloomScale = 8;
     static constexpr uint32_t kBloom = 1, kToneMap = 2, kVignette = 4;
 
@@ -346,10 +346,11 @@ struct GlRenderer::Impl {
 
     Program* MeshProgram(uint32_t key, std::string& error) {
         // Unlit surfaces take no light, no shadow and no fog.
-        if (key & kUnlit) key &= kUnlit | kCutout | kTextured;
+        if (key & kUnlit) key &= kUnlit | kCutout | kTextured | kVertexColor;
         std::string d;
         if (key & kCutout) d += "#define ALPHA_TEST 1\n";
         if (key & kTextured) d += "#define MAIN_TEX 1\n";
+        if (key & kVertexColor) d += "#define VERTEX_COLOR 1\n";
         if (key & kFog) d += "#define FOG 1\n";
         if (key & kPointLights) d += "#define POINT_LIGHTS 1\n";
         if (key & kHardShadows) d += "#define SHADOWS 1\n";
@@ -549,7 +550,6 @@ struct GlRenderer::Impl {
         int zWrite = -1;
         GLuint texture = ~0u, vao = 0;
         const Material* material = nullptr;  // whose uniforms the current program holds
-        int receiveShadows = -1;
     };
 
     static void ApplyState(const PipelineState& s, DrawCache& c) {
@@ -589,8 +589,10 @@ struct GlRenderer::Impl {
                 Log::Warning("render", "unknown shader \"{}\" drawn as Standard", m.Shader());
                 warnedShader = true;
             }
-            uint32_t key = frameBits | (unlitShader ? kUnlit : 0) | (it.state.alphaTest ? kCutout : 0) |
-                           (m.MainTexture() ? kTextured : 0);
+            // A surface that takes no shadow draws with the variant that looks none up.
+            uint32_t key = (it.receiveShadows ? frameBits : frameBits & ~(kHardShadows | kSoftShadows)) |
+                           (unlitShader ? kUnlit : 0) | (it.state.alphaTest ? kCutout : 0) |
+                           (m.MainTexture() ? kTextured : 0) | (it.mesh->colors.empty() ? 0 : kVertexColor);
             std::string error;
             Program* variant = MeshProgram(key, error);
             if (!variant) {
@@ -603,13 +605,11 @@ struct GlRenderer::Impl {
                 ready.push_back(&p);
                 c.program = &p;
                 c.material = nullptr;
-                c.receiveShadows = -1;
             }
             if (c.program != &p) {
                 glUseProgram(p.id);
                 c.program = &p;
                 c.material = nullptr;
-                c.receiveShadows = -1;
             }
             ApplyState(it.state, c);
             p.Set("uModel", it.model);
@@ -635,10 +635,6 @@ struct GlRenderer::Impl {
                 if (c.texture != tex) glBindTexture(GL_TEXTURE_2D, tex);
                 c.texture = tex;
                 c.material = &m;
-            }
-            if (!unlitShader && c.receiveShadows != (it.receiveShadows ? 1 : 0)) {
-                c.receiveShadows = it.receiveShadows ? 1 : 0;
-                p.Set("uReceiveShadows", c.receiveShadows);
             }
             GpuMesh& g = MeshFor(it.mesh);
             if (c.vao != g.vao) glBindVertexArray(g.vao);
@@ -777,6 +773,11 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, bloomA.color);
         glActiveTexture(GL_TEXTURE0);
+        // A camera over the whole picture overwrites every pixel of it; the clear would be a
+        // full-size pass for nothing.
+        if (v.pixelRect.x <= 0 && v.pixelRect.y <= 0 && v.pixelRect.width >= static_cast<float>(width) &&
+            v.pixelRect.height >= static_cast<float>(height))
+            finalCleared = true;
         ClearFinalOnce(width, height);
         Fullscreen(final, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
                    static_cast<int>(v.pixelRect.width), static_cast<int>(v.pixelRect.height));
@@ -970,9 +971,8 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     // The variants build on first use; the fullest of each is built now, so that a driver
     // that cannot take them fails here and the service can fall back.
     using I = Impl;
-    for (uint32_t key : {I::kCutout | I::kTextured | I::kFog | I::kPointLights | I::kSoftShadows,
-                         I::kCutout | I::kTextured | I::kFog | I::kPointLights | I::kHardShadows,
-                         I::kUnlit | I::kCutout | I::kTextured, 0u})
+    const uint32_t all = I::kCutout | I::kTextured | I::kFog | I::kPointLights | I::kVertexColor;
+    for (uint32_t key : {all | I::kSoftShadows, all | I::kHardShadows, I::kUnlit | all, 0u})
         if (!m.MeshProgram(key, error)) return false;
     if (!m.CompositeProgram(I::kBloom | I::kToneMap | I::kVignette, error)) return false;
     if (!m.MakeShadowMap(settings.shadowMapSize, error)) return false;

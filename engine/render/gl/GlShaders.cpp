@@ -35,7 +35,8 @@ void main() {
 // Variants are chosen by defines, not by uniforms: a software rasteriser runs both sides of a
 // branch for a block of pixels and masks the results, so a switched-off feature behind a
 // uniform test would still cost its full price on every pixel. SHADOWS is 0 (none), 1 (hard)
-// or 2 (soft); FOG and POINT_LIGHTS are defined when the frame has them.
+// or 2 (soft); FOG and POINT_LIGHTS are defined when the frame has them, VERTEX_COLOR when
+// the mesh has colours (without them every vertex is white).
 const char* const kStandardFragment = R"(#version 330 core
 #ifndef SHADOWS
 #define SHADOWS 0
@@ -62,7 +63,6 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowBias;
 uniform vec2 uShadowTexel;
-uniform int uReceiveShadows;
 uniform float uCutoff;
 uniform int uPremultiply;
 uniform vec3 uFogColor;
@@ -95,15 +95,18 @@ float SunShadow(float ndl) {
                  wA.x * wB.y * texture(uShadowMap, vec3(a.x, b.y, z)) +
                  wB.x * wB.y * texture(uShadowMap, vec3(b.x, b.y, z))) / 9.0;
 #endif
-    return mix(1.0, lit, uShadowStrength * float(uReceiveShadows));
+    return mix(1.0, lit, uShadowStrength);
 #endif
 }
 
 void main() {
 #ifdef MAIN_TEX
-    vec4 albedo = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 albedo = texture(uMainTex, vUV) * uColor;
 #else
-    vec4 albedo = uColor * vColor;
+    vec4 albedo = uColor;
+#endif
+#ifdef VERTEX_COLOR
+    albedo *= vColor;
 #endif
 #ifdef ALPHA_TEST
     if (albedo.a < uCutoff) discard;
@@ -160,9 +163,12 @@ uniform int uPremultiply;
 out vec4 fragColor;
 void main() {
 #ifdef MAIN_TEX
-    vec4 c = texture(uMainTex, vUV) * uColor * vColor;
+    vec4 c = texture(uMainTex, vUV) * uColor;
 #else
-    vec4 c = uColor * vColor;
+    vec4 c = uColor;
+#endif
+#ifdef VERTEX_COLOR
+    c *= vColor;
 #endif
 #ifdef ALPHA_TEST
     if (c.a < uCutoff) discard;
@@ -235,8 +241,9 @@ void main() {
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
     if (uHasSun == 1) {
-        float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.15);
+        // The disc and the glow are two powers of one cosine: one logarithm serves both.
+        float l = log2(max(dot(dir, -uSunDir), 1e-8));
+        c += uSunColor * (exp2(800.0 * l) * 4.0 + exp2(12.0 * l) * 0.15);
     }
     fragColor = vec4(c, 1.0);
 }

@@ -194,6 +194,48 @@ TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
     EXPECT_EQ(next.windowY, r.y);
 }
 
+TEST_F(WindowTest, ALargerWindowSizeKeepsTheWindowOnTheScreen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    NewScene();
+    GameObject::Create("camera")->AddComponent<Camera>();
+    RenderService& rs = App().Get<RenderService>();
+    RenderSettings s;
+    s.vsync = false;
+    ApplyWindowMemory(s, 0, 0);  // the first-start window, centred with a margin
+    rs.Configure(s);
+    {
+        Log::Capture quiet;
+        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
+    }
+    RunFrames(2);
+    SDL_Rect u;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &u), 0);
+    const WindowRect usable{u.x, u.y, u.w, u.h};
+    ASSERT_FALSE(rs.DisplaySizes().empty());
+    // The settings page's largest size, straight from full screen and from the window as it is.
+    for (bool fromFullscreen : {false, true}) {
+        SetWindowSizeSetting(rs, 640, 360);
+        if (fromFullscreen) SetWindowFullscreen(rs, true);
+        RunFrames(2);
+        WindowSize largest = rs.DisplaySizes().front();
+        SetWindowSizeSetting(rs, largest.width, largest.height);
+        if (fromFullscreen) SetWindowFullscreen(rs, false);
+        WindowRect r;
+        bool fullscreen = true;
+        for (int i = 0; i < 100; ++i) {
+            RunFrames(1);
+            ASSERT_TRUE(rs.WindowGeometry(r, fullscreen));
+            if (r.width == largest.width && usable.Contains(r)) break;
+            usleep(10000);
+        }
+        EXPECT_FALSE(fullscreen);
+        EXPECT_EQ(r.width, largest.width);
+        EXPECT_TRUE(usable.Contains(r)) << "from full screen " << fromFullscreen << ": window at " << r.x << "," << r.y
+                                        << " " << r.width << "x" << r.height << " on a usable area of " << u.w << "x"
+                                        << u.h;
+    }
+}
+
 }  // namespace
 
 namespace {
