@@ -255,8 +255,9 @@ void UiService::UpdateHover(Pointer& p, GameObject* hit) {
     p.data.pointerEnter = hit;
 }
 
-void UiService::Press(Pointer& p, GameObject* hit) {
+void UiService::Press(Pointer& p, GameObject* hit, int64_t frame) {
     PointerEventData& d = p.data;
+    d.pressFrame = frame;
     d.pressPosition = d.position;
     d.delta = {};
     d.eligibleForClick = true;
@@ -340,7 +341,7 @@ void UiService::UiEvents() {
         GameObject* hit = Raycast(pos);
         p.data.pointerCurrentRaycast = hit;
         UpdateHover(p, hit);
-        if (Input::GetMouseButtonDown(0)) Press(p, hit);
+        if (Input::GetMouseButtonDown(0)) Press(p, hit, Time::FrameCount());
         if (p.pressed) Move(p);
         if (Input::GetMouseButtonUp(0)) Release(p, hit, false);
         Vector2 scroll = Input::MouseScrollDelta();
@@ -364,7 +365,7 @@ void UiService::UiEvents() {
         p.data.pointerCurrentRaycast = hit;
         if (t.phase == TouchPhase::Began) {
             UpdateHover(p, hit);
-            Press(p, hit);
+            Press(p, hit, Time::FrameCount());
         } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
             UpdateHover(p, hit);
             Move(p);
@@ -430,7 +431,7 @@ bool UiService::PressWith(int pointerId, GameObject* go) {
     if (p.pressed) Release(p, go, true);
     p.data.pointerId = pointerId;
     if (auto* rt = go->GetComponent<RectTransform>()) p.data.position = rt->WorldRect().Center();
-    Press(p, go);
+    Press(p, go, Time::FrameCount() + 1);
     return p.data.pointerPress.Get() != nullptr;
 }
 

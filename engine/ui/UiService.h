@@ -113,7 +113,8 @@ private:
     void Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth);
     void Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st, OverlayBatch& batch);
     void UpdateHover(Pointer& p, GameObject* hit);
-    void Press(Pointer& p, GameObject* hit);
+    /// `frame`: the frame the press counts for (PointerEventData::pressFrame).
+    void Press(Pointer& p, GameObject* hit, int64_t frame);
     void Move(Pointer& p);
     void Release(Pointer& p, GameObject* hit, bool canceled);
     static bool Reachable(GameObject* go);

@@ -196,17 +196,11 @@ TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
 
 TEST_F(WindowTest, ALargerWindowSizeKeepsTheWindowOnTheScreen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    NewScene();
-    GameObject::Create("camera")->AddComponent<Camera>();
-    RenderService& rs = App().Get<RenderService>();
     RenderSettings s;
     s.vsync = false;
     ApplyWindowMemory(s, 0, 0);  // the first-start window, centred with a margin
-    rs.Configure(s);
-    {
-        Log::Capture quiet;
-        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
-    }
+    if (!OpenWindow(s)) GTEST_SKIP() << "no GL window on this display";
+    RenderService& rs = Render();
     RunFrames(2);
     SDL_Rect u;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &u), 0);
