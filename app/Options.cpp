@@ -35,6 +35,55 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     h = static_cast<int>(lh);
     return true;
 }
+
+// The options of one form each: present or absent; a value kept as written; a number that must
+// lie in a range (and what the message asks for when it does not).
+struct FlagOption {
+    const char* name;
+    bool Options::*field;
+};
+const FlagOption kFlags[] = {
+    {"--headless", &Options::headless}, {"--help", &Options::help},         {"-h", &Options::help},
+    {"--version", &Options::version},   {"--autoplay", &Options::autoplay}, {"--show-fps", &Options::showFps},
+};
+
+struct TextOption {
+    const char* name;
+    std::string Options::*field;
+};
+const TextOption kTexts[] = {
+    {"--scene", &Options::scene},
+    {"--level", &Options::level},
+    {"--data-dir", &Options::dataDir},
+    {"--content-dir", &Options::contentDir},
+    {"--screenshot", &Options::screenshot},
+    {"--channel", &Options::channel},
+    {"--autoplay-params", &Options::autoplayParams},
+    {"--record-inputs", &Options::recordInputs},
+    {"--replay", &Options::replay},
+    {"--write-ghost", &Options::writeGhost},
+};
+
+struct NumberOption {
+    const char* name;
+    double Options::*field;
+    bool (*inRange)(double);
+    const char* wanted;
+};
+const NumberOption kNumbers[] = {
+    {"--seconds", &Options::seconds, [](double d) { return d >= 0; }, "a number >= 0"},
+    {"--fixed-dt", &Options::fixedDt, [](double d) { return d > 0 && d <= 1; }, "a number in (0, 1]"},
+    {"--autoplay-speed", &Options::autoplaySpeed, [](double d) { return d > 0 && d <= 2; },
+     "a number in (0, 2]"},
+    {"--screenshot-at", &Options::screenshotAt, [](double d) { return d >= 0; }, "a number >= 0"},
+};
+
+template <class Row, size_t N>
+const Row* Find(const Row (&rows)[N], const std::string& name) {
+    for (const Row& r : rows)
+        if (name == r.name) return &r;
+    return nullptr;
+}
 }  // namespace
 
 const char* UsageText() {
@@ -49,7 +98,8 @@ const char* UsageText() {
            "  --autoplay-params P   the automatic driver's parameters, e.g. cruise=1.1,corner=0.9,off2=1.5\n"
            "  --record-inputs FILE  write the drive's inputs (every physics step, every press) to FILE\n"
            "  --replay FILE         drive the level from inputs recorded with --record-inputs\n"
-           "  --write-ghost FILE    write a time trial's run as a ghost (car, path, lost pieces) when it ends\n"
+           "  --write-ghost FILE    write a time trial's run as a ghost (car, path, lost pieces) when it "
+           "ends\n"
            "  --seconds S           stop after S seconds of game time (real seconds in a window)\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-dt S          advance exactly S seconds per frame (deterministic runs)\n"
@@ -59,12 +109,16 @@ const char* UsageText() {
            "the\n"
            "                        screen, or the size it had last time)\n"
            "  --show-fps            show the frame rate in the bottom-left corner (F3 toggles it too)\n"
-           "  --click PATH@S        press the UI element PATH (Canvas/Panel/Button) after S seconds; repeatable\n"
+           "  --click PATH@S        press the UI element PATH (Canvas/Panel/Button) after S seconds; "
+           "repeatable\n"
            "  --data-dir DIR        the player's data folder (default: $XDG_DATA_HOME/crashline)\n"
-           "  --content-dir DIR     the content folder (default: share/crashline/content beside an installed\n"
+           "  --content-dir DIR     the content folder (default: share/crashline/content beside an "
+           "installed\n"
            "                        program, else the source tree's content/)\n"
-           "  --language NAME       zh or en: show the game in Chinese or English, not the locale's language\n"
-           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
+           "  --language NAME       zh or en: show the game in Chinese or English, not the locale's "
+           "language\n"
+           "  --channel NAME        run a store channel's build: Xiaomi, Oppo, Vivo, Huawei, JiuYou, Juhe, "
+           "Momoyu, Wechat, 4399, Hykb (default TapTap)\n"
            "  --version             print the version and exit\n"
            "  --help                print this text\n"
            "\n"
@@ -104,37 +158,15 @@ Options ParseOptions(int argc, char** argv) {
             return true;
         };
         std::string v;
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--version")
-            o.version = true;
-        else if (a == "--autoplay")
-            o.autoplay = true;
-        else if (a == "--show-fps")
-            o.showFps = true;
-        else if (a == "--scene")
-            value(o.scene);
-        else if (a == "--level")
-            value(o.level);
-        else if (a == "--data-dir")
-            value(o.dataDir);
-        else if (a == "--content-dir")
-            value(o.contentDir);
-        else if (a == "--screenshot")
-            value(o.screenshot);
-        else if (a == "--channel")
-            value(o.channel);
-        else if (a == "--autoplay-params")
-            value(o.autoplayParams);
-        else if (a == "--record-inputs")
-            value(o.recordInputs);
-        else if (a == "--replay")
-            value(o.replay);
-        else if (a == "--write-ghost")
-            value(o.writeGhost);
-        else if (a == "--language") {
+        if (const FlagOption* flag = Find(kFlags, a)) {
+            o.*flag->field = true;
+        } else if (const TextOption* text = Find(kTexts, a)) {
+            value(o.*text->field);
+        } else if (const NumberOption* number = Find(kNumbers, a)) {
+            double& field = o.*number->field;
+            if (value(v) && (!ToDouble(v, field) || !number->inRange(field)))
+                o.errors.push_back(std::string(number->name) + " needs " + number->wanted);
+        } else if (a == "--language") {
             if (value(o.language) && !LanguageFromOption(o.language))
                 o.errors.push_back("--language needs zh, Chinese, en or English");
         } else if (a == "--car") {
@@ -146,18 +178,6 @@ Options ParseOptions(int argc, char** argv) {
         } else if (a == "--frames") {
             if (value(v) && (!ToLong(v, o.frames) || o.frames < 0))
                 o.errors.push_back("--frames needs a number >= 0");
-        } else if (a == "--seconds") {
-            if (value(v) && (!ToDouble(v, o.seconds) || o.seconds < 0))
-                o.errors.push_back("--seconds needs a number >= 0");
-        } else if (a == "--fixed-dt") {
-            if (value(v) && (!ToDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1))
-                o.errors.push_back("--fixed-dt needs a number in (0, 1]");
-        } else if (a == "--autoplay-speed") {
-            if (value(v) && (!ToDouble(v, o.autoplaySpeed) || o.autoplaySpeed <= 0 || o.autoplaySpeed > 2))
-                o.errors.push_back("--autoplay-speed needs a number in (0, 2]");
-        } else if (a == "--screenshot-at") {
-            if (value(v) && (!ToDouble(v, o.screenshotAt) || o.screenshotAt < 0))
-                o.errors.push_back("--screenshot-at needs a number >= 0");
         } else if (a == "--click") {
             if (value(v)) {
                 size_t at = v.rfind('@');

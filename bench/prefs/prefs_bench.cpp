@@ -1,5 +1,7 @@
 // One durable preference write (Set, committed) against the classic way of making the same
-// data durable by hand: write a temporary file, fsync it, rename it over the old one.
+// data durable by hand: write a temporary file, fsync it, rename it over the old one. And a
+// read of a value read every frame (the graphics switches) against the same key looked up in a
+// plain hash map: the store answers reads from the rows it has read or written.
 // Besides the mean, every write is timed on its own: a write runs on the game's thread, so the
 // worst one (a checkpoint, a sync) is a dropped frame. The median, p99 and worst of each are
 // printed side by side at the end, with those of a bare SQLite store that checkpoints inside
@@ -15,6 +17,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/RatioReporter.h"
@@ -134,6 +138,31 @@ void FsyncRename(benchmark::State& state) {
 }
 BENCHMARK(FsyncRename)->Name("fsync_rename");
 
+// The settings page's switches are read every frame; one was written earlier in the run.
+void PrefsGet(benchmark::State& state) {
+    engine::PrefsStore store((BenchDir() / "reads.db").string());
+    store.SetInt("ShadowOpen", 1);
+    int sum = 0;
+    for (auto _ : state) {
+        sum += store.GetInt("ShadowOpen", 0);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(PrefsGet)->Name("prefs_get");
+
+void MapGet(benchmark::State& state) {
+    std::unordered_map<std::string, int> map{{"ShadowOpen", 1}};
+    int sum = 0;
+    for (auto _ : state) {
+        std::string_view key = "ShadowOpen";
+        sum += map.find(std::string(key))->second;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(MapGet)->Name("map_get");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +171,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("prefs_set", "fsync_rename");
+    reporter.PrintRatio("prefs_get", "map_get");
     std::printf("%-18s %10s %10s %10s %10s %10s\n", "one write", "writes", "median us", "p99 us", "worst us",
                 "over 2 ms");
     for (auto& [name, samples] : Samples()) {

@@ -234,7 +234,7 @@ void App::Impl::ForEachUpdatable(UpdateListId list, F&& fn) {
         UpdateEntry e = entries[i];  // a copy: the hook may register others and move the list
         if (!e.Valid()) continue;
         Behaviour* b = e.behaviour;
-        if (!b->started_ || !b->enableCalled_ || b->IsDestroying()) continue;
+        if (!b->runnable_) continue;
         fn(b);
     }
     // Destroyed behaviours leave dead entries; they go in one sweep once they are many.
@@ -274,6 +274,7 @@ void App::Impl::AwakeAndEnable(Component* c) {
 void App::Impl::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
+    c->UpdateRunnable();
     if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterForUpdate(b);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
@@ -285,6 +286,7 @@ void App::Impl::EnableComponent(Component* c) {
 void App::Impl::DisableComponent(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
+    c->UpdateRunnable();
     Guard("OnDisable", c, [&] { c->OnDisable(); });
 }
 
@@ -323,6 +325,7 @@ void App::Impl::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enableCalled_ || c->IsDestroying()) continue;
         c->started_ = true;
+        c->UpdateRunnable();
         Guard("Start", c, [&] { c->Start(); });
     }
     pendingStart.clear();
@@ -333,7 +336,10 @@ void App::Impl::RunStarts() {
 void App::Impl::RequestDestroy(Object* obj, float delay) {
     if (delay <= 0) {
         obj->destroying_ = true;
-        if (auto* c = dynamic_cast<Component*>(obj); c && c->owner_) c->owner_->ComponentsChanged();
+        if (auto* c = dynamic_cast<Component*>(obj)) {
+            c->UpdateRunnable();
+            if (c->owner_) c->owner_->ComponentsChanged();
+        }
         detail::MarkStructureChanged();
     }
     pendingDestroys.push_back({Ref<Object>(obj), scaledNow + std::max(0.0f, delay)});
@@ -417,6 +423,7 @@ void App::Impl::DestroyGameObjectNow(GameObject* root) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroying_) {
                 c->destroying_ = true;
+                c->UpdateRunnable();
                 g->ComponentsChanged();
                 Guard("OnDestroy", c, [&] { c->OnDestroy(); });
             }

@@ -99,6 +99,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    // started_ && enableCalled_ && !destroying_, kept by the App whenever one of them changes,
+    // so a frame pass tests one byte beside the object's vtable pointer.
+    bool runnable_ = false;
+    void UpdateRunnable() { runnable_ = started_ && enableCalled_ && !destroying_; }
     bool startQueued_ = false;
     uint8_t hooks_ = detail::kAllHooks;
 };

@@ -8,10 +8,9 @@
 namespace engine {
 namespace {
 
-using Slot = detail::ObjectSlot;
-
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is "none"
+    std::vector<Object*> objects{nullptr};  // slot 0 is "none"
+    std::vector<uint32_t> generations{1};
     std::vector<uint32_t> free;
     int64_t nextInstanceId = 1;
 };
@@ -33,20 +32,20 @@ Object::Object() {
         index = t.free.back();
         t.free.pop_back();
     } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
-        detail::g_objectTable = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
+        index = static_cast<uint32_t>(t.objects.size());
+        t.objects.push_back(nullptr);
+        t.generations.push_back(1);
+        detail::g_objectTable = {t.objects.data(), t.generations.data(), static_cast<uint32_t>(t.objects.size())};
     }
-    t.slots[index].object = this;
-    id_ = {index, t.slots[index].generation};
+    t.objects[index] = this;
+    id_ = {index, t.generations[index]};
     instanceId_ = t.nextInstanceId++;
 }
 
 Object::~Object() {
     ObjectTable& t = Table();
-    Slot& s = t.slots[id_.index];
-    s.object = nullptr;
-    ++s.generation;
+    t.objects[id_.index] = nullptr;
+    ++t.generations[id_.index];
     t.free.push_back(id_.index);
 }
 

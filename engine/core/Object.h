@@ -16,24 +16,21 @@ struct ObjectId {
     uint32_t index = 0;  // 0 = none
     uint32_t generation = 0;
 };
-/// One entry of the process-wide object table. A destroyed object's slot gets a new
-/// generation, so every handle that names the old one reads as none.
-struct ObjectSlot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-/// The table as the handles read it (inline, on every access): the first slot and the
-/// count, updated whenever the table grows. Slot 0 is "none".
+/// The process-wide object table as the handles read it (inline, on every access). A
+/// destroyed object's slot gets a new generation, so every handle that names the old one reads
+/// as none. Generations sit in an array of their own, so the checks of a pass over many
+/// handles read a few dense cache lines. Updated whenever the table grows; slot 0 is "none".
 struct ObjectTableView {
-    ObjectSlot* slots = nullptr;
+    Object* const* objects = nullptr;
+    const uint32_t* generations = nullptr;
     uint32_t count = 0;
 };
 extern ObjectTableView g_objectTable;
 
 inline bool IsLive(ObjectId id) {
-    return id.index != 0 && id.index < g_objectTable.count && g_objectTable.slots[id.index].generation == id.generation;
+    return id.index != 0 && id.index < g_objectTable.count && g_objectTable.generations[id.index] == id.generation;
 }
-inline Object* LookupObject(ObjectId id) { return IsLive(id) ? g_objectTable.slots[id.index].object : nullptr; }
+inline Object* LookupObject(ObjectId id) { return IsLive(id) ? g_objectTable.objects[id.index] : nullptr; }
 
 /// Bumped whenever the shape of any scene changes: an object is created, destroyed,
 /// activated, deactivated or re-parented, a component is added, destroyed, enabled or

@@ -472,110 +472,79 @@ InputScript& Input::Script() {
 // ---- script -------------------------------------------------------------------------------
 
 namespace {
-void Push(RawInputEvent e) { Svc().Queue(std::move(e)); }
-RawInputEvent Ev(RawInputEvent::Kind k) {
+using Kind = RawInputEvent::Kind;
+// Queues one event of `kind` on the current App's input, `fill` setting what that kind carries.
+template <class Fill>
+InputScript& Queue(InputScript& script, Kind kind, Fill fill) {
     RawInputEvent e;
-    e.kind = k;
-    return e;
+    e.kind = kind;
+    fill(e);
+    Svc().Queue(std::move(e));
+    return script;
 }
 }  // namespace
 
 InputScript& InputScript::ConnectPad(int pad, bool rumble) {
-    auto e = Ev(RawInputEvent::Kind::PadAdded);
-    e.pad = pad;
-    e.rumble = rumble;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::PadAdded, [&](RawInputEvent& e) {
+        e.pad = pad;
+        e.rumble = rumble;
+    });
 }
 InputScript& InputScript::DisconnectPad(int pad) {
-    auto e = Ev(RawInputEvent::Kind::PadRemoved);
-    e.pad = pad;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::PadRemoved, [&](RawInputEvent& e) { e.pad = pad; });
 }
 InputScript& InputScript::PressPad(PadButton button, int pad) {
-    auto e = Ev(RawInputEvent::Kind::PadButtonDown);
-    e.pad = pad;
-    e.padButton = button;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::PadButtonDown, [&](RawInputEvent& e) {
+        e.pad = pad;
+        e.padButton = button;
+    });
 }
 InputScript& InputScript::ReleasePad(PadButton button, int pad) {
-    auto e = Ev(RawInputEvent::Kind::PadButtonUp);
-    e.pad = pad;
-    e.padButton = button;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::PadButtonUp, [&](RawInputEvent& e) {
+        e.pad = pad;
+        e.padButton = button;
+    });
 }
 InputScript& InputScript::MovePadAxis(PadAxis axis, float value, int pad) {
-    auto e = Ev(RawInputEvent::Kind::PadAxisMoved);
-    e.pad = pad;
-    e.padAxis = axis;
-    e.axisValue = value;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::PadAxisMoved, [&](RawInputEvent& e) {
+        e.pad = pad;
+        e.padAxis = axis;
+        e.axisValue = value;
+    });
 }
 
 InputScript& InputScript::PressKey(KeyCode key) {
-    auto e = Ev(RawInputEvent::Kind::KeyDown);
-    e.key = key;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::KeyDown, [&](RawInputEvent& e) { e.key = key; });
 }
 InputScript& InputScript::ReleaseKey(KeyCode key) {
-    auto e = Ev(RawInputEvent::Kind::KeyUp);
-    e.key = key;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::KeyUp, [&](RawInputEvent& e) { e.key = key; });
 }
 InputScript& InputScript::TypeText(std::string utf8) {
-    auto e = Ev(RawInputEvent::Kind::Text);
-    e.text = std::move(utf8);
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::Text, [&](RawInputEvent& e) { e.text = std::move(utf8); });
 }
 InputScript& InputScript::MoveMouse(Vector2 position) {
-    auto e = Ev(RawInputEvent::Kind::MouseMove);
-    e.position = position;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::MouseMove, [&](RawInputEvent& e) { e.position = position; });
 }
 InputScript& InputScript::PressMouse(int button) {
-    auto e = Ev(RawInputEvent::Kind::MouseDown);
-    e.button = button;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::MouseDown, [&](RawInputEvent& e) { e.button = button; });
 }
 InputScript& InputScript::ReleaseMouse(int button) {
-    auto e = Ev(RawInputEvent::Kind::MouseUp);
-    e.button = button;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::MouseUp, [&](RawInputEvent& e) { e.button = button; });
 }
 InputScript& InputScript::Scroll(float notches) {
-    auto e = Ev(RawInputEvent::Kind::Scroll);
-    e.scroll = notches;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::Scroll, [&](RawInputEvent& e) { e.scroll = notches; });
 }
 InputScript& InputScript::Touch(int fingerId, Vector2 position) {
-    auto e = Ev(RawInputEvent::Kind::FingerDown);
-    e.finger = fingerId;
-    e.position = position;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::FingerDown, [&](RawInputEvent& e) {
+        e.finger = fingerId;
+        e.position = position;
+    });
 }
 InputScript& InputScript::ReleaseTouch(int fingerId) {
-    auto e = Ev(RawInputEvent::Kind::FingerUp);
-    e.finger = fingerId;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::FingerUp, [&](RawInputEvent& e) { e.finger = fingerId; });
 }
 InputScript& InputScript::CancelTouch(int fingerId) {
-    auto e = Ev(RawInputEvent::Kind::FingerCancel);
-    e.finger = fingerId;
-    Push(e);
-    return *this;
+    return Queue(*this, Kind::FingerCancel, [&](RawInputEvent& e) { e.finger = fingerId; });
 }
 
 }  // namespace engine

@@ -138,6 +138,7 @@ class WindowBackend final : public RenderBackend {
             SDL_SetWindowBordered(window_, SDL_TRUE);
             SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
             SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            KeepOnDisplay();  // a larger size chosen while full screen
         }
     }
 
@@ -190,6 +191,7 @@ class WindowBackend final : public RenderBackend {
             return;
         }
         SDL_SetWindowSize(window_, w, h);
+        KeepOnDisplay();
         TrackWindowed();
     }
 
@@ -277,6 +279,23 @@ class WindowBackend final : public RenderBackend {
     }
 
     // The place and size to remember are those of the window on the desktop, not full screen.
+    // A window grown where it stands can reach past the screen's edge, and a bare X server moves
+    // nothing by itself: the frame goes back onto the usable area (centred when it no longer fits
+    // where it stood). Its size is left alone: the sizes offered fit the usable area.
+    void KeepOnDisplay() {
+        int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        SDL_Rect u{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(display, &u) != 0 && SDL_GetDisplayBounds(display, &u) != 0) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        WindowRect frame;
+        SDL_GetWindowPosition(window_, &frame.x, &frame.y);
+        SDL_GetWindowSize(window_, &frame.width, &frame.height);
+        frame = {frame.x - left, frame.y - top, frame.width + left + right, frame.height + top + bottom};
+        WindowRect placed = PlaceWindow({u.x, u.y, u.w, u.h}, frame, true);
+        if (placed.x != frame.x || placed.y != frame.y) SDL_SetWindowPosition(window_, placed.x + left, placed.y + top);
+    }
+
     void TrackWindowed() {
         if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
             return;

@@ -15,6 +15,7 @@ ENGINE_COMPONENT(Button) {
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable()) return;
+    if (e.pressFrame < acceptPressesFromFrame) return;
     onClick.Invoke();
     InvokePersistentCalls(onClickCalls, "onClick of " + GetGameObject()->Name());
 }

@@ -20,6 +20,9 @@ public:
     std::vector<PersistentCall> onUpCalls;
     /// The screen's way back (a back arrow, a popup's close): Esc and the pad's B click it.
     bool back = false;
+    /// Clicks whose press began before this frame are ignored: set by a button that appears over
+    /// the screen (an advert), so a press the player began on what was under it is not its click.
+    int64_t acceptPressesFromFrame = 0;
 
     /// Bound to presses and releases (a driving button held down) rather than clicks.
     bool IsHoldButton() const { return !onDownCalls.empty() || !onUpCalls.empty(); }

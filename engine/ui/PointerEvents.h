@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Pointer events. A component receives an event by implementing its interface (one pure
 // virtual method each). The UI service sends each event to the first object, from the hit
 // object up through its ancestors, that has an enabled component implementing it; that
@@ -50,6 +51,9 @@ struct PointerEventData {
     bool useDragThreshold = true;
     int clickCount = 0;
     double clickTime = 0;
+    /// Time::FrameCount() of the frame the press began in; a press made between frames (a
+    /// test's or a tool's) counts for the frame after, when what it aimed at has been drawn.
+    int64_t pressFrame = 0;
     /// Set by a handler to mark the event as consumed (informational).
     bool used = false;
     void Use() { used = true; }

@@ -62,6 +62,7 @@ Vector2 UiService::ScreenSize() const { return app_.Get<RenderService>().ScreenS
 
 void UiService::Build(OverlayBatch* batch) {
     items_.clear();
+    hitOrderValid_ = false;
     sequence_ = 0;
     Vector2 screen = ScreenSize();
     std::vector<Canvas*> roots;
@@ -191,15 +192,22 @@ void UiService::Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const 
 // ---- raycasting ---------------------------------------------------------------------------
 
 std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
-    std::vector<const Item*> order;
-    order.reserve(items_.size());
-    for (auto& it : items_) order.push_back(&it);
-    std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
-        return a->sequence > b->sequence;
-    });
+    // Topmost first; sorted once per layout, not per pointer and frame.
+    if (!hitOrderValid_) {
+        hitOrder_.clear();
+        hitOrder_.reserve(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) hitOrder_.push_back(i);
+        std::stable_sort(hitOrder_.begin(), hitOrder_.end(), [this](size_t x, size_t y) {
+            const Item& a = items_[x];
+            const Item& b = items_[y];
+            if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;
+            return a.sequence > b.sequence;
+        });
+        hitOrderValid_ = true;
+    }
     std::vector<GameObject*> hits;
-    for (const Item* it : order) {
+    for (size_t index : hitOrder_) {
+        const Item* it = &items_[index];
         Graphic* g = it->graphic;
         if (!it->raycastable || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
         if (it->clip && !(p.x >= it->clip->xMin() && p.x <= it->clip->xMax() && p.y >= it->clip->yMin() && p.y <= it->clip->yMax()))
@@ -247,8 +255,9 @@ void UiService::UpdateHover(Pointer& p, GameObject* hit) {
     p.data.pointerEnter = hit;
 }
 
-void UiService::Press(Pointer& p, GameObject* hit) {
+void UiService::Press(Pointer& p, GameObject* hit, int64_t frame) {
     PointerEventData& d = p.data;
+    d.pressFrame = frame;
     d.pressPosition = d.position;
     d.delta = {};
     d.eligibleForClick = true;
@@ -332,7 +341,7 @@ void UiService::UiEvents() {
         GameObject* hit = Raycast(pos);
         p.data.pointerCurrentRaycast = hit;
         UpdateHover(p, hit);
-        if (Input::GetMouseButtonDown(0)) Press(p, hit);
+        if (Input::GetMouseButtonDown(0)) Press(p, hit, Time::FrameCount());
         if (p.pressed) Move(p);
         if (Input::GetMouseButtonUp(0)) Release(p, hit, false);
         Vector2 scroll = Input::MouseScrollDelta();
@@ -356,7 +365,7 @@ void UiService::UiEvents() {
         p.data.pointerCurrentRaycast = hit;
         if (t.phase == TouchPhase::Began) {
             UpdateHover(p, hit);
-            Press(p, hit);
+            Press(p, hit, Time::FrameCount());
         } else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary) {
             UpdateHover(p, hit);
             Move(p);
@@ -422,7 +431,7 @@ bool UiService::PressWith(int pointerId, GameObject* go) {
     if (p.pressed) Release(p, go, true);
     p.data.pointerId = pointerId;
     if (auto* rt = go->GetComponent<RectTransform>()) p.data.position = rt->WorldRect().Center();
-    Press(p, go);
+    Press(p, go, Time::FrameCount() + 1);
     return p.data.pointerPress.Get() != nullptr;
 }
 

@@ -113,7 +113,8 @@ private:
     void Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth);
     void Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st, OverlayBatch& batch);
     void UpdateHover(Pointer& p, GameObject* hit);
-    void Press(Pointer& p, GameObject* hit);
+    /// `frame`: the frame the press counts for (PointerEventData::pressFrame).
+    void Press(Pointer& p, GameObject* hit, int64_t frame);
     void Move(Pointer& p);
     void Release(Pointer& p, GameObject* hit, bool canceled);
     static bool Reachable(GameObject* go);
@@ -125,6 +126,8 @@ private:
     bool fontTried_ = false;
     std::vector<Item> items_;  // last layout, drawing order
     int sequence_ = 0;
+    std::vector<size_t> hitOrder_;  // items_ topmost first
+    bool hitOrderValid_ = false;
     uint64_t builtVersion_ = 0;  // the structure version items_ was laid out at
     Vector2 builtScreen_;
     UiSlots scratchSlots_;  // for the rare object without a RectTransform

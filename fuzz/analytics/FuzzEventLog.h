@@ -13,6 +13,15 @@
 
 namespace fuzzing {
 
+/// The same records in the same order (compared by value, not by pointer).
+inline bool SameRecords(const std::vector<std::shared_ptr<Tamsel::Analysis::EventItem>>& a,
+                        const std::vector<std::shared_ptr<Tamsel::Analysis::EventItem>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(*a[i] == *b[i])) return false;
+    return true;
+}
+
 /// Reads `text` as an event log file. Whatever the reader accepts must survive a round trip:
 /// written and read again it gives the same records, and writing those gives the same text.
 /// Then `text` split at NUL bytes gives the values of one record, which must read back whole
@@ -22,18 +31,11 @@ inline bool ParseEventLogOnce(std::string_view text) {
     using Tamsel::Analysis::AnalysisManager;
     using Tamsel::Analysis::EventItem;
     engine::Log::Capture quiet;
-    auto same = [](const std::vector<std::shared_ptr<EventItem>>& a,
-                   const std::vector<std::shared_ptr<EventItem>>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!(*a[i] == *b[i])) return false;
-        return true;
-    };
 
     auto items = AnalysisManager::Deserialize(std::string(text));
     std::string written = AnalysisManager::Serialize(items);
     auto again = AnalysisManager::Deserialize(written);
-    if (!same(items, again) || AnalysisManager::Serialize(again) != written) return false;
+    if (!SameRecords(items, again) || AnalysisManager::Serialize(again) != written) return false;
 
     auto record = std::make_shared<EventItem>();
     auto fields = record->Fields();
@@ -47,7 +49,7 @@ inline bool ParseEventLogOnce(std::string_view text) {
     auto alone = EventItem::Create(record->ToString());
     if (!alone || !(*alone == *record)) return false;
     std::vector<std::shared_ptr<EventItem>> pair{record, record};
-    return same(AnalysisManager::Deserialize(AnalysisManager::Serialize(pair)), pair);
+    return SameRecords(AnalysisManager::Deserialize(AnalysisManager::Serialize(pair)), pair);
 }
 
 /// Stores `text` as the log at `path` and runs the log writer's jobs over it: reading the whole
@@ -59,13 +61,6 @@ inline bool WriterAgreesOnce(std::string_view text, const std::string& path) {
     using Tamsel::Analysis::EventItem;
     using Tamsel::Analysis::EventLogWriter;
     engine::Log::Capture quiet;
-    auto same = [](const std::vector<std::shared_ptr<EventItem>>& a,
-                   const std::vector<std::shared_ptr<EventItem>>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!(*a[i] == *b[i])) return false;
-        return true;
-    };
     Tamsel::Utils::FileUtils::WriteFile(path, std::string(text));
     // What the game always made of the file (a byte-order mark is not part of it).
     auto items = AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path));
@@ -73,7 +68,7 @@ inline bool WriterAgreesOnce(std::string_view text, const std::string& path) {
     EventLogWriter::Job readAll;
     readAll.readCount = items.size() + 1;
     EventLogWriter::Result r = EventLogWriter::Run(path, readAll, carry);
-    if (!r.error.empty() || !same(r.read, items) || r.total != items.size()) return false;
+    if (!r.error.empty() || !SameRecords(r.read, items) || r.total != items.size()) return false;
 
     auto added = std::make_shared<EventItem>();
     added->access_event_code = "added";
@@ -84,8 +79,8 @@ inline bool WriterAgreesOnce(std::string_view text, const std::string& path) {
     std::vector<std::shared_ptr<EventItem>> expected(items.begin() + (items.empty() ? 0 : 1), items.end());
     expected.push_back(added);
     r = EventLogWriter::Run(path, change, carry);
-    if (!r.error.empty() || !same(r.read, expected) || r.total != expected.size()) return false;
-    return same(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path)), expected);
+    if (!r.error.empty() || !SameRecords(r.read, expected) || r.total != expected.size()) return false;
+    return SameRecords(AnalysisManager::Deserialize(Tamsel::Utils::FileUtils::ReadFile(path)), expected);
 }
 
 }  // namespace fuzzing

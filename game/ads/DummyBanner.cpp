@@ -1,9 +1,9 @@
 #include "game/ads/DummyBanner.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "game/common/BuildSettings.h"
 #include "engine/serial/Reflect.h"
+#include "game/common/GameTool.h"
 
 namespace Crashline {
 
@@ -34,7 +34,7 @@ void DummyBanner::ShowCurrent() {
 }
 
 void DummyBanner::OnClick() {
-    engine::Application::OpenURL(BuildSettings::Get("InterfaceHost") + "/q3/index.html");
+    GameTool::OpenLink(BuildSettings::Get("InterfaceHost") + "/q3/index.html");
 }
 
 }  // namespace Crashline

@@ -1,9 +1,9 @@
 #include "game/ads/FakeBanner.h"
 
-#include "engine/core/Application.h"
 #include "game/common/BuildSettings.h"
 #include "game/services/InterfaceManager.h"
 #include "engine/serial/Reflect.h"
+#include "game/common/GameTool.h"
 
 namespace Crashline {
 
@@ -29,7 +29,7 @@ void FakeBanner::Step() {
 }
 
 void FakeBanner::TouchBanner() {
-    engine::Application::OpenURL(BuildSettings::Get("FakeBannerURL"));
+    GameTool::OpenLink(BuildSettings::Get("FakeBannerURL"));
 }
 
 }  // namespace Crashline

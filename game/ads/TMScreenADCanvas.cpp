@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Reflect.h"
 #include "game/analytics/TMAnalyst.h"
+#include "game/common/GameTool.h"
 
 namespace Crashline {
 
@@ -38,7 +38,7 @@ void TMScreenADCanvas::Close() {
 void TMScreenADCanvas::TouchAD() {
     if (TMScreenADUnit* unit = currentADUnit.Get()) {
         if (IsWebLink(unit->linkUrl))
-            engine::Application::OpenURL(unit->linkUrl);
+            GameTool::OpenLink(unit->linkUrl);
         else
             engine::Log::Warning("ads", "screen advert {}: link \"{}\" is not a web address; not opened",
                                  unit->ID, unit->linkUrl);

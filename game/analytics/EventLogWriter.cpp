@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/analytics/FileUtils.h"
+
 namespace Tamsel::Analysis {
 namespace {
 
@@ -18,11 +20,6 @@ constexpr size_t kChunk = size_t{1} << 20;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
-}
-
-std::string Folder(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 // Reads the log record by record from the front, then hands over the rest in chunks.
@@ -156,18 +153,7 @@ class LogOutput {
             Fail("cannot close", tmp_);
         }
         fd_ = -1;
-        if (::rename(tmp_.c_str(), path_.c_str()) != 0) {
-            int e = errno;
-            ::unlink(tmp_.c_str());
-            errno = e;
-            Fail("cannot replace", path_);
-        }
-        // The rename itself is durable once the folder is synced.
-        int dir = ::open(Folder(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        Tamsel::Utils::FileUtils::ReplaceWith(tmp_, path_);
     }
 
   private:

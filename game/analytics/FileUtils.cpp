@@ -45,6 +45,10 @@ void FileUtils::WriteFile(const std::string& path, const std::string& content) {
         Fail("cannot sync", tmp);
     }
     ::close(fd);
+    ReplaceWith(tmp, path);
+}
+
+void FileUtils::ReplaceWith(const std::string& tmp, const std::string& path) {
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int e = errno;
         ::unlink(tmp.c_str());

@@ -12,6 +12,9 @@ public:
     static void WriteFile(const std::string& path, const std::string& content);
     /// The file's text; a missing file is created empty. Throws std::runtime_error on I/O errors.
     static std::string ReadFile(const std::string& path);
+    /// Renames the written and synced file `tmp` over `path`, then syncs the folder so that the
+    /// rename survives a power cut too. On failure `tmp` is removed and std::runtime_error thrown.
+    static void ReplaceWith(const std::string& tmp, const std::string& path);
 };
 
 }  // namespace Tamsel::Utils

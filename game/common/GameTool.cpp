@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Application.h"
 #include "engine/render/Material.h"
 
 namespace Crashline {
@@ -45,5 +46,20 @@ void GameTool::SetMaterialRenderingMode(engine::Material& material, RenderingMod
     keyword("_ALPHAPREMULTIPLY_ON", r.premultiply);
     material.SetRenderQueue(r.queue);
 }
+
+namespace {
+std::function<void()>& LinkFailedHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+bool GameTool::OpenLink(std::string_view url) {
+    if (engine::Application::OpenURL(url)) return true;
+    if (LinkFailedHandler()) LinkFailedHandler()();
+    return false;
+}
+
+void GameTool::SetLinkFailedHandler(std::function<void()> handler) { LinkFailedHandler() = std::move(handler); }
 
 }  // namespace Crashline

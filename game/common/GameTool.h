@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Material;
@@ -23,6 +25,13 @@ class GameTool {
     /// keywords and the render queue of `material` for `mode` (Fade: source-alpha blending,
     /// no depth writes, queue 3000).
     static void SetMaterialRenderingMode(engine::Material& material, RenderingMode mode);
+
+    /// Opens a web address with the system opener; when it cannot be opened (refused, or no
+    /// opener on this system) the handler the UI library set says so on screen. Returns whether
+    /// it opened. For the libraries below the UI (the adverts); the UI's own links use TipPanel.
+    static bool OpenLink(std::string_view url);
+    /// The UI's word for a link that could not open (a tip); none = only the log line.
+    static void SetLinkFailedHandler(std::function<void()> handler);
 };
 
 }  // namespace Crashline

@@ -1,8 +1,8 @@
 #include "game/compliance/PrivacyButton.h"
 
-#include "engine/core/Application.h"
 #include "engine/serial/Reflect.h"
 #include "game/services/SdkPosConfig.h"
+#include "game/ui/TipPanel.h"
 
 namespace Crashline {
 
@@ -14,7 +14,7 @@ ENGINE_COMPONENT(PrivacyButton) {
 }
 
 void PrivacyButton::TouchButton() {
-    engine::Application::OpenURL(privacyType == PrivacyType::User ? TMIDConfig::UserURL()
+    TipPanel::OpenLink(privacyType == PrivacyType::User ? TMIDConfig::UserURL()
                                                                   : TMIDConfig::PrivacyURL());
 }
 

@@ -1,7 +1,6 @@
 #include "game/level/AutoPlayer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include "game/level/HistoryBestManager.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
+#include "game/level/TextFields.h"
 #include "game/level/GameText.h"
 #include "game/level/OverScorePane.h"
 #include "game/level/RepairOffer.h"
@@ -147,19 +147,13 @@ std::optional<AutoPlayParams> AutoPlayParams::Parse(std::string_view text, std::
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t comma = text.find(',', pos);
-        std::string_view item = text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-        pos = comma == std::string_view::npos ? text.size() : comma + 1;
+    for (std::string_view item : SplitAt(text, ',')) {
         if (item.empty()) continue;
         size_t eq = item.find('=');
         if (eq == std::string_view::npos) return fail("\"" + std::string(item) + "\" is not name=value");
         std::string_view name = item.substr(0, eq), value = item.substr(eq + 1);
         float v = 0;
-        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v))
-            return fail("\"" + std::string(item) + "\": not a number");
+        if (!ParseWhole(value, v)) return fail("\"" + std::string(item) + "\": not a number");
         auto scale = [&](float& field) -> bool {
             if (!(v > 0.05f && v < 20.0f)) return false;
             field = v;
@@ -173,8 +167,7 @@ std::optional<AutoPlayParams> AutoPlayParams::Parse(std::string_view text, std::
         else if (name == "look") ok = scale(p.look);
         else if (name.size() > 3 && name.substr(0, 3) == "off") {
             int index = -1;
-            auto [e2, ec2] = std::from_chars(name.data() + 3, name.data() + name.size(), index);
-            if (ec2 != std::errc() || e2 != name.data() + name.size() || index < 0 || index >= 64 || std::fabs(v) > 20)
+            if (!ParseWhole(name.substr(3), index) || index < 0 || index >= 64 || std::fabs(v) > 20)
                 return fail("\"" + std::string(item) + "\": offsets are off0..off63, at most 20 m");
             if (p.offsets.size() <= static_cast<size_t>(index)) p.offsets.resize(static_cast<size_t>(index) + 1, 0.0f);
             p.offsets[static_cast<size_t>(index)] = v;

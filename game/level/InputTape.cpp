@@ -1,9 +1,9 @@
 #include "game/level/InputTape.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
+
+#include "game/level/TextFields.h"
 
 namespace Crashline {
 
@@ -16,31 +16,9 @@ std::string Num(float v) {
     return buf;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        size_t j = line.find(' ', i);
-        if (j == std::string_view::npos) j = line.size();
-        out.push_back(line.substr(i, j - i));
-        i = j + 1;
-    }
-    return out;
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseDouble(std::string_view s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
-
 bool ParseUnit(std::string_view s, float lo, float& out) {
     double d = 0;
-    if (!ParseDouble(s, d) || d < lo || d > 1.0) return false;
+    if (!ParseWhole(s, d) || d < lo || d > 1.0) return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -92,20 +70,16 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
         if (error) *error = fmt::format("line {}: {}", lineNo, why);
         return std::nullopt;
     };
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    for (std::string_view line : SplitAt(text, '\n')) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         if (line.size() > 256) return fail("line too long");
         if (ended) return fail("text after the end");
-        std::vector<std::string_view> f = Fields(line);
+        std::vector<std::string_view> f = SplitAt(line, ' ');
         if (!header) {
             int version = 0;
-            if (f.size() != 2 || f[0] != "crashline-inputs" || !ParseInt(f[1], version))
+            if (f.size() != 2 || f[0] != "crashline-inputs" || !ParseWhole(f[1], version))
                 return fail("not a recorded drive (no \"crashline-inputs\" header)");
             if (version != kVersion) return fail(fmt::format("version {} (this game reads {})", version, kVersion));
             header = true;
@@ -115,13 +89,13 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
         if (kind == "level" && f.size() == 2) {
             tape.level = std::string(f[1]);
         } else if (kind == "car" && f.size() == 2) {
-            if (!ParseInt(f[1], tape.car) || tape.car < -1) return fail("car is not a catalogue index");
+            if (!ParseWhole(f[1], tape.car) || tape.car < -1) return fail("car is not a catalogue index");
         } else if (kind == "fixed-dt" && f.size() == 2) {
-            if (!ParseDouble(f[1], tape.fixedDt) || tape.fixedDt < 0 || tape.fixedDt > 1)
+            if (!ParseWhole(f[1], tape.fixedDt) || tape.fixedDt < 0 || tape.fixedDt > 1)
                 return fail("fixed-dt is not a frame delta");
         } else if (kind == "press" && f.size() == 3) {
             InputPress p;
-            if (!ParseInt(f[1], p.frame) || p.frame < 0) return fail("press frame");
+            if (!ParseWhole(f[1], p.frame) || p.frame < 0) return fail("press frame");
             if (f[2] != "start" && f[2] != "repair") return fail("press of an unknown button");
             if (!tape.presses.empty() && tape.presses.back().frame > p.frame) return fail("presses out of order");
             p.name = std::string(f[2]);
@@ -129,15 +103,15 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
         } else if (kind == "s" && f.size() == 6) {
             InputStep s;
             int hb = 0;
-            if (!ParseInt(f[1], s.step) || s.step < 0 || s.step > kMaxSteps) return fail("step number");
+            if (!ParseWhole(f[1], s.step) || s.step < 0 || s.step > kMaxSteps) return fail("step number");
             if (!tape.steps.empty() && tape.steps.back().step >= s.step) return fail("steps out of order");
             if (!ParseUnit(f[2], 0, s.accel) || !ParseUnit(f[3], 0, s.brake) || !ParseUnit(f[4], -1, s.steer))
                 return fail("an input outside its range");
-            if (!ParseInt(f[5], hb) || (hb != 0 && hb != 1)) return fail("handbrake is 0 or 1");
+            if (!ParseWhole(f[5], hb) || (hb != 0 && hb != 1)) return fail("handbrake is 0 or 1");
             s.handbrake = hb == 1;
             tape.steps.push_back(s);
         } else if (kind == "end" && f.size() == 2) {
-            if (!ParseInt(f[1], tape.endStep) || tape.endStep < 0 || tape.endStep > kMaxSteps)
+            if (!ParseWhole(f[1], tape.endStep) || tape.endStep < 0 || tape.endStep > kMaxSteps)
                 return fail("end step");
             if (!tape.steps.empty() && tape.steps.back().step > tape.endStep) return fail("steps past the end");
             ended = true;

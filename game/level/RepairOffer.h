@@ -10,7 +10,7 @@ namespace Crashline {
 class CarController;
 
 class RepairOffer : public engine::Behaviour {
-public:
+  public:
     /// The offer's button, shown while the car is stuck.
     engine::Ref<engine::GameObject> offer;
     /// s of scaled time the car must stay stuck before the offer shows; typically 2.
@@ -27,11 +27,11 @@ public:
     /// Bound to the offer's button: the fresh car, and the offer goes away.
     void Repair();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float stuckFor_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "game/ui/TipPanel.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/Reflect.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/common/GameTool.h"
 #include "game/ui/PanelText.h"
 #include "game/ui/PublicCanvas.h"
 #include "game/ui/SoundManager.h"
@@ -56,10 +56,14 @@ void TipPanel::ToBack() {
         });
 }
 
-bool TipPanel::OpenLink(std::string_view url) {
-    if (engine::Application::OpenURL(url)) return true;
-    Show(kLinkFailedKey, 3.0f);
-    return false;
-}
+bool TipPanel::OpenLink(std::string_view url) { return GameTool::OpenLink(url); }
+
+namespace {
+// The libraries below this one open their links through GameTool; a failure shows here.
+const bool g_linkTip = [] {
+    GameTool::SetLinkFailedHandler([] { TipPanel::Show(TipPanel::kLinkFailedKey, 3.0f); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace Crashline

@@ -26,24 +26,31 @@ namespace {
 class WindowTest : public testsupport::AppFixture {
   protected:
     void Configure(AppConfig& c) override { c.headless = false; }
+    RenderService& Render() { return App().Get<RenderService>(); }
+    // A scene with a camera, drawn in a window opened with `s`; false where this display gives
+    // no GL window.
+    bool OpenWindow(const RenderSettings& s) {
+        NewScene();
+        GameObject::Create("camera")->AddComponent<Camera>();
+        Render().Configure(s);
+        Log::Capture quiet;
+        return Render().EnsureBackend() == RenderBackendKind::Window;
+    }
+    static RenderSettings SmallWindow() {
+        RenderSettings s;
+        s.width = 320;
+        s.height = 200;
+        s.vsync = false;
+        return s;
+    }
 };
 
 TEST_F(WindowTest, WindowDrawsPumpsEventsToTheHandlerAndQuitsOnClose) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    NewScene();
-    GameObject::Create("camera")->AddComponent<Camera>();
-    RenderService& rs = App().Get<RenderService>();
-    RenderSettings s;
-    s.width = 320;
-    s.height = 200;
-    s.vsync = false;
-    rs.Configure(s);
+    RenderService& rs = Render();
     std::vector<uint32_t> seen;
     rs.SetEventHandler([&](const void* e) { seen.push_back(static_cast<const SDL_Event*>(e)->type); });
-    {
-        Log::Capture quiet;
-        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
-    }
+    if (!OpenWindow(SmallWindow())) GTEST_SKIP() << "no GL window on this display";
     RunFrames(2);
     EXPECT_EQ(rs.Stats().framesDrawn, 2);
     EXPECT_EQ(rs.ReadPixels().size(), static_cast<size_t>(rs.ScreenSize().x * rs.ScreenSize().y * 4));
@@ -58,19 +65,9 @@ TEST_F(WindowTest, WindowDrawsPumpsEventsToTheHandlerAndQuitsOnClose) {
 
 TEST_F(WindowTest, TheWindowCarriesTheGameIcon) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    NewScene();
-    GameObject::Create("camera")->AddComponent<Camera>();
-    RenderService& rs = App().Get<RenderService>();
-    RenderSettings s;
-    s.width = 320;
-    s.height = 200;
-    s.vsync = false;
+    RenderSettings s = SmallWindow();
     s.title = "icon test " + std::to_string(::getpid());
-    rs.Configure(s);
-    {
-        Log::Capture quiet;
-        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
-    }
+    if (!OpenWindow(s)) GTEST_SKIP() << "no GL window on this display";
     RunFrames(1);
     // What a window manager reads: the icon property, with the picture's size in front.
     std::string command = "xprop -name '" + s.title + "' _NET_WM_ICON 2>&1";
@@ -167,18 +164,12 @@ TEST_F(WindowMemoryTest, AskedSizeBeatsTheRememberedOneAndADamagedSizeFitsTheDis
 
 TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    NewScene();
-    GameObject::Create("camera")->AddComponent<Camera>();
-    RenderService& rs = App().Get<RenderService>();
     RenderSettings s;
     s.vsync = false;
     ApplyWindowMemory(s, 0, 0);
     ASSERT_TRUE(s.fitToDisplay);
-    rs.Configure(s);
-    {
-        Log::Capture quiet;
-        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
-    }
+    if (!OpenWindow(s)) GTEST_SKIP() << "no GL window on this display";
+    RenderService& rs = Render();
     RunFrames(2);
     SDL_Rect usable;
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
@@ -203,6 +194,42 @@ TEST_F(WindowTest, OpensFittedToTheDisplayAndIsRememberedForTheNextStart) {
     EXPECT_EQ(next.windowY, r.y);
 }
 
+TEST_F(WindowTest, ALargerWindowSizeKeepsTheWindowOnTheScreen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    RenderSettings s;
+    s.vsync = false;
+    ApplyWindowMemory(s, 0, 0);  // the first-start window, centred with a margin
+    if (!OpenWindow(s)) GTEST_SKIP() << "no GL window on this display";
+    RenderService& rs = Render();
+    RunFrames(2);
+    SDL_Rect u;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &u), 0);
+    const WindowRect usable{u.x, u.y, u.w, u.h};
+    ASSERT_FALSE(rs.DisplaySizes().empty());
+    // The settings page's largest size, straight from full screen and from the window as it is.
+    for (bool fromFullscreen : {false, true}) {
+        SetWindowSizeSetting(rs, 640, 360);
+        if (fromFullscreen) SetWindowFullscreen(rs, true);
+        RunFrames(2);
+        WindowSize largest = rs.DisplaySizes().front();
+        SetWindowSizeSetting(rs, largest.width, largest.height);
+        if (fromFullscreen) SetWindowFullscreen(rs, false);
+        WindowRect r;
+        bool fullscreen = true;
+        for (int i = 0; i < 100; ++i) {
+            RunFrames(1);
+            ASSERT_TRUE(rs.WindowGeometry(r, fullscreen));
+            if (r.width == largest.width && usable.Contains(r)) break;
+            usleep(10000);
+        }
+        EXPECT_FALSE(fullscreen);
+        EXPECT_EQ(r.width, largest.width);
+        EXPECT_TRUE(usable.Contains(r)) << "from full screen " << fromFullscreen << ": window at " << r.x << "," << r.y
+                                        << " " << r.width << "x" << r.height << " on a usable area of " << u.w << "x"
+                                        << u.h;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -219,17 +246,11 @@ TEST(WindowPlacement, OfferedSizesAreTheDisplayModesThatFitEachOnceLargestFirst)
 
 TEST_F(WindowTest, FullScreenCoversTheDisplayAndTheDisplayRowsAreKeptForTheNextStart) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    NewScene();
-    GameObject::Create("camera")->AddComponent<Camera>();
-    RenderService& rs = App().Get<RenderService>();
     RenderSettings s;
     s.width = 800;
     s.height = 450;
-    rs.Configure(s);
-    {
-        Log::Capture quiet;
-        if (rs.EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window on this display";
-    }
+    if (!OpenWindow(s)) GTEST_SKIP() << "no GL window on this display";
+    RenderService& rs = Render();
     RunFrames(2);
     SDL_Rect display;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);

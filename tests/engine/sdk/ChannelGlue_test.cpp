@@ -117,15 +117,18 @@ TEST_F(ChannelGlue, EverySlotTellsItsListenersInTheLibrarysOrder) {
         JavaArgs showArgs(2);
         if (s.showListenerArg >= 0) showArgs[static_cast<size_t>(s.showListenerArg)] = JavaValue(listener);
 
-        CallOnUi(cls, s.load, loadArgs);
-        RunSeconds(2);
-        EXPECT_EQ(log, s.loaded);
+        // What the listeners are told by one call and in the `seconds` after it.
+        auto told = [&](const char* method, const JavaArgs& args, float seconds) {
+            log.clear();
+            CallOnUi(cls, method, args);
+            RunSeconds(seconds);
+            return log;
+        };
 
-        log.clear();
+        EXPECT_EQ(told(s.load, loadArgs, 2), s.loaded);
+
         ads.ScriptShow(s.network, s.format, engine::AdShowOutcome::Click);
-        CallOnUi(cls, s.show, showArgs);
-        RunSeconds(40);
-        EXPECT_EQ(log, s.shown);
+        EXPECT_EQ(told(s.show, showArgs, 40), s.shown);
         if (s.hide) {
             // The strip's advert is let go by the hide, whether or not it is still up.
             size_t disposes = ads.Disposes().size();
@@ -134,16 +137,11 @@ TEST_F(ChannelGlue, EverySlotTellsItsListenersInTheLibrarysOrder) {
             EXPECT_EQ(ads.Disposes().back().network, s.network);
         }
 
-        log.clear();
-        CallOnUi(cls, s.show, showArgs);  // the advert showed once; nothing is loaded now
-        RunSeconds(1);
-        EXPECT_EQ(log, s.showOfNothing);
+        // The advert showed once; nothing is loaded now.
+        EXPECT_EQ(told(s.show, showArgs, 1), s.showOfNothing);
 
-        log.clear();
         ads.ScriptLoad(s.network, s.format, engine::AdLoadOutcome::NoFill);
-        CallOnUi(cls, s.load, loadArgs);
-        RunSeconds(2);
-        EXPECT_EQ(log, s.failed);
+        EXPECT_EQ(told(s.load, loadArgs, 2), s.failed);
     }
 }
 

@@ -280,6 +280,20 @@ TEST_F(ShippedAds, AnOverlayIgnoresAPressThatBeganBeforeItOpenedAndTakesTheNextO
         RunFrames(2);
         EXPECT_FALSE(ads.OverlayOpen()) << "a press on the open advert is its click";
         EXPECT_EQ(log, (std::vector<std::string>{"show", "click", "close"}));
+
+        // The advert opens within the very frame the button goes down, before anyone saw it.
+        log.clear();
+        const uint64_t next = ++ad;
+        ads.Post([&, next] { ads.Show("Net", engine::AdFormat::Interstitial, "i", next, ShowRecorder(log)); });
+        c.down();
+        RunFrames(1);
+        ASSERT_TRUE(ads.OverlayOpen());
+        c.up();
+        RunFrames(2);
+        EXPECT_TRUE(ads.OverlayOpen()) << "a press from the frame it opened took the advert";
+        EXPECT_EQ(log, (std::vector<std::string>{"show"}));
+        ads.CloseOverlay();
+        RunFrames(2);
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(ShippedObjectives, EveryLevelsFirstCupAsksAtLeastForTheWinAndNoCupForMore
             EXPECT_GT(cups[0].score, 0);
             if (auto* m = unit->GetComponentInChildren<CheckPointManagerDestroyCount>(true)) {
                 EXPECT_GE(cups[0].score, m->winDestroyCount) << "the first cup below the win";
-                EXPECT_LE(cups[2].score, static_cast<float>(m->destroyList.size())) << "a cup for more than stands";
+                EXPECT_LE(cups[2].score, static_cast<float>(m->destroyList.size()))
+                    << "a cup for more than stands";
             }
         }
     EXPECT_GE(checked, 20);

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/common/BuildSettings.h"
+#include "game/common/GameTool.h"
 #include "game/ui/ExitAppPanel.h"
 #include "game/ui/FeedBackButton.h"
 #include "game/ui/LightShakePopup.h"
@@ -108,8 +109,9 @@ TEST_F(Popups, ALinkThatCannotOpenSaysSoInATip) {
         << "an opened link needs no word";
     App().MutableConfig().urlOpener.clear();  // a desktop without a browser opener
     {
+        // As the advert library opens an advertiser's page, below the UI.
         Log::Capture quiet;
-        EXPECT_FALSE(TipPanel::OpenLink("https://games.example/rate"));
+        EXPECT_FALSE(GameTool::OpenLink("https://games.example/rate"));
     }
     RunSeconds(0.4f);
     TipPanel* tip = PublicCanvas::Instance()->tipPanel.Get();
