@@ -202,6 +202,37 @@ TEST_F(OffscreenTest, PostProcessingLayerSwitchesWithItsEnabledFlag) {
     EXPECT_NEAR(Luma(on, kWidth, kWidth / 2, kHeight / 2), Luma(off, kWidth, kWidth / 2, kHeight / 2), 3);
 }
 
+// Bloom spreads what is brighter than white into its surroundings, some pixels off its edge,
+// and leaves the dark far away alone.
+TEST_F(OffscreenTest, BloomSpreadsABrightPatchIntoItsSurroundings) {
+    START_OR_SKIP();
+    GameObject* camObj = GameObject::Create("camera");
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.05f, 0.05f, 0.05f);
+    GameObject* patch = GameObject::Create("patch");
+    patch->GetTransform()->SetPosition({0, 0, 5});
+    patch->GetTransform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    patch->AddComponent<MeshFilter>()->primitive = "Cube";
+    auto mat = std::make_shared<Material>("Unlit");
+    mat->SetColor(Color(4, 4, 4, 1));
+    patch->AddComponent<MeshRenderer>()->SetSharedMaterials({mat});
+    auto* layer = camObj->AddComponent<PostProcessLayer>();
+    layer->vignette = false;
+    layer->toneMapping = false;
+    auto probe = [&](const std::vector<uint8_t>& px, Vector3 world) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return Luma(px, kWidth, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    auto bloomed = Frame();
+    layer->bloom = false;
+    auto plain = Frame();
+    // About ten pixels right of the patch's edge, and far off in the corner's direction.
+    EXPECT_GT(probe(bloomed, {0.6f, 0, 5}), probe(plain, {0.6f, 0, 5}) + 8);
+    EXPECT_NEAR(probe(bloomed, {2.3f, 1.2f, 5}), probe(plain, {2.3f, 1.2f, 5}), 2);
+    EXPECT_EQ(probe(bloomed, {0, 0, 5}), probe(plain, {0, 0, 5}));  // white stays white
+}
+
 TEST_F(OffscreenTest, BlendModesCamerasAndOverlayComposeInOrder) {
     START_OR_SKIP();
     // Black background; a half-transparent white quad over a red one, seen head on.
