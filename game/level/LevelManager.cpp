@@ -52,8 +52,10 @@ void LevelManager::CreateLevel() {
     if (LevelUnit* chosen = LevelConfig::currentLevelUnit.Get()) levelUnit = chosen->GetGameObject();
     // The scene's own level, played without a choice, is numbered as the catalogue numbers
     // it, so its records go under its real key.
-    else if (LevelConfig* config = LevelConfig::Instance())
+    else if (LevelConfig* config = LevelConfig::Instance()) {
         config->NumberLevels();
+        config->NumberTemplate(levelUnit.Get());
+    }
     engine::GameObject* proto = levelUnit.Get();
     if (!proto) {
         engine::Log::Warning("level", "no level template: the scene stays empty of a level");

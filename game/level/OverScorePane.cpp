@@ -300,7 +300,7 @@ void OverScorePane::TrackDefeat(const LevelUnit& unit) {
         bool hasNext = unit.levelModel == LevelUnit::LevelModel::Free;
         if (!hasNext) {
             LevelConfig* config = LevelConfig::Instance();
-            hasNext = config && unit.levelID < static_cast<int>(config->ListOf(unit.levelModel).size());
+            hasNext = config && unit.levelID < static_cast<int>(config->CountOf(unit.levelModel));
         }
         if (PlayerDataManager::defeatCount > 1 && hasNext) SetActive(unlockPane, true);
         return;

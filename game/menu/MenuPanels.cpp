@@ -100,7 +100,7 @@ void ModelPanel::FreeModelButton() {
         LevelConfig* config = LevelConfig::Instance();
         if (!config || !config->freeLevel) return;
         config->NumberLevels();
-        LevelConfig::currentLevelUnit = config->freeLevel;
+        LevelConfig::currentLevelUnit = config->freeLevel.Get();
         if (MenuCanvas* menu = MenuCanvas::Instance()) menu->EnterGameScene();
         UnlockShowConfig::SetUnlockHasPlay(UT::FreeModelNeedLevelPassed, true);
     } else {

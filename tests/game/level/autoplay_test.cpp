@@ -135,6 +135,30 @@ TEST_F(AutoplayCatalogue, ListsEveryLevelPlayedHere) {
     EXPECT_GE(config->transportationLevelList.size(), 4u);
 }
 
+// A run builds only the level it plays; the rest are built, and numbered, when first asked for.
+TEST_F(AutoplayCatalogue, ARunBuildsOnlyItsLevelAndLaterOnesAreNumberedWhenBuilt) {
+    Options().level = "Story3";
+    ASSERT_TRUE(LoadScene("cece"));
+    LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
+    ASSERT_NE(config, nullptr);
+    ASSERT_NE(LevelConfig::currentLevelUnit.Get(), nullptr);
+    EXPECT_EQ(LevelConfig::currentLevelUnit->LevelKey(), "Story3");
+    EXPECT_EQ(LevelConfig::currentLevelUnit.Get(), config->storyLevelList[2].Get());
+    size_t pending = 0;
+    for (auto* list : {&config->storyLevelList, &config->timeLevelList, &config->transportationLevelList})
+        for (const LevelRef& r : *list) pending += r.PendingPath().empty() ? 0 : 1;
+    EXPECT_EQ(pending, config->storyLevelList.size() + config->timeLevelList.size() +
+                           config->transportationLevelList.size() - 1);
+    EXPECT_FALSE(config->freeLevel.PendingPath().empty());
+    EXPECT_EQ(config->CountOf(LevelUnit::LevelModel::Time), config->timeLevelList.size());
+
+    LevelUnit* time2 = config->timeLevelList[1].Get();
+    ASSERT_NE(time2, nullptr);
+    EXPECT_EQ(time2->LevelKey(), "Time2");
+    EXPECT_EQ(config->FindByKey("Free1"), config->freeLevel.Get());
+    EXPECT_EQ(config->FindByKey("Story99"), nullptr);
+}
+
 TEST_F(AutoplayCatalogue, ARunOverItsLimitIsGivenUpWithoutAVerdictOfTheLevel) {
     Options().level = "Story1";
     Options().autoplay = true;
