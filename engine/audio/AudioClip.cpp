@@ -93,10 +93,14 @@ bool DecodeOgg(std::string_view bytes, std::vector<int16_t>& out, std::string* e
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
+    // One sized read: a character-wise copy cost as much as decoding the clip.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size)) || size == 0;
 }
 
 [[maybe_unused]] const bool clipLoaderRegistered = [] {
