@@ -49,6 +49,10 @@ function(crashline_library target)
   if(NOT CRASHLINE_FUZZ)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
+  # A library's calls to its own functions are bound when it is linked, not looked up across
+  # every loaded library at each start (the lookups were a third of a short headless run).
+  # Data (type info, registries, singletons) stays shared between the libraries.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,-O1)
   crashline_warnings(${target})
   # The engine and game libraries ship with the program, beside each other: a library finds the
   # others in its own folder. The authoring tools' libraries stay in the build tree.
