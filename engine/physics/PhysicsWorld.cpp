@@ -406,9 +406,15 @@ void PhysicsWorldImpl::Purge() {
 
 namespace {
 Rigidbody* OwningBody(Collider* c) {
-    for (GameObject* g = c->GetGameObject(); g; g = g->ParentObject())
+    // Asked for every moved collider every frame: the cached first body answers nearly always,
+    // and an object without one costs no list.
+    for (GameObject* g = c->GetGameObject(); g; g = g->ParentObject()) {
+        Rigidbody* first = g->GetComponent<Rigidbody>();
+        if (!first) continue;
+        if (first->InWorld()) return first;
         for (Rigidbody* rb : g->GetComponents<Rigidbody>())
             if (rb->InWorld()) return rb;
+    }
     return nullptr;
 }
 }  // namespace

@@ -313,7 +313,16 @@ void FocusNavigator::Update(bool editing) {
         if (!tab && !Input::GetPadButtonDown(PadButton::A) && !Input::GetPadButtonDown(PadButton::B) &&
             !Input::GetPadButtonDown(PadButton::DPadDown) && !Input::GetPadButtonDown(PadButton::DPadUp))
             return;
-        if (Editing(ui_.Selected())) ui_.SetSelected(nullptr);
+        GameObject* field = ui_.Selected();
+        if (Editing(field)) ui_.SetSelected(nullptr);
+        // The move goes on from the field typed in, also where the mouse put the keyboard there
+        // (the frame was off, or on another control): Tab after a click goes to the next control.
+        if (auto* s = field ? field->GetComponent<Selectable>() : nullptr) {
+            if (Selectable* old = Focused(); old && old != s) old->SetFocused(false);
+            focused_ = field;
+            s->SetFocused(true);
+            shown_ = true;
+        }
         if (!tab) move = Input::GetPadButtonDown(PadButton::DPadUp) ? Move::Up : Move::Down;
         pressDown = cancel = false;
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/ui/UiService.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/AppFixture.h"
@@ -120,6 +121,41 @@ TEST_F(Focus, ArrowsTabAndThePadMoveBetweenTheControlsAndReturnPressesTheFocused
     Input::Script().MoveMouse({10, 10});
     EXPECT_FALSE(frameDrawn());
     EXPECT_FALSE(App().Get<UiService>().Focus().Shown());
+}
+
+TEST_F(Focus, TabFromATextFieldTheMouseClickedGoesOnToTheNextControl) {
+    // A name, a number and Submit, as the identity panel has them.
+    auto field = [&](const std::string& name, float y) {
+        GameObject* go = uitest::MakeImage(name, canvas, {0, y}, {600, 80});
+        auto* f = go->AddComponent<InputField>();
+        f->textComponent = uitest::MakeRect("Text", go, {}, {580, 70})->AddComponent<Text>();
+        return f;
+    };
+    InputField* nameField = field("Name", 200);
+    InputField* idField = field("Id", 0);
+    MakeButton("Submit", canvas, {0, -200});
+    RunFrames(1);
+    auto clickType = [&](InputField* f, const std::string& text) {
+        Input::Script().MoveMouse(ScreenPointOf(f->GetGameObject())).PressMouse();
+        RunFrames(1);
+        Input::Script().ReleaseMouse();
+        RunFrames(1);
+        Input::Script().TypeText(text);
+        RunFrames(1);
+    };
+    // Tab once the focus was somewhere else before the click, and with no focus at all.
+    clickType(idField, "1101");
+    Tap(KeyCode::Tab);
+    EXPECT_EQ(FocusedName(), "Submit") << "from the number the next control is Submit";
+    Tap(KeyCode::Return);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Submit"});
+    clickType(nameField, "Ann");
+    Tap(KeyCode::Tab);
+    EXPECT_EQ(FocusedName(), "Id");
+    Input::Script().TypeText("99");
+    RunFrames(1);
+    EXPECT_EQ(nameField->text, "Ann");
+    EXPECT_EQ(idField->text, "110199") << "typing after Tab goes into the next field";
 }
 
 TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
