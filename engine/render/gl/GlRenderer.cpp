@@ -331,8 +331,8 @@ struct GlRenderer::Impl {
     static constexpr int kBloomScale = 8;
     static constexpr uint32_t kBloom = 1, kToneMap = 2, kVignette = 4;
 
-    static Program* Variant(std::map<uint32_t, Program>& programs, uint32_t key, const char* vs, const char* fs,
-                            const std::string& defines, std::string& error) {
+    static Program* Variant(std::map<uint32_t, Program>& programs, uint32_t key, const char* vs,
+                            const char* fs, const std::string& defines, std::string& error) {
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         Program& p = programs[key];
