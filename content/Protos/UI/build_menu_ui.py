@@ -386,7 +386,8 @@ def fake_banner(b):
     img = b.comp({"type": "Image", "sprite": "Sprites/fake_banner_1", "color": WHITE, "raycastTarget": True})
     fake = b.comp({"type": "FakeBanner", "spriteList": ["Sprites/fake_banner_0", "Sprites/fake_banner_1"],
                    "image": ref(img)})
-    btn = b.comp({"type": "Button", "transition": "ColorTintAndScale",
+    # Like the advert strip it stands for, it is for the mouse and the finger: the keys skip it.
+    btn = b.comp({"type": "Button", "transition": "ColorTintAndScale", "navigable": False,
                   "onClick": [{"target": ref(fake), "method": "TouchBanner"}]})
     return b.obj("FakeBanner", [rect((0.5, 0), (0, 52), (960, 150), (0.5, 0)), img, fake, btn])
 

@@ -20,6 +20,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiHelpers.h"
 #include "engine/ui/UiService.h"
@@ -210,6 +211,14 @@ class BannerFit : public testsupport::AppFixture, public testing::WithParamInter
                                             << r.yMin() << " .. " << r.xMax() << ", " << r.yMax()
                                             << "] lies under the banner [" << c.xMin() << ", " << c.yMin()
                                             << " .. " << c.xMax() << ", " << c.yMax() << "]";
+        }
+        // A keyboard or pad player moves between the screen's own buttons: the banner is for the
+        // mouse and the finger, so the focus never lands on it (it would take Return as an advert click).
+        for (engine::ui::Selectable* s : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Transform* root = s->GetTransform();
+            while (root->Parent()) root = root->Parent();
+            EXPECT_FALSE(root->GetGameObject()->Name() == "AdBanner" || s->GetComponent<FakeBanner>())
+                << stage << ": the focus can reach the banner's " << s->GetGameObject()->Name();
         }
         return checked;
     }
