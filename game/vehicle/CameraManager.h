@@ -98,8 +98,17 @@ public:
     JumpCamera* CreateJumpCamera(engine::Vector3 forward);
     TargetCamera* CreateTargetCamera(engine::Transform* target);
 
+    /// Where the cockpit view sits on `car`, in its local space: just over the top of its body,
+    /// two thirds of the way from its tail to its nose, so the view runs over the bonnet whatever
+    /// the car's shape.
+    static engine::Vector3 CockpitPoint(engine::Transform& car);
+
 protected:
     void Update() override;
+
+private:
+    engine::Ref<engine::Transform> cockpitCar_;  ///< the car the cockpit point was found for
+    engine::Vector3 cockpitPoint_;
 };
 
 }  // namespace Crashline
