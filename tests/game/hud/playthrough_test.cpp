@@ -79,7 +79,13 @@ class Playthrough : public testsupport::AppFixture {
     void PressWithKeys(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
         for (int i = 0; i < 40 && Focused() != go; ++i) Tap(KeyCode::Tab);
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        std::string reachable;
+        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
+            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+        }
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
+                                 << (Focused() ? Focused()->Name() : std::string("nothing")) << "; reachable:" << reachable << ")";
         Tap(KeyCode::Return);
     }
     /// The same with a pad: the d-pad towards the control (down, then right or left), then A.
@@ -97,10 +103,18 @@ class Playthrough : public testsupport::AppFixture {
             engine::Vector2 at = Focused() ? engine::ui::ScreenPointOf(Focused()) : engine::Vector2{};
             engine::Vector2 want = engine::ui::ScreenPointOf(go);
             engine::Vector2 d = want - at;
-            if (std::fabs(d.y) > 30) TapPad(d.y > 0 ? engine::PadButton::DPadUp : engine::PadButton::DPadDown);
+            // As a player would: the way the control lies most.
+            if (std::fabs(d.y) > 30 && std::fabs(d.y) >= std::fabs(d.x))
+                TapPad(d.y > 0 ? engine::PadButton::DPadUp : engine::PadButton::DPadDown);
             else TapPad(d.x > 0 ? engine::PadButton::DPadRight : engine::PadButton::DPadLeft);
         }
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        std::string reachable;
+        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
+            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
+        }
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
+                                 << (Focused() ? Focused()->Name() : std::string("nothing")) << "; reachable:" << reachable << ")";
         TapPad(engine::PadButton::A);
     }
 
