@@ -134,13 +134,16 @@ void TMAnalyst::EventAddTimeDay(const std::string& key) {
 }
 
 void TMAnalyst::StartLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.StartLevel(levelName); });
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.StartLevel(levelName); });
 }
 void TMAnalyst::FinishLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FinishLevel(levelName); });
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FinishLevel(levelName); });
 }
 void TMAnalyst::FailLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FailLevel(levelName); });
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FailLevel(levelName); });
 }
 
 std::string TMAnalyst::GetStringValue(std::string_view key, const std::string& defaultValue) {

@@ -15,7 +15,9 @@ ENGINE_COMPONENT(LevelConfig) {
         .Field("freeLevel", &LevelConfig::freeLevel);
 }
 
-void LevelConfig::Start() { NumberLevels(); }
+void LevelConfig::Start() {
+    NumberLevels();
+}
 
 void LevelConfig::NumberLevels() {
     auto number = [](std::vector<engine::Ref<LevelUnit>>& list, LevelUnit::LevelModel model) {
@@ -35,9 +37,15 @@ std::vector<LevelUnit*> LevelConfig::ListOf(LevelUnit::LevelModel model) const {
     std::vector<LevelUnit*> out;
     const std::vector<engine::Ref<LevelUnit>>* list = nullptr;
     switch (model) {
-        case LevelUnit::LevelModel::Story: list = &storyLevelList; break;
-        case LevelUnit::LevelModel::Time: list = &timeLevelList; break;
-        case LevelUnit::LevelModel::Transportation: list = &transportationLevelList; break;
+        case LevelUnit::LevelModel::Story:
+            list = &storyLevelList;
+            break;
+        case LevelUnit::LevelModel::Time:
+            list = &timeLevelList;
+            break;
+        case LevelUnit::LevelModel::Transportation:
+            list = &transportationLevelList;
+            break;
         case LevelUnit::LevelModel::Free:
             if (freeLevel) out.push_back(freeLevel.Get());
             return out;
@@ -49,8 +57,8 @@ std::vector<LevelUnit*> LevelConfig::ListOf(LevelUnit::LevelModel model) const {
 
 LevelUnit* LevelConfig::FindByKey(const std::string& key) {
     NumberLevels();
-    for (auto model : {LevelUnit::LevelModel::Story, LevelUnit::LevelModel::Time, LevelUnit::LevelModel::Transportation,
-                       LevelUnit::LevelModel::Free})
+    for (auto model : {LevelUnit::LevelModel::Story, LevelUnit::LevelModel::Time,
+                       LevelUnit::LevelModel::Transportation, LevelUnit::LevelModel::Free})
         for (LevelUnit* u : ListOf(model))
             if (u->LevelKey() == key) return u;
     return nullptr;

@@ -10,7 +10,7 @@
 namespace Crashline {
 
 class LevelConfig : public Orvo::Template::SingletonComponent<LevelConfig> {
-public:
+  public:
     std::vector<engine::Ref<LevelUnit>> storyLevelList;
     std::vector<engine::Ref<LevelUnit>> timeLevelList;
     std::vector<engine::Ref<LevelUnit>> transportationLevelList;
@@ -26,7 +26,7 @@ public:
     /// The list of a mode (the free level alone for Free).
     std::vector<LevelUnit*> ListOf(LevelUnit::LevelModel model) const;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "game/vehicle/CarController.h"
@@ -223,7 +223,8 @@ void CameraManager::Update() {
                 cockpitPoint_ = CockpitPoint(*car->GetTransform());
             }
             follow->GetTransform()->SetLocalPosition(cockpitPoint_);
-            follow->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());  // through the windscreen
+            follow->GetTransform()->SetLocalRotation(
+                engine::Quaternion::Identity());  // through the windscreen
         }
     }
 }

@@ -11,11 +11,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CameraControl.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/LevelManager.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CameraRotate.h"
 #include "game/vehicle/CameraShowRotate.h"
-#include "game/level/AutoPlayer.h"
-#include "game/level/LevelManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
@@ -44,7 +44,8 @@ class Cameras : public testsupport::AppFixture {
 };
 
 TEST_F(Cameras, TheCockpitViewOfEveryCarSitsOutsideItsBodyAndLooksOverTheBonnet) {
-    for (const char* name : {"Hatchback", "Sedan", "Sports", "Muscle", "Suv", "Rally", "Buggy", "Pickup", "Concept"}) {
+    for (const char* name :
+         {"Hatchback", "Sedan", "Sports", "Muscle", "Suv", "Rally", "Buggy", "Pickup", "Concept"}) {
         SCOPED_TRACE(name);
         engine::GameObject* model = Spawn(std::string("Protos/Car/") + name);
         ASSERT_NE(model, nullptr);
@@ -52,7 +53,8 @@ TEST_F(Cameras, TheCockpitViewOfEveryCarSitsOutsideItsBodyAndLooksOverTheBonnet)
         const Vector3 local = CameraManager::CockpitPoint(*t);
         const Vector3 eye = t->TransformPoint(local);
         for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>())
-            EXPECT_FALSE(r->WorldBounds().Contains(eye)) << "the view starts inside " << r->GetGameObject()->Name();
+            EXPECT_FALSE(r->WorldBounds().Contains(eye))
+                << "the view starts inside " << r->GetGameObject()->Name();
         EXPECT_GT(local.z, 0.0f) << "ahead of the car's middle";
         EXPECT_LT(local.y, 3.0f) << "not floating high above the car";
         engine::Object::DestroyImmediate(model);
