@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
         engine::Localization::ChooseFromSystem();
     else
         engine::Localization::ChooseFromSystemIfUnset();
-    std::string scene =
-        opt.scene.empty() && !opt.level.empty() ? Crashline::LevelLauncher::kGameScene : ResolveScene(opt.scene);
+    std::string scene = opt.scene.empty() && !opt.level.empty() ? Crashline::LevelLauncher::kGameScene
+                                                                : ResolveScene(opt.scene);
     if (scene.empty()) {
         std::fprintf(stderr, "crashline: no scene \"%s\" in the build list or the content\n",
                      opt.scene.c_str());
@@ -147,11 +147,14 @@ int main(int argc, char** argv) {
         screenshotTaken = true;
     };
     size_t nextClick = 0;
-    std::stable_sort(opt.clicks.begin(), opt.clicks.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(opt.clicks.begin(), opt.clicks.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
     while (!app.QuitRequested()) {
-        while (nextClick < opt.clicks.size() && engine::Time::UnscaledNow() >= opt.clicks[nextClick].at - 1e-9) {
+        while (nextClick < opt.clicks.size() &&
+               engine::Time::UnscaledNow() >= opt.clicks[nextClick].at - 1e-9) {
             const std::string& path = opt.clicks[nextClick++].path;
-            if (!engine::ui::Click(path)) engine::Log::Warning("app", "--click: \"{}\" could not be pressed", path);
+            if (!engine::ui::Click(path))
+                engine::Log::Warning("app", "--click: \"{}\" could not be pressed", path);
         }
         if (!screenshotTaken && opt.screenshotAt >= 0 &&
             engine::Time::UnscaledNow() >= opt.screenshotAt - 1e-9)

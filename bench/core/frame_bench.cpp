@@ -9,24 +9,24 @@
 #include <memory>
 #include <vector>
 
+#include "bench/core/BareUpdater.h"
 #include "engine/core/App.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "bench/core/BareUpdater.h"
 
 namespace {
 
 constexpr int kComponents = 10000;
 
 class Spinner : public engine::Behaviour {
-public:
+  public:
     void Update() override { angle += 0.5f; }
     float angle = 0;
 };
 
 // Every per-frame hook overridden: the loop runs all three passes over it.
 class FullSpinner : public engine::Behaviour {
-public:
+  public:
     void FixedUpdate() override { angle += 0.25f; }
     void Update() override { angle += 0.5f; }
     void LateUpdate() override { angle += 0.125f; }
@@ -57,15 +57,17 @@ void BM_BareVirtualLoop(benchmark::State& state) {
 }
 
 class Reporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // CPU time: the machine is shared, and a loaded one stretches wall time, not CPU time.
         for (const Run& r : runs) {
             double ns = r.cpu_accumulated_time / static_cast<double>(r.iterations) * 1e9 / kComponents;
             const std::string name = r.benchmark_name();
-            if (name.find("FullSpinner") != std::string::npos) g_allHooksNs = ns;
-            else if (name.find("FrameLoop") != std::string::npos) g_engineNs = ns;
+            if (name.find("FullSpinner") != std::string::npos)
+                g_allHooksNs = ns;
+            else if (name.find("FrameLoop") != std::string::npos)
+                g_engineNs = ns;
             if (name.find("Bare") != std::string::npos) g_bareNs = ns;
         }
     }
@@ -83,9 +85,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double bare = g_bareNs > 0 ? g_bareNs : 1;
     std::printf("bare virtual loop: %.2f ns a call\n", g_bareNs);
-    std::printf("frame loop, Update only: %.2f ns per component per frame; ratio %.2f\n", g_engineNs, g_engineNs / bare);
-    std::printf("frame loop, FixedUpdate + Update + LateUpdate: %.2f ns per component per frame; ratio %.2f (goal <= 3)\n",
-                g_allHooksNs, g_allHooksNs / bare);
+    std::printf("frame loop, Update only: %.2f ns per component per frame; ratio %.2f\n", g_engineNs,
+                g_engineNs / bare);
+    std::printf(
+        "frame loop, FixedUpdate + Update + LateUpdate: %.2f ns per component per frame; ratio %.2f (goal <= "
+        "3)\n",
+        g_allHooksNs, g_allHooksNs / bare);
     benchmark::Shutdown();
     return 0;
 }

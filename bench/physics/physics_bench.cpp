@@ -45,8 +45,12 @@ std::vector<BodySpec> Bodies() {
     }
     return out;
 }
-engine::Vector3 SwingPosition(int i) { return {-8.0f + 5.0f * static_cast<float>(i), 3, 8}; }
-engine::Vector3 TriggerPosition(int i) { return {-9.0f + 2.0f * static_cast<float>(i), 1, -6}; }
+engine::Vector3 SwingPosition(int i) {
+    return {-8.0f + 5.0f * static_cast<float>(i), 3, 8};
+}
+engine::Vector3 TriggerPosition(int i) {
+    return {-9.0f + 2.0f * static_cast<float>(i), 1, -6};
+}
 
 // ---- ours -------------------------------------------------------------------------------
 
@@ -58,8 +62,10 @@ void BuildOurs(bool withVehicle) {
     for (const BodySpec& b : Bodies()) {
         GameObject* g = GameObject::Create(b.ball ? "Ball" : "Box");
         g->GetTransform()->SetPosition(b.position);
-        if (b.ball) g->AddComponent<SphereCollider>()->radius = 0.5f;
-        else g->AddComponent<BoxCollider>();
+        if (b.ball)
+            g->AddComponent<SphereCollider>()->radius = 0.5f;
+        else
+            g->AddComponent<BoxCollider>();
         g->AddComponent<Rigidbody>();
     }
     for (int i = 0; i < kHinges; ++i) {
@@ -102,8 +108,12 @@ void RunOurs(benchmark::State& state, bool withVehicle) {
     }
 }
 
-void BM_OurStep(benchmark::State& state) { RunOurs(state, false); }
-void BM_OurStepWithVehicle(benchmark::State& state) { RunOurs(state, true); }
+void BM_OurStep(benchmark::State& state) {
+    RunOurs(state, false);
+}
+void BM_OurStepWithVehicle(benchmark::State& state) {
+    RunOurs(state, true);
+}
 
 // ---- bare Bullet --------------------------------------------------------------------------
 
@@ -151,7 +161,8 @@ struct BareWorld {
         AddBody(&groundShape, 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         for (const BodySpec& b : Bodies()) {
             btVector3 p(b.position.x, b.position.y, b.position.z);
-            AddBody(b.ball ? static_cast<btCollisionShape*>(&ball) : &box, 1, btTransform(btQuaternion::getIdentity(), p));
+            AddBody(b.ball ? static_cast<btCollisionShape*>(&ball) : &box, 1,
+                    btTransform(btQuaternion::getIdentity(), p));
         }
         for (int i = 0; i < kHinges; ++i) {
             engine::Vector3 p = SwingPosition(i);
@@ -166,7 +177,8 @@ struct BareWorld {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&zoneShape);
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }
@@ -195,15 +207,18 @@ void BM_BareBulletStep(benchmark::State& state) {
 double g_ours = 0, g_oursVehicle = 0, g_bare = 0;
 
 class Reporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             double perStep = r.real_accumulated_time / static_cast<double>(r.iterations) / kSteps * 1e6;
             const std::string name = r.benchmark_name();
-            if (name.find("OurStepWithVehicle") != std::string::npos) g_oursVehicle = perStep;
-            else if (name.find("OurStep") != std::string::npos) g_ours = perStep;
-            else if (name.find("Bare") != std::string::npos) g_bare = perStep;
+            if (name.find("OurStepWithVehicle") != std::string::npos)
+                g_oursVehicle = perStep;
+            else if (name.find("OurStep") != std::string::npos)
+                g_ours = perStep;
+            else if (name.find("Bare") != std::string::npos)
+                g_bare = perStep;
         }
     }
 };
@@ -221,7 +236,8 @@ int main(int argc, char** argv) {
     std::printf("per step: ours %.1f us, bare bullet %.1f us\n", g_ours, g_bare);
     if (g_bare > 0) std::printf("physics step ratio (ours / bare bullet): %.2f\n", g_ours / g_bare);
     if (g_bare > 0 && g_oursVehicle > 0)
-        std::printf("physics step ratio with the test car (ours / bare bullet): %.2f\n", g_oursVehicle / g_bare);
+        std::printf("physics step ratio with the test car (ours / bare bullet): %.2f\n",
+                    g_oursVehicle / g_bare);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/render/NullFrame.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderService.h"
-#include "bench/render/NullFrame.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ void BM_OffscreenFrame(benchmark::State& state) {
         app->RunFrame();
         rs.Finish();
     }
-    g_offscreenCpuMs = (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
+    g_offscreenCpuMs =
+        (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
     state.counters["drawCalls"] = rs.Stats().drawCalls;
 }
 
@@ -122,7 +123,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     app->RunFrames(3);
     double cpu0 = benchrender::ProcessCpuSeconds();
     for (auto _ : state) app->RunFrame();
-    g_headlessCpuMs = (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
+    g_headlessCpuMs =
+        (benchrender::ProcessCpuSeconds() - cpu0) / static_cast<double>(state.iterations()) * 1e3;
 }
 
 // The CPU half of a drawn frame: gathering, culling and sorting what the cameras see.
@@ -163,10 +165,12 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "1280x720 frame, %d objects, shadows + post: offscreen %.3f ms (%.3f ms CPU, all threads), null backend "
+        "1280x720 frame, %d objects, shadows + post: offscreen %.3f ms (%.3f ms CPU, all threads), null "
+        "backend "
         "with the same walk %.3f ms (%.3f ms CPU), ratio %.1f (CPU %.1f)\n",
         kObjects, g_offscreenMs, g_offscreenCpuMs, g_headlessMs, g_headlessCpuMs,
-        g_headlessMs > 0 ? g_offscreenMs / g_headlessMs : 0.0, g_headlessCpuMs > 0 ? g_offscreenCpuMs / g_headlessCpuMs : 0.0);
+        g_headlessMs > 0 ? g_offscreenMs / g_headlessMs : 0.0,
+        g_headlessCpuMs > 0 ? g_offscreenCpuMs / g_headlessCpuMs : 0.0);
     std::printf("of which gathering, culling and sorting on the CPU: %.3f ms\n", g_buildMs);
     benchmark::Shutdown();
     return 0;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/render/NullFrame.h"
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,6 @@
 #include "engine/render/RenderService.h"
 #include "game/level/AutoPlayer.h"
 #include "game/profile/PlayerDataManager.h"
-#include "bench/render/NullFrame.h"
 
 namespace {
 
@@ -178,9 +178,10 @@ int main(int argc, char** argv) {
             base = ms;
             baseCpu = g_cpuMs[name.substr(0, name.find("/min_time"))];
         }
-    std::printf("\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend with the same walk, %.3f ms, "
-                "%.3f ms CPU)\n",
-                kLevel, kMoment, base, baseCpu);
+    std::printf(
+        "\n%s at %.0f s, 1280x720, ms per frame (baseline: the null backend with the same walk, %.3f ms, "
+        "%.3f ms CPU)\n",
+        kLevel, kMoment, base, baseCpu);
     std::printf("%-24s %9s %7s %11s %9s %6s %8s %8s %8s %8s\n", "case", "ms", "ratio", "cpu ms", "cpu ratio",
                 "draws", "shadow", "scene", "post", "overlay");
     for (auto& [name, ms] : g_ms) {
@@ -188,7 +189,8 @@ int main(int argc, char** argv) {
         std::string key = name.substr(0, name.find("/min_time"));
         const RenderStats& s = g_stats[key];
         std::printf("%-24s %9.3f %7.1f %11.3f %9.1f %6d", key.substr(key.find('/') + 1).c_str(), ms,
-                    base > 0 ? ms / base : 0.0, g_cpuMs[key], baseCpu > 0 ? g_cpuMs[key] / baseCpu : 0.0, s.drawCalls);
+                    base > 0 ? ms / base : 0.0, g_cpuMs[key], baseCpu > 0 ? g_cpuMs[key] / baseCpu : 0.0,
+                    s.drawCalls);
         if (s.shadowMs + s.sceneMs + s.postMs + s.overlayMs > 0)
             std::printf(" %8.3f %8.3f %8.3f %8.3f", s.shadowMs, s.sceneMs, s.postMs, s.overlayMs);
         std::printf("\n");

@@ -23,13 +23,15 @@ void BM_AtlasGlyphs(benchmark::State& state) {
     const auto file = engine::ui::Font::FindDefault();
     for (auto _ : state) {
         state.PauseTiming();
-        auto font = file ? engine::ui::Font::Load(file->path, file->faceIndex) : nullptr;  // a fresh atlas each round
+        auto font =
+            file ? engine::ui::Font::Load(file->path, file->faceIndex) : nullptr;  // a fresh atlas each round
         if (!font) {
             state.SkipWithError("font not found");
             return;
         }
         state.ResumeTiming();
-        for (int i = 0; i < kGlyphs; ++i) benchmark::DoNotOptimize(font->Glyph(kFirst + i, kPixelSize).advance);
+        for (int i = 0; i < kGlyphs; ++i)
+            benchmark::DoNotOptimize(font->Glyph(kFirst + i, kPixelSize).advance);
         state.PauseTiming();
         font.reset();
         state.ResumeTiming();
@@ -59,7 +61,7 @@ void BM_BareFreeType(benchmark::State& state) {
 }
 
 class Reporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (g_bareNs > 0 && g_atlasNs > 0)
-        std::printf("glyph atlas: %.0f ns per glyph, bare FreeType: %.0f ns per glyph, ratio %.2f\n", g_atlasNs, g_bareNs,
-                    g_atlasNs / g_bareNs);
+        std::printf("glyph atlas: %.0f ns per glyph, bare FreeType: %.0f ns per glyph, ratio %.2f\n",
+                    g_atlasNs, g_bareNs, g_atlasNs / g_bareNs);
     return 0;
 }

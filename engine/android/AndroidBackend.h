@@ -9,11 +9,12 @@
 namespace engine {
 
 class AndroidBackend {
-public:
+  public:
     virtual ~AndroidBackend() = default;
 
     virtual JavaResult NewObject(std::string_view className, const JavaArgs& args) = 0;
-    virtual JavaResult CallStatic(std::string_view className, std::string_view method, const JavaArgs& args) = 0;
+    virtual JavaResult CallStatic(std::string_view className, std::string_view method,
+                                  const JavaArgs& args) = 0;
     virtual JavaResult Call(const JavaObjectPtr& self, std::string_view method, const JavaArgs& args) = 0;
     virtual JavaResult GetStatic(std::string_view className, std::string_view field) = 0;
     virtual JavaResult SetStatic(std::string_view className, std::string_view field, JavaValue value) = 0;

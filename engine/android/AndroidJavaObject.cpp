@@ -16,7 +16,9 @@ JavaResult Track(JavaResult r) {
 
 namespace detail {
 
-JavaValue ToJava(const AndroidJavaObject& v) { return JavaValue(v.Raw()); }
+JavaValue ToJava(const AndroidJavaObject& v) {
+    return JavaValue(v.Raw());
+}
 
 JavaValue ToJava(std::function<void()> run) {
     if (!run) return {};
@@ -68,7 +70,9 @@ JavaResult AndroidJavaObject::SetStaticResult(std::string_view field, JavaValue 
     return Track(AndroidBackend::Current().SetStatic(className_, field, std::move(value)));
 }
 
-const std::optional<JavaException>& AndroidJavaObject::LastException() { return lastException; }
+const std::optional<JavaException>& AndroidJavaObject::LastException() {
+    return lastException;
+}
 
 AndroidJavaClass::AndroidJavaClass(std::string_view className) {
     className_ = std::string(className);

@@ -30,28 +30,51 @@ class AndroidJavaObject;
 namespace detail {
 
 JavaValue ToJava(const AndroidJavaObject& v);
-inline JavaValue ToJava(JavaValue v) { return v; }
-inline JavaValue ToJava(std::nullptr_t) { return {}; }
-inline JavaValue ToJava(bool v) { return v; }
-inline JavaValue ToJava(int v) { return v; }
-inline JavaValue ToJava(long v) { return v; }
-inline JavaValue ToJava(long long v) { return v; }
-inline JavaValue ToJava(float v) { return v; }
-inline JavaValue ToJava(double v) { return v; }
-inline JavaValue ToJava(const char* v) { return v; }
-inline JavaValue ToJava(std::string v) { return v; }
-inline JavaValue ToJava(std::string_view v) { return v; }
-inline JavaValue ToJava(JavaObjectPtr v) { return v; }
+inline JavaValue ToJava(JavaValue v) {
+    return v;
+}
+inline JavaValue ToJava(std::nullptr_t) {
+    return {};
+}
+inline JavaValue ToJava(bool v) {
+    return v;
+}
+inline JavaValue ToJava(int v) {
+    return v;
+}
+inline JavaValue ToJava(long v) {
+    return v;
+}
+inline JavaValue ToJava(long long v) {
+    return v;
+}
+inline JavaValue ToJava(float v) {
+    return v;
+}
+inline JavaValue ToJava(double v) {
+    return v;
+}
+inline JavaValue ToJava(const char* v) {
+    return v;
+}
+inline JavaValue ToJava(std::string v) {
+    return v;
+}
+inline JavaValue ToJava(std::string_view v) {
+    return v;
+}
+inline JavaValue ToJava(JavaObjectPtr v) {
+    return v;
+}
 template <class P>
-    requires std::is_base_of_v<AndroidJavaProxy, P>
-JavaValue ToJava(std::shared_ptr<P> v) {
+requires std::is_base_of_v<AndroidJavaProxy, P> JavaValue ToJava(std::shared_ptr<P> v) {
     return JavaValue(std::move(v));
 }
 /// A plain function becomes a java.lang.Runnable.
 JavaValue ToJava(std::function<void()> run);
 template <class F>
-    requires(std::is_invocable_r_v<void, F &> && !std::is_same_v<std::decay_t<F>, std::function<void()>>)
-JavaValue ToJava(F&& run) {
+requires(std::is_invocable_r_v<void, F&> && !std::is_same_v<std::decay_t<F>, std::function<void()>>) JavaValue
+    ToJava(F&& run) {
     return ToJava(std::function<void()>(std::forward<F>(run)));
 }
 
@@ -72,7 +95,7 @@ R FromJava(const JavaResult& r, std::string_view what);
 }  // namespace detail
 
 class AndroidJavaObject {
-public:
+  public:
     /// A null object.
     AndroidJavaObject() = default;
     explicit AndroidJavaObject(JavaObjectPtr object);
@@ -118,12 +141,14 @@ public:
     bool IsNull() const { return !object_; }
     const std::string& ClassName() const { return className_; }
     const JavaObjectPtr& Raw() const { return object_; }
-    bool operator==(const AndroidJavaObject& o) const { return object_ == o.object_ && className_ == o.className_; }
+    bool operator==(const AndroidJavaObject& o) const {
+        return object_ == o.object_ && className_ == o.className_;
+    }
 
     /// The exception of the last failed bridge call on this thread; cleared by each call.
     static const std::optional<JavaException>& LastException();
 
-protected:
+  protected:
     void Construct(std::string_view className, const JavaArgs& args);
     std::string className_;
     JavaObjectPtr object_;
@@ -131,12 +156,12 @@ protected:
 
 /// A class by name, for static calls and fields.
 class AndroidJavaClass : public AndroidJavaObject {
-public:
+  public:
     explicit AndroidJavaClass(std::string_view className);
     /// False when no such class exists (the error is logged once, when made).
     bool Exists() const { return exists_; }
 
-private:
+  private:
     bool exists_ = false;
 };
 

@@ -19,7 +19,7 @@
 namespace engine {
 
 class AndroidJavaProxy : public std::enable_shared_from_this<AndroidJavaProxy> {
-public:
+  public:
     using Handler = std::function<JavaValue(const JavaArgs&)>;
 
     explicit AndroidJavaProxy(std::string interfaceName);
@@ -43,20 +43,20 @@ public:
     /// proxy does not handle them, else a NoSuchMethodError result (logged).
     JavaResult Dispatch(const std::string& methodName, const JavaArgs& args);
 
-private:
+  private:
     std::string interfaceName_;
     std::map<std::string, Handler, std::less<>> handlers_;
 };
 
 /// A java.lang.Runnable whose run() calls Run(). Subclass and override Run, or give a function.
 class AndroidJavaRunnable : public AndroidJavaProxy {
-public:
+  public:
     AndroidJavaRunnable();
     explicit AndroidJavaRunnable(std::function<void()> run);
     virtual void Run();
     std::optional<JavaValue> Invoke(const std::string& methodName, const JavaArgs& args) override;
 
-private:
+  private:
     std::function<void()> run_;
 };
 

@@ -74,7 +74,9 @@ std::string JavaValue::ToString() const {
         std::string operator()(float f) const { return fmt::format("{}", f); }
         std::string operator()(double d) const { return fmt::format("{}", d); }
         std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const JavaObjectPtr& o) const { return fmt::format("{}@{:x}", o->className, o->id); }
+        std::string operator()(const JavaObjectPtr& o) const {
+            return fmt::format("{}@{:x}", o->className, o->id);
+        }
         std::string operator()(const JavaProxyPtr& p) const { return "Proxy<" + p->InterfaceName() + ">"; }
     };
     return std::visit(Visit{}, v_);

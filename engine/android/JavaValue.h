@@ -20,9 +20,9 @@ using JavaObjectPtr = std::shared_ptr<JavaObject>;
 using JavaProxyPtr = std::shared_ptr<AndroidJavaProxy>;
 
 class JavaValue {
-public:
-    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JavaObjectPtr,
-                                 JavaProxyPtr>;
+  public:
+    using Storage = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,
+                                 JavaObjectPtr, JavaProxyPtr>;
 
     JavaValue() = default;
     JavaValue(std::nullptr_t) {}
@@ -39,8 +39,7 @@ public:
         if (v) v_ = std::move(v);
     }
     template <class P>
-        requires std::is_base_of_v<AndroidJavaProxy, P>
-    JavaValue(std::shared_ptr<P> v) {
+    requires std::is_base_of_v<AndroidJavaProxy, P> JavaValue(std::shared_ptr<P> v) {
         if (v) v_ = JavaProxyPtr(std::move(v));
     }
 
@@ -70,7 +69,7 @@ public:
     const Storage& Raw() const { return v_; }
     bool operator==(const JavaValue& other) const { return v_ == other.v_; }
 
-private:
+  private:
     Storage v_;
 };
 

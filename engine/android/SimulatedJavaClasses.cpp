@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kWrongThread = "android.view.ViewRootImpl$CalledFromWrongThreadException";
-constexpr const char* kWrongThreadText = "Only the original thread that created a view hierarchy can touch its views.";
+constexpr const char* kWrongThreadText =
+    "Only the original thread that created a view hierarchy can touch its views.";
 
 using Entries = std::vector<std::pair<JavaValue, JavaValue>>;
 
@@ -63,7 +64,8 @@ SimulatedClassRegistration hashMapClass("java.util.HashMap", [](SimulatedClass& 
                     auto& entries = MapEntries(call.self);
                     return JavaValue(FindKey(entries, call.Arg(0)) != entries.end());
                 })
-        .Method("size", [](JavaCall& call) { return JavaValue(static_cast<int>(MapEntries(call.self).size())); })
+        .Method("size",
+                [](JavaCall& call) { return JavaValue(static_cast<int>(MapEntries(call.self).size())); })
         .Method("isEmpty", [](JavaCall& call) { return JavaValue(MapEntries(call.self).empty()); })
         .Method("entrySet", [](JavaCall& call) {
             JavaObjectPtr set = call.sim.MakeObject("java.util.HashMap$EntrySet");
@@ -73,46 +75,45 @@ SimulatedClassRegistration hashMapClass("java.util.HashMap", [](SimulatedClass& 
 });
 
 SimulatedClassRegistration entrySetClass("java.util.HashMap$EntrySet", [](SimulatedClass& c) {
-    c.Method("size",
-             [](JavaCall& call) {
-                 return JavaValue(static_cast<int>(MapEntries(call.self->fields["map"].AsObject()).size()));
-             })
-        .Method("iterator", [](JavaCall& call) {
-            // The iterator takes a copy: no concurrent-modification rules to simulate.
-            auto entries = MapEntries(call.self->fields["map"].AsObject());
-            JavaObjectPtr it = call.sim.MakeObject("java.util.HashMap$EntryIterator");
-            auto nodes = std::make_shared<std::vector<JavaValue>>();
-            for (auto& [k, v] : entries) {
-                JavaObjectPtr node = call.sim.MakeObject("java.util.HashMap$Node");
-                node->fields["key"] = k;
-                node->fields["value"] = v;
-                nodes->push_back(JavaValue(node));
-            }
-            it->native = nodes;
-            it->fields["next"] = JavaValue(0);
-            return JavaValue(it);
-        });
+    c.Method("size", [](JavaCall& call) {
+         return JavaValue(static_cast<int>(MapEntries(call.self->fields["map"].AsObject()).size()));
+     }).Method("iterator", [](JavaCall& call) {
+        // The iterator takes a copy: no concurrent-modification rules to simulate.
+        auto entries = MapEntries(call.self->fields["map"].AsObject());
+        JavaObjectPtr it = call.sim.MakeObject("java.util.HashMap$EntryIterator");
+        auto nodes = std::make_shared<std::vector<JavaValue>>();
+        for (auto& [k, v] : entries) {
+            JavaObjectPtr node = call.sim.MakeObject("java.util.HashMap$Node");
+            node->fields["key"] = k;
+            node->fields["value"] = v;
+            nodes->push_back(JavaValue(node));
+        }
+        it->native = nodes;
+        it->fields["next"] = JavaValue(0);
+        return JavaValue(it);
+    });
 });
 
 SimulatedClassRegistration entryIteratorClass("java.util.HashMap$EntryIterator", [](SimulatedClass& c) {
     auto nodes = [](JavaCall& call) -> std::vector<JavaValue>& {
         return *std::static_pointer_cast<std::vector<JavaValue>>(call.self->native);
     };
-    c.Method("hasNext",
-             [nodes](JavaCall& call) {
-                 return JavaValue(call.self->fields["next"].AsInt().value_or(0) < static_cast<int>(nodes(call).size()));
-             })
-        .Method("next", [nodes](JavaCall& call) {
-            int i = call.self->fields["next"].AsInt().value_or(0);
-            if (i >= static_cast<int>(nodes(call).size())) return call.Throw("java.util.NoSuchElementException", "");
-            call.self->fields["next"] = JavaValue(i + 1);
-            return nodes(call)[static_cast<size_t>(i)];
-        });
+    c.Method("hasNext", [nodes](JavaCall& call) {
+         return JavaValue(call.self->fields["next"].AsInt().value_or(0) <
+                          static_cast<int>(nodes(call).size()));
+     }).Method("next", [nodes](JavaCall& call) {
+        int i = call.self->fields["next"].AsInt().value_or(0);
+        if (i >= static_cast<int>(nodes(call).size()))
+            return call.Throw("java.util.NoSuchElementException", "");
+        call.self->fields["next"] = JavaValue(i + 1);
+        return nodes(call)[static_cast<size_t>(i)];
+    });
 });
 
 SimulatedClassRegistration nodeClass("java.util.HashMap$Node", [](SimulatedClass& c) {
-    c.Method("getKey", [](JavaCall& call) { return call.self->fields["key"]; })
-        .Method("getValue", [](JavaCall& call) { return call.self->fields["value"]; });
+    c.Method("getKey", [](JavaCall& call) {
+         return call.self->fields["key"];
+     }).Method("getValue", [](JavaCall& call) { return call.self->fields["value"]; });
 });
 
 SimulatedClassRegistration viewClass("android.view.View", [](SimulatedClass& c) {
@@ -152,7 +153,8 @@ SimulatedClassRegistration viewGroupClass("android.view.ViewGroup", [](Simulated
                     if (!call.sim.OnUiThread()) return call.Throw(kWrongThread, kWrongThreadText);
                     JavaObjectPtr child = call.Arg(0).AsObject();
                     auto& kids = Children(call.self);
-                    auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& w) { return w.lock() == child; });
+                    auto it = std::find_if(kids.begin(), kids.end(),
+                                           [&](const auto& w) { return w.lock() == child; });
                     if (it != kids.end()) {
                         child->fields["mParent"] = JavaValue{};
                         kids.erase(it);

@@ -51,7 +51,8 @@ App::~App() {
     g_current = this;
     Impl& s = *impl_;
     s.quitting = true;
-    s.ForEachUpdatable(Impl::kAllBehaviours, [](Behaviour* b) { Guard("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
+    s.ForEachUpdatable(Impl::kAllBehaviours,
+                       [](Behaviour* b) { Guard("OnApplicationQuit", b, [&] { b->OnApplicationQuit(); }); });
     for (auto& svc : services_) svc->Quit();
     // Destroy every scene's objects (lifecycle callbacks included), then the templates.
     for (auto& sc : s.scenes) {
@@ -128,7 +129,8 @@ void App::RunFrameSteps() {
     while (s.fixedTime + s.fixedDelta <= s.scaledNow + 1e-9) {
         s.fixedTime += s.fixedDelta;
         s.inFixedStep = true;
-        s.ForEachUpdatable(Impl::kFixedUpdateList, [](Behaviour* b) { Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
+        s.ForEachUpdatable(Impl::kFixedUpdateList,
+                           [](Behaviour* b) { Guard("FixedUpdate", b, [&] { b->FixedUpdate(); }); });
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsStep();
         for (size_t i = 0; i < services_.size(); ++i) services_[i]->PhysicsEvents();
         s.ResumeRoutines(Impl::RoutinePhase::AfterFixedStep);
@@ -152,7 +154,8 @@ void App::RunFrameSteps() {
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->Tweens();
 
     // LateUpdate.
-    s.ForEachUpdatable(Impl::kLateUpdateList, [](Behaviour* b) { Guard("LateUpdate", b, [&] { b->LateUpdate(); }); });
+    s.ForEachUpdatable(Impl::kLateUpdateList,
+                       [](Behaviour* b) { Guard("LateUpdate", b, [&] { b->LateUpdate(); }); });
 
     // Deferred destroys: gone before anything is drawn.
     s.RunDeferredDestroys();
@@ -183,8 +186,9 @@ void App::SendApplicationFocus(bool focused) {
     Log::Info("core", "application focus {}", focused ? "gained" : "lost");
     App* saved = g_current;
     g_current = this;
-    impl_->ForEachUpdatable(
-        Impl::kAllBehaviours, [focused](Behaviour* b) { Guard("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); }); });
+    impl_->ForEachUpdatable(Impl::kAllBehaviours, [focused](Behaviour* b) {
+        Guard("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focused); });
+    });
     g_current = saved;
 }
 
@@ -194,8 +198,9 @@ void App::SendApplicationPause(bool paused) {
     Log::Info("core", "application {}", paused ? "paused" : "resumed");
     App* saved = g_current;
     g_current = this;
-    impl_->ForEachUpdatable(
-        Impl::kAllBehaviours, [paused](Behaviour* b) { Guard("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); }); });
+    impl_->ForEachUpdatable(Impl::kAllBehaviours, [paused](Behaviour* b) {
+        Guard("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); });
+    });
     g_current = saved;
 }
 
@@ -251,8 +256,9 @@ void App::Impl::RegisterForUpdate(Behaviour* b) {
     UpdateEntry e{b, b->Id(), b->UpdateOrder()};
     // Keep each list sorted by order, then creation; most behaviours share order 0 and append.
     auto insert = [&](std::vector<UpdateEntry>& list) {
-        auto it = std::upper_bound(list.begin(), list.end(), e,
-                                   [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
+        auto it =
+            std::upper_bound(list.begin(), list.end(), e,
+                             [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
         list.insert(it, e);
     };
     uint8_t hooks = b->Hooks();

@@ -15,7 +15,9 @@ extern char** environ;
 
 namespace engine {
 namespace {
-App& A() { return App::Current(); }
+App& A() {
+    return App::Current();
+}
 
 bool AllowedUrl(std::string_view url) {
     auto starts = [&](std::string_view p) {
@@ -31,8 +33,12 @@ bool AllowedUrl(std::string_view url) {
 }
 }  // namespace
 
-void Application::Quit() { A().State().quitting = true; }
-bool Application::IsQuitting() { return A().State().quitting; }
+void Application::Quit() {
+    A().State().quitting = true;
+}
+bool Application::IsQuitting() {
+    return A().State().quitting;
+}
 
 bool Application::OpenURL(std::string_view url) {
     App& app = A();
@@ -65,13 +71,25 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-const std::vector<std::string>& Application::OpenedUrls() { return A().State().openedUrls; }
+const std::vector<std::string>& Application::OpenedUrls() {
+    return A().State().openedUrls;
+}
 
-SystemLanguage Application::GetSystemLanguage() { return A().Config().language; }
-void Application::SetSystemLanguage(SystemLanguage lang) { A().MutableConfig().language = lang; }
-std::string Application::Version() { return A().Config().version; }
-std::string Application::Identifier() { return A().Config().identifier; }
-std::string Application::ProductName() { return A().Config().productName; }
+SystemLanguage Application::GetSystemLanguage() {
+    return A().Config().language;
+}
+void Application::SetSystemLanguage(SystemLanguage lang) {
+    A().MutableConfig().language = lang;
+}
+std::string Application::Version() {
+    return A().Config().version;
+}
+std::string Application::Identifier() {
+    return A().Config().identifier;
+}
+std::string Application::ProductName() {
+    return A().Config().productName;
+}
 
 std::string Application::PersistentDataPath() {
     namespace fs = std::filesystem;
@@ -79,9 +97,12 @@ std::string Application::PersistentDataPath() {
     if (dir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg) dir = std::string(xdg) + "/crashline";
-        else if (home && *home) dir = std::string(home) + "/.local/share/crashline";
-        else dir = (fs::temp_directory_path() / "crashline").string();
+        if (xdg && *xdg)
+            dir = std::string(xdg) + "/crashline";
+        else if (home && *home)
+            dir = std::string(home) + "/.local/share/crashline";
+        else
+            dir = (fs::temp_directory_path() / "crashline").string();
         A().MutableConfig().dataDir = dir;
     }
     std::error_code ec;
@@ -111,7 +132,7 @@ std::string Application::ContentPath() {
     if (!dir.empty()) return dir;
     if (const char* env = std::getenv("CRASHLINE_CONTENT_DIR"); env && *env) return env;
     if (const std::string& installed = ContentBesideProgram(); !installed.empty()) return installed;
-    // A program run from its build tree reads the checkout's content.
+        // A program run from its build tree reads the checkout's content.
 #ifdef CRASHLINE_SOURCE_DIR
     return std::string(CRASHLINE_SOURCE_DIR) + "/content";
 #else
@@ -119,17 +140,31 @@ std::string Application::ContentPath() {
 #endif
 }
 
-NetworkReachability Application::InternetReachability() { return A().Config().reachability; }
-void Application::SetInternetReachability(NetworkReachability r) { A().MutableConfig().reachability = r; }
-RuntimePlatform Application::Platform() { return A().Config().platform; }
+NetworkReachability Application::InternetReachability() {
+    return A().Config().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability r) {
+    A().MutableConfig().reachability = r;
+}
+RuntimePlatform Application::Platform() {
+    return A().Config().platform;
+}
 bool Application::IsMobilePlatform() {
     auto p = Platform();
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
-bool Application::IsPlaying() { return App::TryCurrent() != nullptr; }
-bool Application::IsHeadless() { return A().Config().headless; }
-std::string Application::DeviceModel() { return A().Config().deviceModel; }
-std::string Application::DeviceName() { return A().Config().deviceName; }
+bool Application::IsPlaying() {
+    return App::TryCurrent() != nullptr;
+}
+bool Application::IsHeadless() {
+    return A().Config().headless;
+}
+std::string Application::DeviceModel() {
+    return A().Config().deviceModel;
+}
+std::string Application::DeviceName() {
+    return A().Config().deviceName;
+}
 
 std::string Application::DeviceUniqueIdentifier() {
     std::string path = PersistentDataPath() + "/device-id";
@@ -153,18 +188,29 @@ std::string Application::DeviceUniqueIdentifier() {
     return id;
 }
 
-int Application::TargetFrameRate() { return A().State().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { A().State().targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return A().State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    A().State().targetFrameRate = fps;
+}
 
 const char* SystemLanguageName(SystemLanguage lang) {
     switch (lang) {
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Korean: return "Korean";
-        default: return "Unknown";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Korean:
+            return "Korean";
+        default:
+            return "Unknown";
     }
 }
 

@@ -8,12 +8,20 @@
 
 namespace engine {
 
-enum class SystemLanguage { ChineseSimplified, ChineseTraditional, Chinese, English, Japanese, Korean, Unknown };
+enum class SystemLanguage {
+    ChineseSimplified,
+    ChineseTraditional,
+    Chinese,
+    English,
+    Japanese,
+    Korean,
+    Unknown
+};
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
 
 class Application {
-public:
+  public:
     /// Asks the App to stop after the current frame; OnApplicationQuit goes to every behaviour.
     static void Quit();
     static bool IsQuitting();

@@ -21,7 +21,8 @@ std::map<std::string, std::vector<MethodEntry>, std::less<>>& Methods() {
 Behaviour::Behaviour() = default;
 Behaviour::~Behaviour() = default;
 
-void Behaviour::RegisterMethodImpl(std::type_index type, std::string name, std::function<bool(Behaviour*)> fn) {
+void Behaviour::RegisterMethodImpl(std::type_index type, std::string name,
+                                   std::function<bool(Behaviour*)> fn) {
     auto& list = Methods()[name];
     for (auto& e : list)
         if (e.type == type) {
@@ -82,7 +83,8 @@ void Behaviour::Invoke(std::string_view name, float delay, std::function<void()>
     if (!app) return;
     auto& s = app->State();
     double now = s.inFixedStep ? s.fixedTime : s.scaledNow;
-    s.invokes.push_back({this, Id(), std::string(name), std::move(fn), now + std::max(0.0f, delay), 0, false});
+    s.invokes.push_back(
+        {this, Id(), std::string(name), std::move(fn), now + std::max(0.0f, delay), 0, false});
 }
 
 void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) {
@@ -99,7 +101,8 @@ void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate, 
     if (!app) return;
     auto& s = app->State();
     double now = s.inFixedStep ? s.fixedTime : s.scaledNow;
-    s.invokes.push_back({this, Id(), std::string(name), std::move(fn), now + std::max(0.0f, delay), rate, true});
+    s.invokes.push_back(
+        {this, Id(), std::string(name), std::move(fn), now + std::max(0.0f, delay), rate, true});
 }
 
 void Behaviour::CancelInvoke() {

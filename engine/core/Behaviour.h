@@ -16,7 +16,7 @@ class Collider;
 struct Collision;
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour();
     ~Behaviour() override;
 
@@ -70,8 +70,9 @@ public:
     /// Runs a method registered for this object's type; false if there is none.
     bool CallMethod(std::string_view name);
 
-private:
-    static void RegisterMethodImpl(std::type_index type, std::string name, std::function<bool(Behaviour*)> fn);
+  private:
+    static void RegisterMethodImpl(std::type_index type, std::string name,
+                                   std::function<bool(Behaviour*)> fn);
     friend class App;
     friend struct Lifecycle;
     int updateSlot_ = -1;

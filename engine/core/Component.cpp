@@ -8,7 +8,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return owner_ ? owner_->GetTransform() : nullptr;
+}
 
 const std::string& Component::Name() const {
     static const std::string none;
@@ -28,8 +30,10 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_->ActiveInHierarchy()) return;
     auto& s = app->State();
     if (enabled) {
-        if (!awoken_) s.AwakeAndEnable(this);
-        else s.EnableComponent(this);
+        if (!awoken_)
+            s.AwakeAndEnable(this);
+        else
+            s.EnableComponent(this);
     } else {
         s.DisableComponent(this);
     }

@@ -29,7 +29,8 @@ template <class T>
 constexpr uint8_t HooksOf() {
     uint8_t m = 0;
     if constexpr (requires { &T::FixedUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            m |= kFixedUpdateHook;
     } else {
         m |= kFixedUpdateHook;
     }
@@ -48,7 +49,7 @@ constexpr uint8_t HooksOf() {
 }  // namespace detail
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -83,14 +84,14 @@ public:
     bool Awoken() const { return awoken_; }
     bool Started() const { return started_; }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class App;
     friend struct Lifecycle;

@@ -10,7 +10,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; `owner` (usually `this`) groups handlers for RemoveOwner. Returns an id.
@@ -56,7 +56,7 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         const void* owner;

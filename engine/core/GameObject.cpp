@@ -14,7 +14,9 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-GameObject* GameObject::Create(std::string name) { return App::Current().State().NewObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return App::Current().State().NewObject(std::move(name));
+}
 
 bool GameObject::ActiveInHierarchy() const {
     if (template_) return false;
@@ -36,8 +38,10 @@ void GameObject::SetActive(bool active) {
     bool now = ActiveInHierarchy();
     App* app = App::TryCurrent();
     if (!app || app->Constructing() || template_ || was == now) return;
-    if (now) app->State().Activate(this);
-    else app->State().Deactivate(this);
+    if (now)
+        app->State().Activate(this);
+    else
+        app->State().Deactivate(this);
 }
 
 Scene* GameObject::GetScene() const {
@@ -46,7 +50,9 @@ Scene* GameObject::GetScene() const {
     return g->scene_;
 }
 
-bool GameObject::IsTemplate() const { return template_; }
+bool GameObject::IsTemplate() const {
+    return template_;
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
@@ -76,7 +82,8 @@ std::vector<GameObject*> GameObject::SceneRootsForSearch() {
     return out;
 }
 
-void GameObject::VisitDepthFirst(bool includeInactive, const std::function<bool(const GameObject*)>& fn) const {
+void GameObject::VisitDepthFirst(bool includeInactive,
+                                 const std::function<bool(const GameObject*)>& fn) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     // Pre-order walk with an explicit stack; returns as soon as fn says stop.
     std::vector<const GameObject*> stack{this};

@@ -17,7 +17,7 @@ class Transform;
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     /// A new active object at the origin, a root of the active scene.
     static GameObject* Create(std::string name = "GameObject");
     ~GameObject() override;
@@ -145,7 +145,7 @@ public:
     /// Moves a root object (or the root of the given object) to the scene kept across loads.
     static void DontDestroyOnLoad(GameObject* obj);
 
-private:
+  private:
     friend class App;
     friend class Transform;
     friend struct Lifecycle;

@@ -23,11 +23,11 @@ struct LaunchOptions {
     std::string channel;       // the store channel build (TapTap, Xiaomi, ...); empty = the setting's
     std::string language;      // as given (zh, Chinese, en, English); empty = the locale's
     int windowWidth = 0, windowHeight = 0;  // 0 = fit the display
-    bool showFps = false;      // the frame-rate readout starts shown
-    std::string autoplayParams;  // the automatic driver's parameters, "cruise=1.1,off2=1.5"
-    std::string recordInputs;    // a path: the drive's inputs are written there when the run ends
-    std::string replay;          // a path: the level is driven from the inputs recorded there
-    std::string writeGhost;      // a path: a time trial's run is written there as a ghost when it ends
+    bool showFps = false;                   // the frame-rate readout starts shown
+    std::string autoplayParams;             // the automatic driver's parameters, "cruise=1.1,off2=1.5"
+    std::string recordInputs;               // a path: the drive's inputs are written there when the run ends
+    std::string replay;                     // a path: the level is driven from the inputs recorded there
+    std::string writeGhost;  // a path: a time trial's run is written there as a ghost when it ends
 };
 
 }  // namespace engine

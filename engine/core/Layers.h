@@ -8,7 +8,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     static constexpr int Count = 32;
     /// -1 when no layer has that name.
     static int NameToLayer(std::string_view name);

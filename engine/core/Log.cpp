@@ -17,10 +17,14 @@ struct LogState {
     LogState() {
         if (const char* env = std::getenv("CRASHLINE_LOG")) {
             std::string v = env;
-            if (v == "debug") level = LogLevel::Debug;
-            else if (v == "warning") level = LogLevel::Warning;
-            else if (v == "error") level = LogLevel::Error;
-            else if (v == "none") level = LogLevel::None;
+            if (v == "debug")
+                level = LogLevel::Debug;
+            else if (v == "warning")
+                level = LogLevel::Warning;
+            else if (v == "error")
+                level = LogLevel::Error;
+            else if (v == "none")
+                level = LogLevel::None;
         }
     }
 };
@@ -32,11 +36,16 @@ LogState& State() {
 
 const char* Tag(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
-        default: return "?";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
+        default:
+            return "?";
     }
 }
 
@@ -55,8 +64,12 @@ void Log::Write(LogLevel level, std::string_view module, std::string text) {
     for (auto& [id, sink] : s.sinks) sink(line);
 }
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -85,7 +98,9 @@ Log::Capture::~Capture() {
     s.capture = previous_;
 }
 
-bool Log::Capture::Contains(std::string_view fragment, LogLevel atLeast) const { return Count(fragment, atLeast) > 0; }
+bool Log::Capture::Contains(std::string_view fragment, LogLevel atLeast) const {
+    return Count(fragment, atLeast) > 0;
+}
 
 size_t Log::Capture::Count(std::string_view fragment, LogLevel atLeast) const {
     size_t n = 0;

@@ -13,7 +13,7 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
 
 class Log {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string module;
@@ -49,7 +49,7 @@ public:
     /// Collects every line written while it lives and keeps them off stderr.
     /// Tests use it to silence and check expected errors.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -58,7 +58,7 @@ public:
         bool Contains(std::string_view fragment, LogLevel atLeast = LogLevel::Debug) const;
         size_t Count(std::string_view fragment, LogLevel atLeast = LogLevel::Debug) const;
 
-    private:
+      private:
         friend class Log;
         std::vector<Line> lines_;
         Capture* previous_;

@@ -35,7 +35,8 @@ Object::Object() {
         index = static_cast<uint32_t>(t.objects.size());
         t.objects.push_back(nullptr);
         t.generations.push_back(1);
-        detail::g_objectTable = {t.objects.data(), t.generations.data(), static_cast<uint32_t>(t.objects.size())};
+        detail::g_objectTable = {t.objects.data(), t.generations.data(),
+                                 static_cast<uint32_t>(t.objects.size())};
     }
     t.objects[index] = this;
     id_ = {index, t.generations[index]};

@@ -28,19 +28,24 @@ struct ObjectTableView {
 extern ObjectTableView g_objectTable;
 
 inline bool IsLive(ObjectId id) {
-    return id.index != 0 && id.index < g_objectTable.count && g_objectTable.generations[id.index] == id.generation;
+    return id.index != 0 && id.index < g_objectTable.count &&
+           g_objectTable.generations[id.index] == id.generation;
 }
-inline Object* LookupObject(ObjectId id) { return IsLive(id) ? g_objectTable.objects[id.index] : nullptr; }
+inline Object* LookupObject(ObjectId id) {
+    return IsLive(id) ? g_objectTable.objects[id.index] : nullptr;
+}
 
 /// Bumped whenever the shape of any scene changes: an object is created, destroyed,
 /// activated, deactivated or re-parented, a component is added, destroyed, enabled or
 /// disabled. Caches of the hierarchy (the UI's layout) compare it to know they are stale.
 extern uint64_t g_structureVersion;
-inline void MarkStructureChanged() { ++g_structureVersion; }
+inline void MarkStructureChanged() {
+    ++g_structureVersion;
+}
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -59,12 +64,12 @@ public:
     /// True once Destroy has been called (the object is gone at the end of the frame).
     bool IsDestroying() const { return destroying_; }
 
-protected:
+  protected:
     friend class App;
     friend class GameObject;
     bool destroying_ = false;
 
-private:
+  private:
     detail::ObjectId id_;
     int64_t instanceId_;
 };
@@ -73,7 +78,7 @@ private:
 /// pointer beside the generation, so reading it is one inline compare (no lookup, no cast).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -101,7 +106,7 @@ public:
     }
     detail::ObjectId Id() const { return id_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     detail::ObjectId id_;
 };

@@ -18,7 +18,9 @@ int ProcessState::Register(std::function<void()> reset) {
     return id;
 }
 
-void ProcessState::Unregister(int id) { Resets().erase(id); }
+void ProcessState::Unregister(int id) {
+    Resets().erase(id);
+}
 
 void ProcessState::ResetAll() {
     // Copy first: a reset may register further state.

@@ -6,7 +6,7 @@
 namespace engine {
 
 class ProcessState {
-public:
+  public:
     /// Registers a reset run by ResetAll, in registration order. Returns an id.
     static int Register(std::function<void()> reset);
     static void Unregister(int id);

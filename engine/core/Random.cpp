@@ -7,17 +7,23 @@
 
 namespace engine {
 namespace {
-std::mt19937_64& Rng() { return App::Current().State().rng; }
+std::mt19937_64& Rng() {
+    return App::Current().State().rng;
+}
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Rng().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Rng().seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits give every float in [0, 1] the same chance, both ends included.
     return static_cast<float>(Rng()() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     /// [0, 1]
     static float Value();

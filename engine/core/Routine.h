@@ -96,16 +96,18 @@ struct RoutinePromise {
     }
     WaitAwaiter await_transform(WaitForEndOfFrame) { return {this, {WaitKind::EndOfFrame, 0, {}, {}}}; }
     WaitAwaiter await_transform(WaitForFixedUpdate) { return {this, {WaitKind::FixedUpdate, 0, {}, {}}}; }
-    WaitAwaiter await_transform(WaitUntil w) { return {this, {WaitKind::Until, 0, std::move(w.condition), {}}}; }
+    WaitAwaiter await_transform(WaitUntil w) {
+        return {this, {WaitKind::Until, 0, std::move(w.condition), {}}};
+    }
     WaitAwaiter await_transform(WaitWhile w) {
         auto c = std::move(w.condition);
         return {this, {WaitKind::Until, 0, [c] { return !c(); }, {}}};
     }
     WaitAwaiter await_transform(Routine&& child);
     template <class T>
-        requires requires(const T& t) {
-            { t.IsDone() } -> std::convertible_to<bool>;
-        }
+    requires requires(const T& t) {
+        { t.IsDone() } -> std::convertible_to<bool>;
+    }
     WaitAwaiter await_transform(T& waitable) {
         const T* p = &waitable;
         return {this, {WaitKind::Until, 0, [p] { return p->IsDone(); }, {}}};
@@ -116,7 +118,7 @@ struct RoutinePromise {
 
 /// A routine's coroutine frame. Move-only; hand it to Behaviour::StartCoroutine.
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -140,7 +142,7 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

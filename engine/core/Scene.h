@@ -8,7 +8,7 @@ class GameObject;
 
 /// A loaded scene: its name, build index and root objects in hierarchy order.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& Name() const { return name_; }
     /// -1 for scenes outside the build list (tests, the kept-across-loads scene).
@@ -17,7 +17,7 @@ public:
     const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
     int RootCount() const { return static_cast<int>(roots_.size()); }
 
-private:
+  private:
     friend class App;
     friend class GameObject;
     friend class Transform;

@@ -62,7 +62,9 @@ bool App::Impl::LoadSceneImmediate(const std::string& name) {
     return ok;
 }
 
-Scene* SceneManager::GetActiveScene() { return App::Current().State().activeScene; }
+Scene* SceneManager::GetActiveScene() {
+    return App::Current().State().activeScene;
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     auto& s = App::Current().State();
@@ -93,11 +95,19 @@ Scene* SceneManager::CreateEmptyScene(std::string_view name) {
     return scene;
 }
 
-bool SceneManager::LoadPending() { return App::Current().State().hasPendingScene; }
+bool SceneManager::LoadPending() {
+    return App::Current().State().hasPendingScene;
+}
 
-void SceneManager::SetBuildScenes(std::vector<std::string> names) { G().buildScenes = std::move(names); }
-const std::vector<std::string>& SceneManager::BuildScenes() { return G().buildScenes; }
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(G().buildScenes.size()); }
+void SceneManager::SetBuildScenes(std::vector<std::string> names) {
+    G().buildScenes = std::move(names);
+}
+const std::vector<std::string>& SceneManager::BuildScenes() {
+    return G().buildScenes;
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return static_cast<int>(G().buildScenes.size());
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     auto& names = G().buildScenes;
@@ -106,8 +116,14 @@ int SceneManager::BuildIndexOf(std::string_view name) {
     return -1;
 }
 
-void SceneManager::SetLoader(Loader loader) { G().loader = std::move(loader); }
-Event<Scene*>& SceneManager::SceneLoaded() { return G().loaded; }
-Event<Scene*>& SceneManager::SceneUnloading() { return G().unloading; }
+void SceneManager::SetLoader(Loader loader) {
+    G().loader = std::move(loader);
+}
+Event<Scene*>& SceneManager::SceneLoaded() {
+    return G().loaded;
+}
+Event<Scene*>& SceneManager::SceneUnloading() {
+    return G().unloading;
+}
 
 }  // namespace engine

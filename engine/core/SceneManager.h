@@ -15,7 +15,7 @@ namespace engine {
 class Scene;
 
 class SceneManager {
-public:
+  public:
     /// Builds a scene's objects into `scene` (roots in order), without running the lifecycle.
     /// Returns false (and logs) when the scene cannot be read; nothing is then half loaded.
     using Loader = std::function<bool(const std::string& name, Scene& scene)>;

@@ -18,7 +18,9 @@ double detail::UnscaledNow() {
     return a ? a->State().unscaledNow : 0;
 }
 
-void detail::WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept { promise->wait = std::move(wait); }
+void detail::WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
+    promise->wait = std::move(wait);
+}
 
 Routine detail::RoutinePromise::get_return_object() {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
@@ -129,9 +131,15 @@ void App::Impl::ResumeRoutines(RoutinePhase phase) {
                 if (r.suspendFrame >= frameCount) break;
                 switch (w.kind) {
                     case detail::WaitKind::None:
-                    case detail::WaitKind::Frame: ready = true; break;
-                    case detail::WaitKind::Seconds: ready = scaledNow >= w.until - 1e-9; break;
-                    case detail::WaitKind::Realtime: ready = unscaledNow >= w.until - 1e-9; break;
+                    case detail::WaitKind::Frame:
+                        ready = true;
+                        break;
+                    case detail::WaitKind::Seconds:
+                        ready = scaledNow >= w.until - 1e-9;
+                        break;
+                    case detail::WaitKind::Realtime:
+                        ready = unscaledNow >= w.until - 1e-9;
+                        break;
                     case detail::WaitKind::Until: {
                         bool ok = false;
                         try {
@@ -143,7 +151,8 @@ void App::Impl::ResumeRoutines(RoutinePhase phase) {
                         ready = ok;
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
         }
@@ -152,7 +161,8 @@ void App::Impl::ResumeRoutines(RoutinePhase phase) {
 }
 
 void App::Impl::CompactRoutines() {
-    std::erase_if(routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->finished && !r->running; });
+    std::erase_if(routines,
+                  [](const std::unique_ptr<RoutineRecord>& r) { return r->finished && !r->running; });
 }
 
 void App::Impl::RunInvokes() {
@@ -161,13 +171,16 @@ void App::Impl::RunInvokes() {
     std::vector<size_t> due;
     for (size_t i = 0; i < invokes.size(); ++i)
         if (!invokes[i].cancelled && invokes[i].at <= scaledNow + 1e-9) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return invokes[a].at < invokes[b].at; });
+    std::stable_sort(due.begin(), due.end(),
+                     [&](size_t a, size_t b) { return invokes[a].at < invokes[b].at; });
     std::vector<std::pair<detail::ObjectId, std::function<void()>>> calls;
     for (size_t i : due) {
         InvokeRecord& r = invokes[i];
         calls.emplace_back(r.ownerId, r.fn);
-        if (r.repeating && r.rate > 0) r.at += r.rate;
-        else r.cancelled = true;
+        if (r.repeating && r.rate > 0)
+            r.at += r.rate;
+        else
+            r.cancelled = true;
     }
     std::erase_if(invokes, [](const InvokeRecord& r) { return r.cancelled; });
     for (auto& [id, fn] : calls) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Scaled seconds of the current frame (or the fixed step inside FixedUpdate).
     static float DeltaTime();
     static float UnscaledDeltaTime();

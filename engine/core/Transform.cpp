@@ -156,14 +156,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene* scene = go->GetScene();
     App* app = App::TryCurrent();
 
-    if (parent_) parent_->RemoveChild(this);
-    else if (app) app->State().RemoveRoot(go);
+    if (parent_)
+        parent_->RemoveChild(this);
+    else if (app)
+        app->State().RemoveRoot(go);
     parent_ = parent;
     detail::MarkStructureChanged();
     if (parent) {
         parent->children_.push_back(this);
         go->scene_ = nullptr;
-        if (parent->GetGameObject()->IsTemplate() != go->IsTemplate()) go->template_ = parent->GetGameObject()->IsTemplate();
+        if (parent->GetGameObject()->IsTemplate() != go->IsTemplate())
+            go->template_ = parent->GetGameObject()->IsTemplate();
     } else if (!go->IsTemplate()) {
         if (!scene && app) scene = app->State().activeScene;
         go->scene_ = scene;
@@ -186,8 +189,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     bool nowActive = go->ActiveInHierarchy();
     if (app && !app->Constructing() && !go->IsTemplate() && wasActive != nowActive) {
-        if (nowActive) app->State().Activate(go);
-        else app->State().Deactivate(go);
+        if (nowActive)
+            app->State().Activate(go);
+        else
+            app->State().Deactivate(go);
     }
 }
 
@@ -222,39 +227,51 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachChildren() {
     auto kids = children_;
     for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return LocalToWorldMatrix().MultiplyPoint3x4(p);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(p);
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return LocalToWorldMatrix().MultiplyVector(v);
+}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     return LocalToWorldMatrix().Inverse().MultiplyVector(v);
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
-    if (relativeTo == Space::World) SetPosition(Position() + delta);
-    else SetPosition(Position() + TransformDirection(delta));
+    if (relativeTo == Space::World)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDeg);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * Rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
-    else SetRotation(Quaternion::AngleAxis(angleDeg, axis) * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angleDeg, axis) * Rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {

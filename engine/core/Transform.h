@@ -14,7 +14,7 @@ namespace engine {
 enum class Space { World, Self };
 
 class Transform final : public Component {
-public:
+  public:
     Vector3 Position() const;
     void SetPosition(Vector3 p);
     Vector3 LocalPosition() const { return localPosition_; }
@@ -81,7 +81,7 @@ public:
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool v) { hasChanged_ = v; }
 
-private:
+  private:
     friend class GameObject;
     friend class App;
     void MarkDirty();

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Base64 {
-public:
+  public:
     /// Padded Base64 text of the bytes ("" for no bytes).
     static std::string Encode(const Bytes& bytes);
     static std::string Encode(std::string_view bytes);

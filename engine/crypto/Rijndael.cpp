@@ -11,7 +11,9 @@ struct Tables {
     uint8_t inv[256];
 };
 
-uint8_t Rotl8(uint8_t x, int s) { return static_cast<uint8_t>(x << s | x >> (8 - s)); }
+uint8_t Rotl8(uint8_t x, int s) {
+    return static_cast<uint8_t>(x << s | x >> (8 - s));
+}
 
 // Built from the field arithmetic rather than typed in, so a slipped digit cannot hide
 // in a 256-entry table: p walks the multiplicative group by 3, q by its inverse 1/3.
@@ -37,7 +39,9 @@ const Tables& T() {
     return tables;
 }
 
-uint8_t XTime(uint8_t x) { return static_cast<uint8_t>(x << 1 ^ ((x & 0x80) ? 0x1B : 0)); }
+uint8_t XTime(uint8_t x) {
+    return static_cast<uint8_t>(x << 1 ^ ((x & 0x80) ? 0x1B : 0));
+}
 
 uint8_t Mul(uint8_t a, uint8_t b) {
     uint8_t r = 0;
@@ -99,25 +103,27 @@ void InvMixColumns(uint8_t* s, int nb) {
     }
 }
 
-bool ValidSize(size_t n) { return n == 16 || n == 24 || n == 32; }
+bool ValidSize(size_t n) {
+    return n == 16 || n == 24 || n == 32;
+}
 
 }  // namespace
 
 CryptoResult<Rijndael> Rijndael::Create(const Bytes& key, size_t blockBytes) {
     if (!ValidSize(key.size()))
         return CryptoResult<Rijndael>::Failure("rijndael: key must be 16, 24 or 32 bytes, got " +
-                                            std::to_string(key.size()));
+                                               std::to_string(key.size()));
     if (!ValidSize(blockBytes))
         return CryptoResult<Rijndael>::Failure("rijndael: block must be 16, 24 or 32 bytes, got " +
-                                            std::to_string(blockBytes));
+                                               std::to_string(blockBytes));
     Rijndael r;
     int nk = static_cast<int>(key.size() / 4);
     r.nb_ = static_cast<int>(blockBytes / 4);
     r.nr_ = std::max(nk, r.nb_) + 6;
     int total = r.nb_ * (r.nr_ + 1);
     for (int i = 0; i < nk; ++i)
-        r.w_[i] = uint32_t(key[4 * i]) << 24 | uint32_t(key[4 * i + 1]) << 16 | uint32_t(key[4 * i + 2]) << 8 |
-                  uint32_t(key[4 * i + 3]);
+        r.w_[i] = uint32_t(key[4 * i]) << 24 | uint32_t(key[4 * i + 1]) << 16 |
+                  uint32_t(key[4 * i + 2]) << 8 | uint32_t(key[4 * i + 3]);
     uint8_t rcon = 1;
     for (int i = nk; i < total; ++i) {
         uint32_t temp = r.w_[i - 1];
@@ -175,8 +181,8 @@ void Rijndael::DecryptBlock(const uint8_t* in, uint8_t* out) const {
 CryptoResult<Bytes> Rijndael::EncryptCbc(const Bytes& iv, const Bytes& plain) const {
     size_t n = BlockSize();
     if (iv.size() != n)
-        return CryptoResult<Bytes>::Failure("rijndael: IV must be one block (" + std::to_string(n) + " bytes), got " +
-                                         std::to_string(iv.size()));
+        return CryptoResult<Bytes>::Failure("rijndael: IV must be one block (" + std::to_string(n) +
+                                            " bytes), got " + std::to_string(iv.size()));
     size_t pad = n - plain.size() % n;  // 1..n: a full block of padding when already aligned
     Bytes out(plain);
     out.insert(out.end(), pad, static_cast<uint8_t>(pad));
@@ -192,11 +198,12 @@ CryptoResult<Bytes> Rijndael::EncryptCbc(const Bytes& iv, const Bytes& plain) co
 CryptoResult<Bytes> Rijndael::DecryptCbc(const Bytes& iv, const Bytes& cipher) const {
     size_t n = BlockSize();
     if (iv.size() != n)
-        return CryptoResult<Bytes>::Failure("rijndael: IV must be one block (" + std::to_string(n) + " bytes), got " +
-                                         std::to_string(iv.size()));
+        return CryptoResult<Bytes>::Failure("rijndael: IV must be one block (" + std::to_string(n) +
+                                            " bytes), got " + std::to_string(iv.size()));
     if (cipher.empty() || cipher.size() % n != 0)
         return CryptoResult<Bytes>::Failure("rijndael: cipher text of " + std::to_string(cipher.size()) +
-                                         " bytes is not a whole number of " + std::to_string(n) + "-byte blocks");
+                                            " bytes is not a whole number of " + std::to_string(n) +
+                                            "-byte blocks");
     Bytes out(cipher.size());
     const uint8_t* prev = iv.data();
     for (size_t off = 0; off < cipher.size(); off += n) {

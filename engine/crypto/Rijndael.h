@@ -16,7 +16,7 @@
 namespace engine {
 
 class Rijndael {
-public:
+  public:
     static constexpr size_t kMaxRoundKeyWords = 8 * 15;  // Nb * (Nr + 1) at the widest
 
     /// A cipher for this key (16, 24 or 32 bytes) and block size (16, 24 or 32 bytes);
@@ -37,7 +37,7 @@ public:
     /// a whole number of blocks, or padding that does not check out (wrong key or damage).
     CryptoResult<Bytes> DecryptCbc(const Bytes& iv, const Bytes& cipher) const;
 
-private:
+  private:
     void AddRoundKey(uint8_t* state, int round) const;
     int nb_ = 8;  // block size in 32-bit words
     int nr_ = 14;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class UrlEscape {
-public:
+  public:
     /// "a b&c" -> "a+b%26c"; "中" -> "%E4%B8%AD".
     static std::string Escape(std::string_view value);
     /// Reverses Escape: "+" -> space, "%XX" -> the byte. A "%" not followed by two hex

@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-InputService& Svc() { return App::Current().Get<InputService>(); }
+InputService& Svc() {
+    return App::Current().Get<InputService>();
+}
 
 // Keys are named by where they sit on a US keyboard, whatever the layout: the key left of S is
 // KeyCode::A on QWERTY and AZERTY alike (AZERTY prints Q on it), so WASD and every default
@@ -28,32 +30,56 @@ KeyCode FromSdlScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-        case SDL_SCANCODE_HOME: return KeyCode::Home;
+        case SDL_SCANCODE_KP_ENTER:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_DELETE:
+            return KeyCode::Delete;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_INSERT:
+            return KeyCode::Insert;
+        case SDL_SCANCODE_HOME:
+            return KeyCode::Home;
         case SDL_SCANCODE_MENU:
-        case SDL_SCANCODE_APPLICATION: return KeyCode::Menu;
-        case SDL_SCANCODE_END: return KeyCode::End;
-        case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_APPLICATION:
+            return KeyCode::Menu;
+        case SDL_SCANCODE_END:
+            return KeyCode::End;
+        case SDL_SCANCODE_PAGEUP:
+            return KeyCode::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -109,12 +135,15 @@ void InputService::OpenSdlPad(int deviceIndex) {
     Queue(std::move(q));
 }
 
-InputService::Pad& InputService::PadFor(int id) { return pads_[id]; }
+InputService::Pad& InputService::PadFor(int id) {
+    return pads_[id];
+}
 
 void InputService::ClosePad(int id) {
     auto it = pads_.find(id);
     if (it == pads_.end()) return;
-    if (it->second.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    if (it->second.controller)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
     pads_.erase(it);
     Log::Info("input", "gamepad disconnected");
 }
@@ -174,10 +203,15 @@ void InputService::HandleSdlEvent(const void* raw) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) return;
-            Queue({RawInputEvent::Kind::MouseMove, KeyCode::None, 0, 0, toScreen(e.button.windowID, e.button.x, e.button.y)});
-            q.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::MouseDown : RawInputEvent::Kind::MouseUp;
+            Queue({RawInputEvent::Kind::MouseMove, KeyCode::None, 0, 0,
+                   toScreen(e.button.windowID, e.button.x, e.button.y)});
+            q.kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? RawInputEvent::Kind::MouseDown : RawInputEvent::Kind::MouseUp;
             q.button = b;
             break;
         }
@@ -200,13 +234,14 @@ void InputService::HandleSdlEvent(const void* raw) {
             }
             q.finger = it->second;
             q.position = {e.tfinger.x * screen.x, (1.0f - e.tfinger.y) * screen.y};
-            q.kind = e.type == SDL_FINGERDOWN   ? RawInputEvent::Kind::FingerDown
+            q.kind = e.type == SDL_FINGERDOWN ? RawInputEvent::Kind::FingerDown
                      : e.type == SDL_FINGERUP ? RawInputEvent::Kind::FingerUp
                                               : RawInputEvent::Kind::FingerMove;
             if (e.type == SDL_FINGERUP) sdlFingerIds_.erase(it);
             break;
         }
-        default: return;
+        default:
+            return;
     }
     Queue(std::move(q));
 }
@@ -222,17 +257,29 @@ void InputService::SetKey(KeyCode k, bool pressed) {
 void InputService::Apply(const RawInputEvent& e) {
     using K = RawInputEvent::Kind;
     switch (e.kind) {
-        case K::KeyDown: SetKey(e.key, true); break;
-        case K::KeyUp: SetKey(e.key, false); break;
-        case K::MouseMove: mouse_ = e.position; break;
+        case K::KeyDown:
+            SetKey(e.key, true);
+            break;
+        case K::KeyUp:
+            SetKey(e.key, false);
+            break;
+        case K::MouseMove:
+            mouse_ = e.position;
+            break;
         case K::MouseDown:
-            if (e.button >= 0 && e.button < 3) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), true);
+            if (e.button >= 0 && e.button < 3)
+                SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), true);
             break;
         case K::MouseUp:
-            if (e.button >= 0 && e.button < 3) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), false);
+            if (e.button >= 0 && e.button < 3)
+                SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button), false);
             break;
-        case K::Scroll: scroll_ += e.scroll; break;
-        case K::Text: typed_ += e.text; break;
+        case K::Scroll:
+            scroll_ += e.scroll;
+            break;
+        case K::Text:
+            typed_ += e.text;
+            break;
         case K::FingerDown: {
             auto it = fingers_.find(e.finger);
             if (it != fingers_.end() && !it->second.ended && !it->second.canceled) {
@@ -257,11 +304,19 @@ void InputService::Apply(const RawInputEvent& e) {
         case K::FingerCancel:
             if (auto it = fingers_.find(e.finger); it != fingers_.end()) it->second.canceled = true;
             break;
-        case K::PadAdded: PadFor(e.pad).rumble = e.rumble; break;
-        case K::PadRemoved: ClosePad(e.pad); break;
+        case K::PadAdded:
+            PadFor(e.pad).rumble = e.rumble;
+            break;
+        case K::PadRemoved:
+            ClosePad(e.pad);
+            break;
         // A pad first heard of through its buttons (opened before this service) joins then.
-        case K::PadButtonDown: PadFor(e.pad).held[PadIndex(e.padButton)] = true; break;
-        case K::PadButtonUp: PadFor(e.pad).held[PadIndex(e.padButton)] = false; break;
+        case K::PadButtonDown:
+            PadFor(e.pad).held[PadIndex(e.padButton)] = true;
+            break;
+        case K::PadButtonUp:
+            PadFor(e.pad).held[PadIndex(e.padButton)] = false;
+            break;
         case K::PadAxisMoved: {
             float v = std::isfinite(e.axisValue) ? std::clamp(e.axisValue, -1.0f, 1.0f) : 0.0f;
             PadFor(e.pad).axes[static_cast<size_t>(e.padAxis)] = v;
@@ -397,20 +452,41 @@ void InputService::BuildTouches() {
 
 // ---- static API ---------------------------------------------------------------------------
 
-bool Input::GetKey(KeyCode key) { return Svc().Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return Svc().KeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return Svc().KeyUp(key); }
-bool Input::AnyKey() { return Svc().AnyKey(); }
-bool Input::AnyKeyDown() { return Svc().AnyKeyDown(); }
+bool Input::GetKey(KeyCode key) {
+    return Svc().Key(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Svc().KeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Svc().KeyUp(key);
+}
+bool Input::AnyKey() {
+    return Svc().AnyKey();
+}
+bool Input::AnyKeyDown() {
+    return Svc().AnyKeyDown();
+}
 
 static KeyCode MouseKey(int button) {
-    return button >= 0 && button < 3 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button) : KeyCode::None;
+    return button >= 0 && button < 3 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button)
+                                     : KeyCode::None;
 }
-bool Input::GetMouseButton(int button) { return Svc().Key(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return Svc().KeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return Svc().KeyUp(MouseKey(button)); }
-Vector2 Input::MousePosition() { return Svc().MousePosition(); }
-Vector2 Input::MouseScrollDelta() { return {0, Svc().Scroll()}; }
+bool Input::GetMouseButton(int button) {
+    return Svc().Key(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return Svc().KeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Svc().KeyUp(MouseKey(button));
+}
+Vector2 Input::MousePosition() {
+    return Svc().MousePosition();
+}
+Vector2 Input::MouseScrollDelta() {
+    return {0, Svc().Scroll()};
+}
 
 float Input::GetAxis(std::string_view name) {
     auto& s = Svc();
@@ -429,26 +505,49 @@ float Input::GetAxis(std::string_view name) {
         return orStick(pair(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D), PadAxis::LeftX);
     if (name == "Vertical")
         return orStick(pair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W), PadAxis::LeftY);
-    if (s.unknownAxes.insert(std::string(name)).second) Log::Warning("input", "unknown axis \"{}\" reads 0", name);
+    if (s.unknownAxes.insert(std::string(name)).second)
+        Log::Warning("input", "unknown axis \"{}\" reads 0", name);
     return 0;
 }
 
-bool Input::PadConnected() { return Svc().PadCount() > 0; }
-bool Input::GetPadButton(PadButton button) { return Svc().PadButtonHeld(button); }
-bool Input::GetPadButtonDown(PadButton button) { return Svc().PadButtonPressed(button); }
-bool Input::GetPadButtonUp(PadButton button) { return Svc().PadButtonReleased(button); }
-float Input::GetPadAxis(PadAxis axis) { return Svc().PadAxisValue(axis); }
-int Input::RumblePad(float strength, float seconds) { return Svc().Rumble(strength, seconds); }
+bool Input::PadConnected() {
+    return Svc().PadCount() > 0;
+}
+bool Input::GetPadButton(PadButton button) {
+    return Svc().PadButtonHeld(button);
+}
+bool Input::GetPadButtonDown(PadButton button) {
+    return Svc().PadButtonPressed(button);
+}
+bool Input::GetPadButtonUp(PadButton button) {
+    return Svc().PadButtonReleased(button);
+}
+float Input::GetPadAxis(PadAxis axis) {
+    return Svc().PadAxisValue(axis);
+}
+int Input::RumblePad(float strength, float seconds) {
+    return Svc().Rumble(strength, seconds);
+}
 
-const std::string& Input::InputString() { return Svc().Typed(); }
-int Input::TouchCount() { return static_cast<int>(Svc().Touches().size()); }
+const std::string& Input::InputString() {
+    return Svc().Typed();
+}
+int Input::TouchCount() {
+    return static_cast<int>(Svc().Touches().size());
+}
 Touch Input::GetTouch(int index) {
     auto& t = Svc().Touches();
     return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
 }
-const std::vector<Touch>& Input::Touches() { return Svc().Touches(); }
-bool Input::MultiTouchEnabled() { return Svc().multiTouchEnabled; }
-void Input::SetMultiTouchEnabled(bool enabled) { Svc().multiTouchEnabled = enabled; }
+const std::vector<Touch>& Input::Touches() {
+    return Svc().Touches();
+}
+bool Input::MultiTouchEnabled() {
+    return Svc().multiTouchEnabled;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    Svc().multiTouchEnabled = enabled;
+}
 
 std::string Input::ClipboardText() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -460,8 +559,10 @@ std::string Input::ClipboardText() {
     return Svc().clipboard;
 }
 void Input::SetClipboardText(const std::string& text) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
-    else Svc().clipboard = text;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetClipboardText(text.c_str());
+    else
+        Svc().clipboard = text;
 }
 
 InputScript& Input::Script() {

@@ -43,7 +43,7 @@ struct Touch {
 class InputScript;
 
 class Input {
-public:
+  public:
     static bool GetKey(KeyCode key);
     /// True only during the frame the key went down.
     static bool GetKeyDown(KeyCode key);
@@ -96,7 +96,7 @@ public:
 
 /// Queued input, applied in call order at the next Input step.
 class InputScript {
-public:
+  public:
     InputScript& PressKey(KeyCode key);
     InputScript& ReleaseKey(KeyCode key);
     /// Text typed (as a keyboard's text events would deliver it).

@@ -16,8 +16,22 @@ namespace engine {
 
 struct RawInputEvent {
     enum class Kind {
-        KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, Text, FingerDown, FingerMove, FingerUp, FingerCancel,
-        PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxisMoved,
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Scroll,
+        Text,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        PadAdded,
+        PadRemoved,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxisMoved,
     };
     Kind kind = Kind::KeyDown;
     KeyCode key = KeyCode::None;
@@ -44,7 +58,7 @@ struct RumbleRequest {
 };
 
 class InputService final : public Service {
-public:
+  public:
     explicit InputService(App& app);
     ~InputService() override;
 
@@ -100,10 +114,12 @@ public:
     /// Axis names already warned about (once per App).
     std::set<std::string, std::less<>> unknownAxes;
 
-private:
+  private:
     static bool Valid(KeyCode k) { return static_cast<int>(k) > 0 && static_cast<int>(k) < kKeyCodeCount; }
     static int Index(KeyCode k) { return static_cast<int>(k); }
-    static bool PadValid(PadButton b) { return static_cast<int>(b) >= 0 && static_cast<int>(b) < kPadButtonCount; }
+    static bool PadValid(PadButton b) {
+        return static_cast<int>(b) >= 0 && static_cast<int>(b) < kPadButtonCount;
+    }
     static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
     struct Pad {
         std::array<bool, kPadButtonCount> held{};

@@ -20,14 +20,18 @@ ENGINE_COMPONENT(NavigationMarker) {
         .Field("rotateAtEdge", &NavigationMarker::rotateAtEdge);
 }
 
-void NavigationMarker::OnEnable() { NavigationMarkerLayer::Instance().Register(this); }
+void NavigationMarker::OnEnable() {
+    NavigationMarkerLayer::Instance().Register(this);
+}
 
 void NavigationMarker::OnDisable() {
     if (App* app = App::TryCurrent())
         if (auto* layer = app->Find<NavigationMarkerLayer>()) layer->Unregister(this);
 }
 
-Vector3 NavigationMarker::Target() const { return GetTransform()->Position() + offset; }
+Vector3 NavigationMarker::Target() const {
+    return GetTransform()->Position() + offset;
+}
 
 MarkerPlacement NavigationMarker::Place(Vector3 sp, Vector2 screen, float pad) {
     MarkerPlacement out;

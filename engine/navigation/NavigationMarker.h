@@ -26,7 +26,7 @@ struct MarkerPlacement {
 };
 
 class NavigationMarker final : public Component {
-public:
+  public:
     Asset<Sprite> icon;
     Color color = Color::White();
     /// World offset from the object's position (above a gate's centre ...).
@@ -41,7 +41,7 @@ public:
     static MarkerPlacement Place(Vector3 screenPoint, Vector2 screenSize, float edgePadding);
     Vector3 Target() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -10,12 +10,16 @@
 
 namespace engine {
 
-NavigationMarkerLayer& NavigationMarkerLayer::Instance() { return App::Current().Get<NavigationMarkerLayer>(); }
+NavigationMarkerLayer& NavigationMarkerLayer::Instance() {
+    return App::Current().Get<NavigationMarkerLayer>();
+}
 
 void NavigationMarkerLayer::Register(NavigationMarker* m) {
     if (std::find(markers_.begin(), markers_.end(), m) == markers_.end()) markers_.push_back(m);
 }
-void NavigationMarkerLayer::Unregister(NavigationMarker* m) { std::erase(markers_, m); }
+void NavigationMarkerLayer::Unregister(NavigationMarker* m) {
+    std::erase(markers_, m);
+}
 
 bool NavigationMarkerLayer::Placement(const NavigationMarker& m, MarkerPlacement& out, Camera* camera) const {
     Camera* cam = camera ? camera : Camera::Main();
@@ -41,7 +45,8 @@ void NavigationMarkerLayer::Layout() {
         float c = std::cos(rot), sn = std::sin(rot);
         Vector2 h = m->size * 0.5f;
         Vector2 corners[4] = {{-h.x, -h.y}, {-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}};
-        Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+        Vector2 uvs[4] = {
+            {uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
         OverlayVertex v[4];
         for (int i = 0; i < 4; ++i) {
             Vector2 q{corners[i].x * c - corners[i].y * sn, corners[i].x * sn + corners[i].y * c};

@@ -14,7 +14,7 @@ namespace engine {
 class Camera;
 
 class NavigationMarkerLayer final : public Service {
-public:
+  public:
     explicit NavigationMarkerLayer(App& app) : app_(app) {}
     static NavigationMarkerLayer& Instance();
 
@@ -33,7 +33,7 @@ public:
     /// The layer belongs to the scene: a new scene starts with it shown.
     void SceneUnloading(Scene*) override { visible_ = true; }
 
-private:
+  private:
     App& app_;
     bool visible_ = true;
     std::vector<NavigationMarker*> markers_;

@@ -5,7 +5,7 @@ namespace engine {
 
 /// Box of `size` metres (full extents) around `center`, in local space.
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1};
 };
 

@@ -73,12 +73,15 @@ float TerrainCollider::SampleHeight(Vector3 worldPosition) const {
     if (width < 2 || length < 2 || heights.size() != static_cast<size_t>(width) * static_cast<size_t>(length))
         return GetTransform()->Position().y;
     Vector3 local = GetTransform()->InverseTransformPoint(worldPosition) - center;
-    float fx = std::clamp(local.x / size.x * static_cast<float>(width - 1), 0.0f, static_cast<float>(width - 1));
-    float fz = std::clamp(local.z / size.z * static_cast<float>(length - 1), 0.0f, static_cast<float>(length - 1));
+    float fx =
+        std::clamp(local.x / size.x * static_cast<float>(width - 1), 0.0f, static_cast<float>(width - 1));
+    float fz =
+        std::clamp(local.z / size.z * static_cast<float>(length - 1), 0.0f, static_cast<float>(length - 1));
     int i = std::min(static_cast<int>(fx), width - 2), j = std::min(static_cast<int>(fz), length - 2);
     float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
     auto h = [&](int x, int z) { return heights[static_cast<size_t>(z * width + x)]; };
-    float y = (h(i, j) * (1 - u) + h(i + 1, j) * u) * (1 - v) + (h(i, j + 1) * (1 - u) + h(i + 1, j + 1) * u) * v;
+    float y =
+        (h(i, j) * (1 - u) + h(i + 1, j) * u) * (1 - v) + (h(i, j + 1) * (1 - u) + h(i + 1, j + 1) * u) * v;
     return GetTransform()->TransformPoint(Vector3{local.x, y * size.y, local.z} + center).y;
 }
 

@@ -7,8 +7,8 @@
 // Fields are plain members so templates configure them; a change made in code takes effect
 // at the next physics step (or call Refresh() to apply it at once).
 #include "engine/core/Component.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct PhysicMaterial {
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger = false;
@@ -41,11 +41,11 @@ public:
     /// Nearest point on the collider to `position` (the position itself when inside), world space.
     Vector3 ClosestPoint(Vector3 position) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics;
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;

@@ -15,17 +15,17 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;                    // world position, between the two surfaces
-    Vector3 normal;                   // unit, from the other collider towards this one
-    float separation = 0.0f;          // metres; negative while the shapes overlap
+    Vector3 point;            // world position, between the two surfaces
+    Vector3 normal;           // unit, from the other collider towards this one
+    float separation = 0.0f;  // metres; negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;     // the other side's collider
-    Rigidbody* rigidbody = nullptr;   // the other side's body, nullptr for static geometry
-    GameObject* gameObject = nullptr; // the other side's body object (or the collider's for static)
+    Collider* collider = nullptr;      // the other side's collider
+    Rigidbody* rigidbody = nullptr;    // the other side's body, nullptr for static geometry
+    GameObject* gameObject = nullptr;  // the other side's body object (or the collider's for static)
     Transform* transform = nullptr;
     /// Total impulse applied to this side in the step, N*s (magnitude / 0.02 s gives the force).
     Vector3 impulse;

@@ -19,7 +19,7 @@ struct JointSpring {
 
 /// One rotational degree of freedom about `axis` through `anchor` (a door, a bonnet).
 class HingeJoint : public Joint {
-public:
+  public:
     bool useLimits = false;
     JointLimits limits;
     bool useSpring = false;

@@ -17,7 +17,7 @@ class Rigidbody;
 class PhysicsWorld;
 
 class Joint : public Component {
-public:
+  public:
     /// "Never breaks" (the largest float, so it survives a JSON round trip).
     static constexpr float Infinity = std::numeric_limits<float>::max();
 
@@ -40,11 +40,11 @@ public:
     /// Rebuilds the constraint now after a field changed in code.
     void Refresh();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     friend class HingeJoint;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshCollider : public Collider {
-public:
+  public:
     bool convex = false;
     /// Resource path of a PhysicsMesh ("Meshes/ramp"), or a mesh set in code.
     Asset<PhysicsMesh> sharedMesh;

@@ -120,7 +120,8 @@ void PhysicsWorldImpl::RecordPairs() {
             continue;
         }
         bool touching = false;
-        for (int k = 0; k < points && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= kTouchDistance;
+        for (int k = 0; k < points && !touching; ++k)
+            touching = m->getContactPoint(k).getDistance() <= kTouchDistance;
         if (touching) seenContacts.push_back({std::minmax(p0->serial, p1->serial), i, 0});
     }
     std::sort(seenTriggers.begin(), seenTriggers.end());
@@ -268,8 +269,10 @@ void PhysicsWorldImpl::Deliver() {
                     for (GameObject* g : Receivers(self))
                         ForBehaviours(g, [&](Behaviour* b) {
                             Collider* oc = other.collider.Get();
-                            if (enter) Guarded("OnTriggerEnter", b, [&] { b->OnTriggerEnter(oc); });
-                            else Guarded("OnTriggerExit", b, [&] { b->OnTriggerExit(oc); });
+                            if (enter)
+                                Guarded("OnTriggerEnter", b, [&] { b->OnTriggerEnter(oc); });
+                            else
+                                Guarded("OnTriggerExit", b, [&] { b->OnTriggerExit(oc); });
                         });
                 }
                 break;
@@ -284,8 +287,10 @@ void PhysicsWorldImpl::Deliver() {
                     Collision c = MakeCollision(e.contact, side == 0);
                     for (GameObject* g : receivers)
                         ForBehaviours(g, [&](Behaviour* b) {
-                            if (enter) Guarded("OnCollisionEnter", b, [&] { b->OnCollisionEnter(c); });
-                            else Guarded("OnCollisionExit", b, [&] { b->OnCollisionExit(c); });
+                            if (enter)
+                                Guarded("OnCollisionEnter", b, [&] { b->OnCollisionEnter(c); });
+                            else
+                                Guarded("OnCollisionExit", b, [&] { b->OnCollisionExit(c); });
                         });
                 }
                 break;
@@ -294,9 +299,8 @@ void PhysicsWorldImpl::Deliver() {
                 Joint* j = e.joint.Get();
                 if (!j) break;
                 GameObject* g = j->GetGameObject();
-                ForBehaviours(g, [&](Behaviour* b) {
-                    Guarded("OnJointBreak", b, [&] { b->OnJointBreak(e.force); });
-                });
+                ForBehaviours(
+                    g, [&](Behaviour* b) { Guarded("OnJointBreak", b, [&] { b->OnJointBreak(e.force); }); });
                 if ((j = e.joint.Get())) {
                     j->onBreak.Invoke(e.force);
                     Object::Destroy(j);

@@ -66,7 +66,8 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromObj(std::string_view text, std::st
         if (tag == "v") {
             Vector3 v;
             if (!(ls >> v.x >> v.y >> v.z)) return fail("bad vertex");
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+                return fail("a vertex is not finite");
             mesh->vertices.push_back(v);
         } else if (tag == "f") {
             std::vector<uint32_t> face;
@@ -83,7 +84,8 @@ std::shared_ptr<PhysicsMesh> PhysicsMesh::FromObj(std::string_view text, std::st
                 face.push_back(static_cast<uint32_t>(zeroBased));
             }
             if (face.size() < 3) return fail("face with fewer than three corners");
-            for (size_t k = 1; k + 1 < face.size(); ++k) mesh->indices.insert(mesh->indices.end(), {face[0], face[k], face[k + 1]});
+            for (size_t k = 1; k + 1 < face.size(); ++k)
+                mesh->indices.insert(mesh->indices.end(), {face[0], face[k], face[k + 1]});
         }
     }
     return mesh;

@@ -27,7 +27,9 @@ ENGINE_RECORD(PhysicMaterial) {
         .Field("bounciness", &PhysicMaterial::bounciness);
 }
 ENGINE_RECORD(JointLimits) {
-    t.Field("min", &JointLimits::min).Field("max", &JointLimits::max).Field("bounciness", &JointLimits::bounciness);
+    t.Field("min", &JointLimits::min)
+        .Field("max", &JointLimits::max)
+        .Field("bounciness", &JointLimits::bounciness);
 }
 ENGINE_RECORD(JointSpring) {
     t.Field("spring", &JointSpring::spring)
@@ -49,10 +51,16 @@ ENGINE_COMPONENT(Rigidbody) {
 }
 
 ENGINE_COMPONENT(Collider) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Field("material", &Collider::material);
+    t.Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center)
+        .Field("material", &Collider::material);
 }
-ENGINE_COMPONENT(BoxCollider) { t.Base<Collider>().Field("size", &BoxCollider::size); }
-ENGINE_COMPONENT(SphereCollider) { t.Base<Collider>().Field("radius", &SphereCollider::radius); }
+ENGINE_COMPONENT(BoxCollider) {
+    t.Base<Collider>().Field("size", &BoxCollider::size);
+}
+ENGINE_COMPONENT(SphereCollider) {
+    t.Base<Collider>().Field("radius", &SphereCollider::radius);
+}
 ENGINE_COMPONENT(CapsuleCollider) {
     t.Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)
@@ -69,7 +77,9 @@ ENGINE_COMPONENT(TerrainCollider) {
         .Field("heights", &TerrainCollider::heights)
         .Field("size", &TerrainCollider::size);
 }
-ENGINE_COMPONENT(HeightfieldCollider) { t.Base<TerrainCollider>(); }
+ENGINE_COMPONENT(HeightfieldCollider) {
+    t.Base<TerrainCollider>();
+}
 
 ENGINE_COMPONENT(Joint) {
     t.Field("connectedBody", &Joint::connectedBody)
@@ -86,6 +96,8 @@ ENGINE_COMPONENT(HingeJoint) {
         .Field("useSpring", &HingeJoint::useSpring)
         .Field("spring", &HingeJoint::spring);
 }
-ENGINE_COMPONENT(FixedJoint) { t.Base<Joint>(); }
+ENGINE_COMPONENT(FixedJoint) {
+    t.Base<Joint>();
+}
 
 }  // namespace engine

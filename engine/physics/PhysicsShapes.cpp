@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 
 std::unique_ptr<btCollisionShape> HullOf(const PhysicsMesh& mesh, Vector3 scale) {
     auto hull = std::make_unique<btConvexHullShape>();
@@ -52,9 +54,12 @@ void PhysicsWorldImpl::BuildShape(ColliderEntry& e, bool forBody) {
         float across = std::max(scale[(dir + 1) % 3], scale[(dir + 2) % 3]);
         float r = std::max(std::abs(cap->radius) * across, 1e-3f);
         float h = std::max(std::abs(cap->height) * along - 2.0f * r, 0.0f);
-        if (dir == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, h);
-        else if (dir == 1) e.shape = std::make_unique<btCapsuleShape>(r, h);
-        else e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+        if (dir == 0)
+            e.shape = std::make_unique<btCapsuleShapeX>(r, h);
+        else if (dir == 1)
+            e.shape = std::make_unique<btCapsuleShape>(r, h);
+        else
+            e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
     } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
         const PhysicsMesh* mesh = mc->Mesh();
         if (!mesh || mesh->vertices.empty()) {
@@ -63,7 +68,8 @@ void PhysicsWorldImpl::BuildShape(ColliderEntry& e, bool forBody) {
         }
         bool hull = mc->convex || forBody || c->isTrigger;
         if (!mc->convex && (forBody || c->isTrigger))
-            Log::Warning("physics", "mesh collider on \"{}\" must be convex to move or to be a trigger; using its hull",
+            Log::Warning("physics",
+                         "mesh collider on \"{}\" must be convex to move or to be a trigger; using its hull",
                          name);
         if (!hull && !mesh->Valid()) {
             Log::Warning("physics", "mesh collider on \"{}\" has bad triangle indices; using its hull", name);
@@ -80,7 +86,8 @@ void PhysicsWorldImpl::BuildShape(ColliderEntry& e, bool forBody) {
             e.indexData.assign(mesh->indices.begin(), mesh->indices.end());
             e.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
                 mesh->TriangleCount(), e.indexData.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(mesh->vertices.size()), e.vertexData.data(), 3 * static_cast<int>(sizeof(float)));
+                static_cast<int>(mesh->vertices.size()), e.vertexData.data(),
+                3 * static_cast<int>(sizeof(float)));
             e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArrays.get(), true);
             e.concave = true;
         }
@@ -90,10 +97,11 @@ void PhysicsWorldImpl::BuildShape(ColliderEntry& e, bool forBody) {
             return;
         }
         int w = terrain->width, l = terrain->length;
-        bool ok = w >= 2 && l >= 2 && terrain->heights.size() == static_cast<size_t>(w) * static_cast<size_t>(l);
+        bool ok =
+            w >= 2 && l >= 2 && terrain->heights.size() == static_cast<size_t>(w) * static_cast<size_t>(l);
         if (!ok) {
-            Log::Warning("physics", "terrain on \"{}\": {} heights for a {} x {} grid; using a flat grid", name,
-                         terrain->heights.size(), w, l);
+            Log::Warning("physics", "terrain on \"{}\": {} heights for a {} x {} grid; using a flat grid",
+                         name, terrain->heights.size(), w, l);
             w = std::max(w, 2);
             l = std::max(l, 2);
         }
@@ -109,7 +117,8 @@ void PhysicsWorldImpl::BuildShape(ColliderEntry& e, bool forBody) {
         }
         if (hi - lo < 1e-3f) hi = lo + 1e-3f;
         auto hf = std::make_unique<btHeightfieldTerrainShape>(w, l, e.heightData.data(), lo, hi, 1, false);
-        hf->setLocalScaling(btVector3(size.x / static_cast<float>(w - 1), 1.0f, size.z / static_cast<float>(l - 1)));
+        hf->setLocalScaling(
+            btVector3(size.x / static_cast<float>(w - 1), 1.0f, size.z / static_cast<float>(l - 1)));
         // Bullet centres the grid on its box; the engine's grid starts at the object.
         e.shapeOffset += Vector3{size.x * 0.5f, (lo + hi) * 0.5f, size.z * 0.5f};
         e.shape = std::move(hf);

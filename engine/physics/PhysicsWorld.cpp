@@ -50,7 +50,8 @@ const PhysicMaterial* MaterialOf(const btCollisionObject* o, int index) {
     if (p->kind == Proxy::Kind::Body) {
         auto* b = static_cast<BodyEntry*>(p);
         if (b->children.empty()) return nullptr;
-        ColliderEntry* e = b->children[(index >= 0 && index < static_cast<int>(b->children.size())) ? index : 0];
+        ColliderEntry* e =
+            b->children[(index >= 0 && index < static_cast<int>(b->children.size())) ? index : 0];
         return e->c ? &e->c->material : nullptr;
     }
     auto* e = static_cast<ColliderEntry*>(p);
@@ -121,7 +122,8 @@ bool PhysicsWorldImpl::Collide(Proxy* a, Proxy* b) const {
         auto serialsOf = [](Proxy* p, std::vector<uint64_t>& out) {
             if (p->kind == Proxy::Kind::Body)
                 for (ColliderEntry* c : static_cast<BodyEntry*>(p)->children) out.push_back(c->serial);
-            else out.push_back(p->serial);
+            else
+                out.push_back(p->serial);
         };
         std::vector<uint64_t> sa, sb;
         serialsOf(a, sa);
@@ -176,11 +178,21 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 PhysicsWorld::PhysicsWorld(App& app) : impl_(std::make_unique<PhysicsWorldImpl>(app)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::PhysicsStep() { impl_->Step(Time::FixedDeltaTime()); }
-void PhysicsWorld::PhysicsEvents() { impl_->Deliver(); }
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
-void PhysicsWorld::Sync() { impl_->Sync(); }
-bool PhysicsWorld::Locked() const { return impl_->locked; }
+void PhysicsWorld::PhysicsStep() {
+    impl_->Step(Time::FixedDeltaTime());
+}
+void PhysicsWorld::PhysicsEvents() {
+    impl_->Deliver();
+}
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
+bool PhysicsWorld::Locked() const {
+    return impl_->locked;
+}
 
 PhysicsStats PhysicsWorld::Stats() const {
     PhysicsStats s;
@@ -424,7 +436,8 @@ void PhysicsWorldImpl::AssignColliders() {
         ColliderEntry& e = *up;
         Rigidbody* rb = OwningBody(e.c);
         BodyEntry* want = rb ? static_cast<BodyEntry*>(rb->entry_) : nullptr;
-        Proxy::Kind kind = e.c->isTrigger ? Proxy::Kind::Trigger : (want ? Proxy::Kind::Body : Proxy::Kind::Static);
+        Proxy::Kind kind =
+            e.c->isTrigger ? Proxy::Kind::Trigger : (want ? Proxy::Kind::Body : Proxy::Kind::Static);
         // Kind::Body here means "a child of a compound"; the entry keeps Static/Trigger as its
         // own kind and simply has no object of its own while in a compound.
         bool inCompound = kind == Proxy::Kind::Body;
@@ -586,8 +599,8 @@ void PhysicsWorldImpl::ApplySettings(BodyEntry& b, bool force) {
     float dt = Time::FixedDeltaTime();
     bool kinematicChanged = force || rb->isKinematic != b.isKinematic;
     bool massChanged = force || rb->mass != b.mass || kinematicChanged;
-    if (!force &&
-        (rb->useAutoCenterOfMass != b.autoCom || (!rb->useAutoCenterOfMass && !SameBits(rb->centerOfMass, b.com)))) {
+    if (!force && (rb->useAutoCenterOfMass != b.autoCom ||
+                   (!rb->useAutoCenterOfMass && !SameBits(rb->centerOfMass, b.com)))) {
         b.structureDirty = true;
         structureDirty = true;
     }
@@ -657,8 +670,8 @@ void PhysicsWorldImpl::PrePoses() {
     for (auto& up : bodies) {
         BodyEntry& b = *up;
         if (b.nonFinite && b.rb && !b.structureDirty &&
-            (b.rb->GetTransform()->Version() != b.refusedVersion || !SameBits(b.rb->centerOfMass, b.refusedCom) ||
-             b.rb->useAutoCenterOfMass != b.autoCom)) {
+            (b.rb->GetTransform()->Version() != b.refusedVersion ||
+             !SameBits(b.rb->centerOfMass, b.refusedCom) || b.rb->useAutoCenterOfMass != b.autoCom)) {
             b.structureDirty = true;  // moved or changed in code: try it again
             structureDirty = true;
         }
@@ -691,7 +704,8 @@ void PhysicsWorldImpl::PrePoses() {
                 LeaveOut(b);
                 continue;
             }
-            bool moved = (tp - bp).SqrMagnitude() > 1e-12f || std::abs(Quaternion::Dot(tr, br)) < 1.0f - 1e-9f;
+            bool moved =
+                (tp - bp).SqrMagnitude() > 1e-12f || std::abs(Quaternion::Dot(tr, br)) < 1.0f - 1e-9f;
             if (moved) {
                 body->setWorldTransform(b.ComFrame(tp, tr));
                 body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -793,8 +807,10 @@ void PhysicsWorldImpl::Step(float dt) {
         if (!h || !h->useSpring || !j->constraint || j->broken) continue;
         auto* hinge = static_cast<btHingeConstraint*>(j->constraint.get());
         float angle = hinge->getHingeAngle();
-        btVector3 axis = hinge->getRigidBodyA().getWorldTransform().getBasis() * hinge->getAFrame().getBasis().getColumn(2);
-        btVector3 wa = hinge->getRigidBodyA().getAngularVelocity(), wb = hinge->getRigidBodyB().getAngularVelocity();
+        btVector3 axis = hinge->getRigidBodyA().getWorldTransform().getBasis() *
+                         hinge->getAFrame().getBasis().getColumn(2);
+        btVector3 wa = hinge->getRigidBodyA().getAngularVelocity(),
+                  wb = hinge->getRigidBodyB().getAngularVelocity();
         float rate = axis.dot(wa - wb);
         float target = h->spring.targetPosition * SIMD_RADS_PER_DEG;
         float torque = -h->spring.spring * (angle - target) - h->spring.damper * rate;
@@ -820,8 +836,10 @@ void PhysicsWorldImpl::PostStep(float) {
         if (b.isKinematic) {
             if (b.hasMoveTarget) {
                 b.hasMoveTarget = false;
-                if (b.moveRotationSet) t->SetPositionAndRotation(b.movePosition, b.moveRotation);
-                else t->SetPosition(b.movePosition);
+                if (b.moveRotationSet)
+                    t->SetPositionAndRotation(b.movePosition, b.moveRotation);
+                else
+                    t->SetPosition(b.movePosition);
                 b.moveRotationSet = false;
             }
             b.writtenVersion = t->Version();
@@ -863,9 +881,12 @@ void PhysicsWorldImpl::BuildJoint(JointEntry& e) {
         return;
     }
     Rigidbody* other = j->connectedBody.Get();
-    if (other && !other->InWorld()) other = nullptr;  // a sleeping template or inactive part: link to the world
+    if (other && !other->InWorld())
+        other = nullptr;  // a sleeping template or inactive part: link to the world
     if (other == own) {
-        if (!e.warned) Log::Warning("physics", "joint on \"{}\" is connected to its own body", j->GetGameObject()->Name());
+        if (!e.warned)
+            Log::Warning("physics", "joint on \"{}\" is connected to its own body",
+                         j->GetGameObject()->Name());
         e.warned = true;
         return;
     }
@@ -925,8 +946,9 @@ void PhysicsWorldImpl::CheckJoints(float) {
         // Force and torque on the joint's own body, the torque taken about the pivot so a door's
         // weight hanging off its hinge counts as force, not as torque.
         const btTransform& ta = e.a->body->getWorldTransform();
-        btTransform frameA = ta * (dynamic_cast<btHingeConstraint*>(c) ? static_cast<btHingeConstraint*>(c)->getAFrame()
-                                                                         : static_cast<btFixedConstraint*>(c)->getFrameOffsetA());
+        btTransform frameA = ta * (dynamic_cast<btHingeConstraint*>(c)
+                                       ? static_cast<btHingeConstraint*>(c)->getAFrame()
+                                       : static_cast<btFixedConstraint*>(c)->getFrameOffsetA());
         btVector3 r = frameA.getOrigin() - ta.getOrigin();
         btVector3 f = e.feedback.m_appliedForceBodyA;
         btVector3 tq = e.feedback.m_appliedTorqueBodyA - r.cross(f);

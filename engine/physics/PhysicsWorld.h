@@ -41,7 +41,7 @@ struct PhysicsStats {
 };
 
 class PhysicsWorld final : public Service {
-public:
+  public:
     explicit PhysicsWorld(App& app);
     ~PhysicsWorld() override;
 
@@ -59,7 +59,7 @@ public:
 
     PhysicsWorldImpl& Impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -33,11 +33,21 @@ namespace engine {
 
 // ---- conversions ----------------------------------------------------------------------
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform Pose(Vector3 p, Quaternion r) { return btTransform(ToBt(r), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform Pose(Vector3 p, Quaternion r) {
+    return btTransform(ToBt(r), ToBt(p));
+}
 
 // ---- Proxy ----------------------------------------------------------------------------
 
@@ -50,9 +60,9 @@ struct Proxy {
     explicit Proxy(Kind k) : kind(k) {}
     Kind kind;
     PhysicsWorldImpl* owner = nullptr;  // the world it lives in (not necessarily the current App's)
-    uint64_t serial = 0;       // order of creation; pairs and events are sorted by it
-    uint32_t layerBits = 1;    // layers of the colliders it carries
-    bool dead = false;         // its component left; purged at the next sync
+    uint64_t serial = 0;                // order of creation; pairs and events are sorted by it
+    uint32_t layerBits = 1;             // layers of the colliders it carries
+    bool dead = false;                  // its component left; purged at the next sync
     bool inWorld = false;
     /// The body this proxy moves with (itself for a body, the attached body for a trigger).
     BodyEntry* Body();
@@ -77,7 +87,7 @@ struct BodyEntry : Proxy {
     std::vector<ColliderEntry*> children;  // solid colliders; index = compound child index
     bool direct = false;                   // the only child's shape is the body's shape
     bool structureDirty = true;
-    Vector3 comLocal;                      // centre of mass in the body object's frame (metres)
+    Vector3 comLocal;  // centre of mass in the body object's frame (metres)
 
     // Settings last applied to Bullet, so writes to the public fields are noticed.
     float mass = -1, drag = -1, angularDrag = -1, maxAngularVelocity = -1;
@@ -85,7 +95,7 @@ struct BodyEntry : Proxy {
     int constraints = -1;
     Vector3 com;
 
-    uint64_t writtenVersion = 0;           // Transform version after our last write
+    uint64_t writtenVersion = 0;  // Transform version after our last write
     // Left out of the world for a pose or centre of mass that is not finite (Bullet would
     // loop or spread it); tried again once the transform or the centre of mass changes.
     bool nonFinite = false;
@@ -96,7 +106,7 @@ struct BodyEntry : Proxy {
     Vector3 movePosition;
     Quaternion moveRotation;
     bool moveRotationSet = false;
-    Vector3 preVelocity, preAngular;       // before the step's solver, for relative velocity
+    Vector3 preVelocity, preAngular;  // before the step's solver, for relative velocity
 
     /// The body's origin pose from the centre-of-mass frame.
     void OriginPose(Vector3& pos, Quaternion& rot) const;
@@ -109,18 +119,18 @@ struct ColliderEntry : Proxy {
     ColliderEntry() : Proxy(Kind::Static) {}
     Collider* c = nullptr;
     Ref<Collider> ref;
-    BodyEntry* body = nullptr;                 // compound it is in, or the body a trigger reports to
-    std::unique_ptr<btCollisionObject> object; // own object: static geometry or a trigger
-    std::unique_ptr<btCollisionShape> shape;   // nullptr when the collider has no usable shape
+    BodyEntry* body = nullptr;                  // compound it is in, or the body a trigger reports to
+    std::unique_ptr<btCollisionObject> object;  // own object: static geometry or a trigger
+    std::unique_ptr<btCollisionShape> shape;    // nullptr when the collider has no usable shape
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<float> vertexData;
     std::vector<int> indexData;
     std::vector<float> heightData;
-    Vector3 shapeOffset;                       // shape centre from the object origin, its rotation frame
+    Vector3 shapeOffset;  // shape centre from the object origin, its rotation frame
     int childIndex = -1;
     bool shapeDirty = true;
-    bool concave = false;                      // triangle mesh or heightfield: static only
-    uint64_t version = 0;                      // Transform version when the pose was taken
+    bool concave = false;  // triangle mesh or heightfield: static only
+    uint64_t version = 0;  // Transform version when the pose was taken
     int layer = 0;
     btTransform childPose = btTransform::getIdentity();  // relative to the body's COM frame
 
@@ -142,14 +152,14 @@ struct JointEntry {
     std::unique_ptr<btTypedConstraint> constraint;
     btJointFeedback feedback;
     BodyEntry* a = nullptr;
-    BodyEntry* b = nullptr;        // nullptr: linked to the world
+    BodyEntry* b = nullptr;            // nullptr: linked to the world
     Ref<Rigidbody> builtConnectedRef;  // connectedBody when built (in the world or not)
-    Vector3 worldAnchor;           // where the pivot was when built
-    Vector3 force, torque;         // last step, N and N*m at the pivot
+    Vector3 worldAnchor;               // where the pivot was when built
+    Vector3 force, torque;             // last step, N and N*m at the pivot
     bool dirty = true;
     bool dead = false;
     bool broken = false;
-    bool warned = false;           // "no Rigidbody" told once
+    bool warned = false;  // "no Rigidbody" told once
     uint64_t serial = 0;
 };
 
@@ -166,7 +176,7 @@ struct Side {
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;
     Ref<GameObject> colliderObject;
-    Ref<GameObject> bodyObject;    // none for static; equal to colliderObject when on the root
+    Ref<GameObject> bodyObject;  // none for static; equal to colliderObject when on the root
 };
 
 struct TriggerPair {
@@ -175,8 +185,8 @@ struct TriggerPair {
 
 struct ContactPair {
     Side a, b;
-    Vector3 impulseOnA;            // N*s
-    Vector3 relativeVelocityA;     // A's velocity minus B's at the first contact
+    Vector3 impulseOnA;         // N*s
+    Vector3 relativeVelocityA;  // A's velocity minus B's at the first contact
     std::vector<StoredContact> contacts;
 };
 
@@ -208,7 +218,7 @@ struct PhysicsWorldImpl {
     } filter;
 
     Vector3 gravity{0, -9.81f, 0};
-    uint32_t layerCollides[32];    // bit b of layerCollides[a]: layers a and b collide
+    uint32_t layerCollides[32];  // bit b of layerCollides[a]: layers a and b collide
     bool queriesHitTriggers = false;
     std::set<PairKey> ignoredColliders;  // collider serials, sorted pair
 

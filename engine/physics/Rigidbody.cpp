@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-BodyEntry* Entry(const Rigidbody* rb, void* entry) { return static_cast<BodyEntry*>(entry); }
+BodyEntry* Entry(const Rigidbody* rb, void* entry) {
+    return static_cast<BodyEntry*>(entry);
+}
 
 // Forces applied before the body's first step must still land on a body whose mass is known.
 btRigidBody* Dynamic(void* entry) {
@@ -95,10 +97,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     btVector3 f = ToBt(force);
     float m = mass > 0 ? mass : 1e-4f;
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(f); break;
-        case ForceMode::Acceleration: b->applyCentralForce(f * m); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b->applyCentralImpulse(f * m); break;
+        case ForceMode::Force:
+            b->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(f * m);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyCentralImpulse(f * m);
+            break;
     }
     b->activate(true);
 }
@@ -114,10 +124,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMo
     btVector3 rel = ToBt(worldPosition) - b->getWorldTransform().getOrigin();
     float m = mass > 0 ? mass : 1e-4f;
     switch (mode) {
-        case ForceMode::Force: b->applyForce(f, rel); break;
-        case ForceMode::Acceleration: b->applyForce(f * m, rel); break;
-        case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(f * m, rel); break;
+        case ForceMode::Force:
+            b->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(f * m, rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(f * m, rel);
+            break;
     }
     b->activate(true);
 }
@@ -127,8 +145,12 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!b) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(t); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
         // Acceleration and velocity change ignore the inertia: scale by it.
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
@@ -138,8 +160,10 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             btVector3 scaled(inv.x() > 0 ? local.x() / inv.x() : 0, inv.y() > 0 ? local.y() / inv.y() : 0,
                              inv.z() > 0 ? local.z() / inv.z() : 0);
             btVector3 world = basis * scaled;
-            if (mode == ForceMode::Acceleration) b->applyTorque(world);
-            else b->applyTorqueImpulse(world);
+            if (mode == ForceMode::Acceleration)
+                b->applyTorque(world);
+            else
+                b->applyTorqueImpulse(world);
             break;
         }
     }
@@ -150,7 +174,8 @@ void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
     AddTorque(GetTransform()->TransformDirection(localTorque), mode);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     btRigidBody* b = Dynamic(entry_);
     if (!b) return;
     Vector3 com = WorldCenterOfMass();

@@ -39,7 +39,7 @@ enum class ForceMode {
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 
 class Rigidbody : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass = 1.0f;          // kg (> 0)
@@ -101,11 +101,11 @@ public:
     /// True while the body is in the world (its object active, the component enabled).
     bool InWorld() const { return entry_ != nullptr; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     void* entry_ = nullptr;  // owned by the world

@@ -5,7 +5,7 @@ namespace engine {
 
 /// Sphere of `radius` metres around `center`; a non-uniform scale uses the largest axis.
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 };
 

@@ -9,11 +9,11 @@
 namespace engine {
 
 class TerrainCollider : public Collider {
-public:
-    int width = 2;                  // samples along X (>= 2)
-    int length = 2;                 // samples along Z (>= 2)
-    std::vector<float> heights;     // width * length, row by row along X
-    Vector3 size{100, 10, 100};     // metres
+  public:
+    int width = 2;               // samples along X (>= 2)
+    int length = 2;              // samples along Z (>= 2)
+    std::vector<float> heights;  // width * length, row by row along X
+    Vector3 size{100, 10, 100};  // metres
 
     /// Terrain height in world Y under a world point (its X and Z), by bilinear sampling.
     float SampleHeight(Vector3 worldPosition) const;

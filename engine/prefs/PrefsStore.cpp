@@ -153,13 +153,15 @@ void PrefsStore::Open() {
             return;
         }
         if (restore.copy.empty())
-            Log::Warning(kModule, "the preference store {} is missing; restored {} row(s) from the backup copy",
-                         path_, restore.fromBackup);
-        else
             Log::Warning(kModule,
-                         "the preference store {} is missing; restored {} row(s) from the moved-aside copy {} "
-                         "and {} from the backup copy",
-                         path_, restore.fromCopy, restore.copy, restore.fromBackup);
+                         "the preference store {} is missing; restored {} row(s) from the backup copy", path_,
+                         restore.fromBackup);
+        else
+            Log::Warning(
+                kModule,
+                "the preference store {} is missing; restored {} row(s) from the moved-aside copy {} "
+                "and {} from the backup copy",
+                path_, restore.fromCopy, restore.copy, restore.fromBackup);
     }
 
     std::string reason;
@@ -179,7 +181,8 @@ void PrefsStore::Open() {
             Log::Warning(kModule,
                          "the preference store {} is damaged ({}); kept it as {} and starting on defaults "
                          "(no readable rows in it{})",
-                         path_, reason, repair.copy, repair.hadBackup ? " or its backup copy" : ", no backup copy");
+                         path_, reason, repair.copy,
+                         repair.hadBackup ? " or its backup copy" : ", no backup copy");
         else
             Log::Warning(kModule,
                          "the preference store {} is damaged ({}); kept it as {} and carried over {} row(s) "
@@ -435,8 +438,10 @@ void PrefsStore::Remember(std::string_view key, bool written, Row row) {
         if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
         return;
     }
-    if (auto it = cache_.find(key); it != cache_.end()) it->second = std::move(row);
-    else cache_.emplace(std::string(key), std::move(row));
+    if (auto it = cache_.find(key); it != cache_.end())
+        it->second = std::move(row);
+    else
+        cache_.emplace(std::string(key), std::move(row));
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) {
@@ -518,7 +523,8 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!Ready()) return;
     if (!std::isfinite(value)) {
         if (!std::exchange(warnedNonFinite_, true))
-            Log::Warning(kModule, "storing \"{}\" refused: {} is not finite; the stored value stays", key, value);
+            Log::Warning(kModule, "storing \"{}\" refused: {} is not finite; the stored value stays", key,
+                         value);
         return;
     }
     sqlite3_stmt* s = stmts_->set;

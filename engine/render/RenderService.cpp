@@ -182,8 +182,9 @@ void RenderService::Render() {
         stats_ = {};
         if (walkOnNull_) {
             Vector2 size = ScreenSize();
-            FrameData frame = BuildFrame(CamerasInOrder(), renderers_, lights_, particles_, environment_, settings_,
-                                         overlay_, static_cast<int>(size.x), static_cast<int>(size.y));
+            FrameData frame =
+                BuildFrame(CamerasInOrder(), renderers_, lights_, particles_, environment_, settings_,
+                           overlay_, static_cast<int>(size.x), static_cast<int>(size.y));
             walked_ += frame.views.size();  // kept, so the walk cannot be optimised away
         }
         if (!screenshotPath_.empty()) {

@@ -30,7 +30,8 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::string& filePath) {
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int w = 0, h = 0, n = 0;
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
-        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 || h <= 0) {
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w <= 0 ||
+        h <= 0) {
         const char* why = bytes.empty() ? "missing or empty" : stbi_failure_reason();
         Log::Warning("render", "cannot read image \"{}\": {}", filePath, why ? why : "unknown");
         return nullptr;
@@ -92,7 +93,8 @@ Color Texture::GetPixel(int x, int y) const {
     if (!encoded_.empty()) Decode();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    if (format_ == TextureFormat::Alpha8) return Color::FromRGBA32(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
+    if (format_ == TextureFormat::Alpha8)
+        return Color::FromRGBA32(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::FromRGBA32(p[0], p[1], p[2], p[3]);
 }

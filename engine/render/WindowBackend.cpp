@@ -155,7 +155,8 @@ class WindowBackend final : public RenderBackend {
         if (modes.empty()) modes.push_back({u.w, u.h});
         // The frame takes room too: a size must leave space for it on the usable area.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
         return WindowSizesFor(modes, {u.x, u.y, u.w - left - right, u.h - top - bottom});
     }
 
@@ -287,13 +288,15 @@ class WindowBackend final : public RenderBackend {
         SDL_Rect u{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(display, &u) != 0 && SDL_GetDisplayBounds(display, &u) != 0) return;
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
         WindowRect frame;
         SDL_GetWindowPosition(window_, &frame.x, &frame.y);
         SDL_GetWindowSize(window_, &frame.width, &frame.height);
         frame = {frame.x - left, frame.y - top, frame.width + left + right, frame.height + top + bottom};
         WindowRect placed = PlaceWindow({u.x, u.y, u.w, u.h}, frame, true);
-        if (placed.x != frame.x || placed.y != frame.y) SDL_SetWindowPosition(window_, placed.x + left, placed.y + top);
+        if (placed.x != frame.x || placed.y != frame.y)
+            SDL_SetWindowPosition(window_, placed.x + left, placed.y + top);
     }
 
     void TrackWindowed() {

@@ -45,7 +45,9 @@ void SetWindowFullscreen(RenderService& renderer, bool on) {
     PlayerPrefs::Save();
 }
 
-bool WindowFullscreenSetting() { return PlayerPrefs::GetInt(kFullscreen, 0) == 1; }
+bool WindowFullscreenSetting() {
+    return PlayerPrefs::GetInt(kFullscreen, 0) == 1;
+}
 
 void SetWindowVsync(RenderService& renderer, bool on) {
     renderer.SetVsync(on);
@@ -53,7 +55,9 @@ void SetWindowVsync(RenderService& renderer, bool on) {
     PlayerPrefs::Save();
 }
 
-bool WindowVsyncSetting() { return PlayerPrefs::GetInt(kVsync, 1) != 0; }
+bool WindowVsyncSetting() {
+    return PlayerPrefs::GetInt(kVsync, 1) != 0;
+}
 
 void SetWindowSizeSetting(RenderService& renderer, int width, int height) {
     if (width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide) return;

@@ -30,7 +30,8 @@ std::vector<WindowSize> WindowSizesFor(const std::vector<WindowSize>& modes, con
         if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
     }
     std::sort(out.begin(), out.end(), [](const WindowSize& a, const WindowSize& b) {
-        return a.width * a.height != b.width * b.height ? a.width * a.height > b.width * b.height : a.width > b.width;
+        return a.width * a.height != b.width * b.height ? a.width * a.height > b.width * b.height
+                                                        : a.width > b.width;
     });
     if (out.empty()) {
         WindowRect r = DefaultWindowRect(usable);

@@ -80,7 +80,8 @@ GameObject* AdOverlayView::Open(uint64_t showId, const std::string& network, AdF
             });
     // The overlay is first drawn at the end of this frame: a press already under way, or one that
     // lands in this frame before the player could see it, is not a tap on the advert.
-    for (ui::Button* b : go->GetComponentsInChildren<ui::Button>(true)) b->acceptPressesFromFrame = Time::FrameCount() + 1;
+    for (ui::Button* b : go->GetComponentsInChildren<ui::Button>(true))
+        b->acceptPressesFromFrame = Time::FrameCount() + 1;
     view->Refresh();
     return go;
 }

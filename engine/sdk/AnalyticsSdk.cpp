@@ -9,7 +9,7 @@ namespace {
 
 // Per-App holder of the chosen SDK.
 class AnalyticsSdkService : public Service {
-public:
+  public:
     explicit AnalyticsSdkService(App&) {}
     AnalyticsSdk& Sdk() {
         if (!sdk) sdk = std::make_unique<DesktopAnalyticsSdk>();
@@ -23,16 +23,26 @@ public:
 const char* AnalyticsCallKindName(AnalyticsCall::Kind kind) {
     using K = AnalyticsCall::Kind;
     switch (kind) {
-        case K::Start: return "start";
-        case K::Event: return "event";
-        case K::LevelStart: return "level_start";
-        case K::LevelFinish: return "level_finish";
-        case K::LevelFail: return "level_fail";
-        case K::Pause: return "pause";
-        case K::Resume: return "resume";
-        case K::KillProcess: return "kill_process";
-        case K::SignIn: return "sign_in";
-        case K::SignOff: return "sign_off";
+        case K::Start:
+            return "start";
+        case K::Event:
+            return "event";
+        case K::LevelStart:
+            return "level_start";
+        case K::LevelFinish:
+            return "level_finish";
+        case K::LevelFail:
+            return "level_fail";
+        case K::Pause:
+            return "pause";
+        case K::Resume:
+            return "resume";
+        case K::KillProcess:
+            return "kill_process";
+        case K::SignIn:
+            return "sign_in";
+        case K::SignOff:
+            return "sign_off";
     }
     return "?";
 }
@@ -52,11 +62,14 @@ void AnalyticsSdk::Record(AnalyticsCall call) {
 
 void AnalyticsSdk::Start(std::string_view appKey, std::string_view channel) {
     started_ = true;
-    if (dropped_ > 0) Log::Info("sdk", "analytics SDK started; {} call(s) made before were dropped", dropped_);
+    if (dropped_ > 0)
+        Log::Info("sdk", "analytics SDK started; {} call(s) made before were dropped", dropped_);
     Record({AnalyticsCall::Kind::Start, std::string(appKey), std::string(channel), {}});
 }
 
-void AnalyticsSdk::Event(std::string_view eventId) { Record({AnalyticsCall::Kind::Event, std::string(eventId), {}, {}}); }
+void AnalyticsSdk::Event(std::string_view eventId) {
+    Record({AnalyticsCall::Kind::Event, std::string(eventId), {}, {}});
+}
 
 void AnalyticsSdk::Event(std::string_view eventId, std::string_view label) {
     Record({AnalyticsCall::Kind::Event, std::string(eventId), std::string(label), {}});
@@ -78,11 +91,17 @@ void AnalyticsSdk::FailLevel(std::string_view level) {
     Record({AnalyticsCall::Kind::LevelFail, std::string(level), {}, {}});
 }
 
-void AnalyticsSdk::OnPause() { Record({AnalyticsCall::Kind::Pause, {}, {}, {}}); }
+void AnalyticsSdk::OnPause() {
+    Record({AnalyticsCall::Kind::Pause, {}, {}, {}});
+}
 
-void AnalyticsSdk::OnResume() { Record({AnalyticsCall::Kind::Resume, {}, {}, {}}); }
+void AnalyticsSdk::OnResume() {
+    Record({AnalyticsCall::Kind::Resume, {}, {}, {}});
+}
 
-void AnalyticsSdk::OnKillProcess() { Record({AnalyticsCall::Kind::KillProcess, {}, {}, {}}); }
+void AnalyticsSdk::OnKillProcess() {
+    Record({AnalyticsCall::Kind::KillProcess, {}, {}, {}});
+}
 
 void AnalyticsSdk::SignIn(std::string_view userId, std::string_view provider) {
     std::optional<std::string> p;
@@ -90,12 +109,20 @@ void AnalyticsSdk::SignIn(std::string_view userId, std::string_view provider) {
     Record({AnalyticsCall::Kind::SignIn, std::string(userId), p, {}});
 }
 
-void AnalyticsSdk::SignOff() { Record({AnalyticsCall::Kind::SignOff, {}, {}, {}}); }
+void AnalyticsSdk::SignOff() {
+    Record({AnalyticsCall::Kind::SignOff, {}, {}, {}});
+}
 
-AnalyticsSdk& AnalyticsSdk::Current() { return App::Current().Get<AnalyticsSdkService>().Sdk(); }
+AnalyticsSdk& AnalyticsSdk::Current() {
+    return App::Current().Get<AnalyticsSdkService>().Sdk();
+}
 
-void AnalyticsSdk::Use(std::unique_ptr<AnalyticsSdk> sdk) { App::Current().Get<AnalyticsSdkService>().sdk = std::move(sdk); }
+void AnalyticsSdk::Use(std::unique_ptr<AnalyticsSdk> sdk) {
+    App::Current().Get<AnalyticsSdkService>().sdk = std::move(sdk);
+}
 
-const std::vector<AnalyticsCall>& AnalyticsSdk::Recorded() { return Current().Calls(); }
+const std::vector<AnalyticsCall>& AnalyticsSdk::Recorded() {
+    return Current().Calls();
+}
 
 }  // namespace engine

@@ -19,7 +19,18 @@
 namespace engine {
 
 struct AnalyticsCall {
-    enum class Kind { Start, Event, LevelStart, LevelFinish, LevelFail, Pause, Resume, KillProcess, SignIn, SignOff };
+    enum class Kind {
+        Start,
+        Event,
+        LevelStart,
+        LevelFinish,
+        LevelFail,
+        Pause,
+        Resume,
+        KillProcess,
+        SignIn,
+        SignOff
+    };
 
     Kind kind = Kind::Event;
     /// The app key (Start), event id (Event), level name (Level*) or user id (SignIn).
@@ -37,7 +48,7 @@ struct AnalyticsCall {
 const char* AnalyticsCallKindName(AnalyticsCall::Kind kind);
 
 class AnalyticsSdk {
-public:
+  public:
     using Attributes = std::map<std::string, std::string>;
 
     virtual ~AnalyticsSdk() = default;
@@ -71,11 +82,11 @@ public:
     /// The calls the current App's SDK received, oldest first.
     static const std::vector<AnalyticsCall>& Recorded();
 
-protected:
+  protected:
     /// Hands one call to the real SDK (after it is recorded).
     virtual void Deliver(const AnalyticsCall& call) = 0;
 
-private:
+  private:
     void Record(AnalyticsCall call);
     std::vector<AnalyticsCall> calls_;
     bool started_ = false;

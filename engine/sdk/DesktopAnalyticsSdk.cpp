@@ -11,7 +11,9 @@ namespace engine {
 DesktopAnalyticsSdk::DesktopAnalyticsSdk(std::string logPath)
     : logPath_(logPath.empty() ? DefaultLogPath() : std::move(logPath)) {}
 
-std::string DesktopAnalyticsSdk::DefaultLogPath() { return Application::PersistentDataPath() + "/analytics-sdk.log"; }
+std::string DesktopAnalyticsSdk::DefaultLogPath() {
+    return Application::PersistentDataPath() + "/analytics-sdk.log";
+}
 
 void DesktopAnalyticsSdk::Deliver(const AnalyticsCall& call) {
     nlohmann::json line;

@@ -10,17 +10,17 @@
 namespace engine {
 
 class DesktopAnalyticsSdk : public AnalyticsSdk {
-public:
+  public:
     /// Logs to `logPath`; empty means DefaultLogPath().
     explicit DesktopAnalyticsSdk(std::string logPath = {});
     const std::string& LogPath() const { return logPath_; }
     /// Application::PersistentDataPath() + "/analytics-sdk.log".
     static std::string DefaultLogPath();
 
-protected:
+  protected:
     void Deliver(const AnalyticsCall& call) override;
 
-private:
+  private:
     std::string logPath_;
     bool reportedFailure_ = false;
 };

@@ -341,7 +341,8 @@ void DefineOppoBanner(AndroidSimulation& sim) {
                     JavaObjectPtr view = sim.StaticField(kAdTool, "bannerView").AsObject();
                     if (!view) return JavaValue{};
                     auto ad = static_cast<uint64_t>(view->fields["ad"].AsLong().value_or(0));
-                    if (!ad || sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0) != 0) return JavaValue{};
+                    if (!ad || sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0) != 0)
+                        return JavaValue{};
                     JavaValue listener = view->fields["listener"];
                     AdShowListener s;
                     s.onShow = [&sim, listener] {
@@ -353,13 +354,15 @@ void DefineOppoBanner(AndroidSimulation& sim) {
                     };
                     sim.SetStatic(kAdTool, "shownBanner", JavaValue(static_cast<int64_t>(ad)));
                     AdSimulation::Current().Show("Oppo", AdFormat::Banner,
-                                                 view->fields["posId"].AsString().value_or(""), ad, std::move(s));
+                                                 view->fields["posId"].AsString().value_or(""), ad,
+                                                 std::move(s));
                     return JavaValue{};
                 })
         .Method("HideBannerView", [](JavaCall& call) {
             if (!RequireUi(call)) return JavaValue{};
             call.sim.SetStatic(kAdTool, "bannerVisible", JavaValue(false));
-            auto shown = static_cast<uint64_t>(call.sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0));
+            auto shown =
+                static_cast<uint64_t>(call.sim.StaticField(kAdTool, "shownBanner").AsLong().value_or(0));
             if (shown) AdSimulation::Current().Dispose("Oppo", AdFormat::Banner, shown);
             call.sim.SetStatic(kAdTool, "shownBanner", JavaValue(int64_t{0}));
             return JavaValue{};

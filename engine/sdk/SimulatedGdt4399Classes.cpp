@@ -179,14 +179,13 @@ SimulatedClassRegistration gdtInterstitial(
                           {"getECPM", RecordsNothing(), AnswersValue(80)},
                           {"getECPMLevel", RecordsNothing(), AnswersValue("B2")},
                       });
-        c
-            .Method("loadFullScreenAD",
-                    [](JavaCall& call) {
-                        call.self->fields["fullScreen"] = true;
-                        LoadFor(call.sim, call.self, kGdt, AdFormat::FullScreenVideo,
-                                {"onADReceive", "onRenderSuccess", "onVideoCached"}, "onNoAD");
-                        return JavaValue{};
-                    })
+        c.Method("loadFullScreenAD",
+                 [](JavaCall& call) {
+                     call.self->fields["fullScreen"] = true;
+                     LoadFor(call.sim, call.self, kGdt, AdFormat::FullScreenVideo,
+                             {"onADReceive", "onRenderSuccess", "onVideoCached"}, "onNoAD");
+                     return JavaValue{};
+                 })
             .Method("loadAD",
                     [](JavaCall& call) {
                         call.self->fields["fullScreen"] = false;

@@ -38,28 +38,26 @@ SimulatedClassRegistration manager(kManager, [](SimulatedClass& c) {
         .StaticField("initListener", JavaValue{})
         .StaticField("appId", JavaValue{});
     AddStatics(c, {{"getInstance", RecordsNothing(), AnswersSingleton("sInstance")}});
-    c.Method(
-        "init", [](JavaCall& call) {
-            if (!call.Arg(0).AsObject())
-                return call.Throw("java.lang.NullPointerException", "context is null");
-            JavaValue listener = call.Arg(3);
-            if (!listener.AsProxy()) return call.Throw("java.lang.NullPointerException", "listener is null");
-            AndroidSimulation& sim = call.sim;
-            sim.SetStatic(kManager, "initListener", listener);
-            sim.SetStatic(kManager, "appId", call.Arg(1));
-            std::string error = sim.StaticField(kManager, "nextInitError").AsString().value_or("");
-            if (call.Arg(1).AsString().value_or("").empty()) error = "appId is empty";
-            sim.SetStatic(kManager, "nextInitError", JavaValue{});
-            sim.RunOnUiThreadDelayed(
-                [&sim, listener, error] {
-                    if (error.empty())
-                        sim.CallProxy(listener, "onSuccess");
-                    else
-                        sim.CallProxy(listener, "onFailed", {error});
-                },
-                kInitDelayMs);
-            return JavaValue{};
-        });
+    c.Method("init", [](JavaCall& call) {
+        if (!call.Arg(0).AsObject()) return call.Throw("java.lang.NullPointerException", "context is null");
+        JavaValue listener = call.Arg(3);
+        if (!listener.AsProxy()) return call.Throw("java.lang.NullPointerException", "listener is null");
+        AndroidSimulation& sim = call.sim;
+        sim.SetStatic(kManager, "initListener", listener);
+        sim.SetStatic(kManager, "appId", call.Arg(1));
+        std::string error = sim.StaticField(kManager, "nextInitError").AsString().value_or("");
+        if (call.Arg(1).AsString().value_or("").empty()) error = "appId is empty";
+        sim.SetStatic(kManager, "nextInitError", JavaValue{});
+        sim.RunOnUiThreadDelayed(
+            [&sim, listener, error] {
+                if (error.empty())
+                    sim.CallProxy(listener, "onSuccess");
+                else
+                    sim.CallProxy(listener, "onFailed", {error});
+            },
+            kInitDelayMs);
+        return JavaValue{};
+    });
 });
 
 // --- advert objects: (activity, posId, listener) or (activity, posId) + setAdListener ------

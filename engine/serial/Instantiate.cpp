@@ -20,7 +20,9 @@
 namespace engine {
 namespace {
 
-const std::type_info& DynamicType(const Component* c) { return typeid(*c); }
+const std::type_info& DynamicType(const Component* c) {
+    return typeid(*c);
+}
 
 // One line per type that cannot be copied, not one per copy.
 std::set<std::string>& ReportedTypes() {

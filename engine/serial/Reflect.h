@@ -18,9 +18,9 @@
 // The same table reads and writes JSON and copies fields when Instantiate clones an object.
 #include <array>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -51,7 +51,7 @@ class GameObject;
 /// What a reader needs while it reads one file: ids of the file's objects and components,
 /// templates by path, and where to report the first error.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     /// The object or component with this id in the file being read; nullptr if none.
     virtual Object* ResolveId(int64_t id) = 0;
@@ -63,7 +63,7 @@ public:
 
 /// What a writer needs: ids for objects and components inside the tree being written.
 class SaveContext {
-public:
+  public:
     virtual ~SaveContext() = default;
     /// Id of an object or component in the tree, or -1 when outside it.
     virtual int64_t IdOf(const Object* obj) = 0;
@@ -73,7 +73,8 @@ public:
 using RemapMap = std::unordered_map<const Object*, Object*>;
 
 template <class V, class Enable = void>
-struct Codec;  // Read(const Json&, V&, LoadContext&), Write(const V&, SaveContext&) -> Json, Remap(V&, const RemapMap&)
+struct Codec;  // Read(const Json&, V&, LoadContext&), Write(const V&, SaveContext&) -> Json, Remap(V&, const
+               // RemapMap&)
 
 struct FieldInfo {
     std::string name;
@@ -94,7 +95,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeInfo& Add(const std::string& name, std::type_index type);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
@@ -130,7 +131,7 @@ bool EnumFromString(std::string_view s, E& out) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V>
@@ -146,7 +147,9 @@ public:
         f.copy = [member](void* dst, const void* src) {
             static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
         };
-        f.remap = [member](void* obj, const RemapMap& map) { Codec<V>::Remap(static_cast<T*>(obj)->*member, map); };
+        f.remap = [member](void* obj, const RemapMap& map) {
+            Codec<V>::Remap(static_cast<T*>(obj)->*member, map);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -163,7 +166,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -210,9 +213,12 @@ Json WriteObjectRef(const Object* o, SaveContext& ctx);
 template <>
 struct Codec<bool> {
     static void Read(const Json& j, bool& v, LoadContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
-        else ctx.Error("expected a boolean");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer())
+            v = j.get<int64_t>() != 0;
+        else
+            ctx.Error("expected a boolean");
     }
     static Json Write(const bool& v, SaveContext&) { return v; }
     static void Remap(bool&, const RemapMap&) {}
@@ -230,16 +236,22 @@ struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, b
             };
             if (j.is_number_unsigned()) {
                 uint64_t u = j.get<uint64_t>();
-                if (fits(static_cast<long double>(u))) v = static_cast<V>(u);
-                else ctx.Error("integer out of range");
+                if (fits(static_cast<long double>(u)))
+                    v = static_cast<V>(u);
+                else
+                    ctx.Error("integer out of range");
             } else if (j.is_number_integer()) {
                 int64_t i = j.get<int64_t>();
-                if (fits(static_cast<long double>(i))) v = static_cast<V>(i);
-                else ctx.Error("integer out of range");
+                if (fits(static_cast<long double>(i)))
+                    v = static_cast<V>(i);
+                else
+                    ctx.Error("integer out of range");
             } else if (j.is_number_float()) {
                 double d = j.get<double>();
-                if (std::trunc(d) == d && fits(static_cast<long double>(d))) v = static_cast<V>(d);
-                else ctx.Error("expected an integer");
+                if (std::trunc(d) == d && fits(static_cast<long double>(d)))
+                    v = static_cast<V>(d);
+                else
+                    ctx.Error("expected an integer");
             } else {
                 ctx.Error("expected an integer");
             }
@@ -255,8 +267,10 @@ struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, b
 template <>
 struct Codec<std::string> {
     static void Read(const Json& j, std::string& v, LoadContext& ctx) {
-        if (j.is_string()) v = j.get<std::string>();
-        else ctx.Error("expected a string");
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            ctx.Error("expected a string");
     }
     static Json Write(const std::string& v, SaveContext&) { return v; }
     static void Remap(std::string&, const RemapMap&) {}
@@ -265,10 +279,13 @@ struct Codec<std::string> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, LoadContext& ctx) {
-        if (j.is_number_integer()) v = static_cast<E>(j.get<int64_t>());
+        if (j.is_number_integer())
+            v = static_cast<E>(j.get<int64_t>());
         else if (j.is_string()) {
-            if (!EnumFromString(j.get<std::string>(), v)) ctx.Error("unknown name \"" + j.get<std::string>() + "\"");
-        } else ctx.Error("expected an enumerator name");
+            if (!EnumFromString(j.get<std::string>(), v))
+                ctx.Error("unknown name \"" + j.get<std::string>() + "\"");
+        } else
+            ctx.Error("expected an enumerator name");
     }
     static Json Write(const E& v, SaveContext&) {
         std::string n = EnumToString(v);
@@ -278,15 +295,15 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Remap(E&, const RemapMap&) {}
 };
 
-#define ENGINE_FLOAT_CODEC(T, N, ...)                                          \
-    template <>                                                                \
-    struct Codec<T> {                                                          \
-        static void Read(const Json& j, T& v, LoadContext& ctx) {              \
-            float f[N];                                                        \
-            if (detail::ReadFloats(j, f, N, ctx)) v = T{__VA_ARGS__};          \
-        }                                                                      \
-        static Json Write(const T& v, SaveContext&);                           \
-        static void Remap(T&, const RemapMap&) {}                              \
+#define ENGINE_FLOAT_CODEC(T, N, ...)                                 \
+    template <>                                                       \
+    struct Codec<T> {                                                 \
+        static void Read(const Json& j, T& v, LoadContext& ctx) {     \
+            float f[N];                                               \
+            if (detail::ReadFloats(j, f, N, ctx)) v = T{__VA_ARGS__}; \
+        }                                                             \
+        static Json Write(const T& v, SaveContext&);                  \
+        static void Remap(T&, const RemapMap&) {}                     \
     };
 ENGINE_FLOAT_CODEC(Vector2, 2, f[0], f[1])
 ENGINE_FLOAT_CODEC(Vector3, 3, f[0], f[1], f[2])
@@ -329,7 +346,8 @@ struct Codec<std::vector<E>> {
 template <class E, size_t N>
 struct Codec<std::array<E, N>> {
     static void Read(const Json& j, std::array<E, N>& v, LoadContext& ctx) {
-        if (!j.is_array() || j.size() > N) return ctx.Error("expected a list of at most " + std::to_string(N));
+        if (!j.is_array() || j.size() > N)
+            return ctx.Error("expected a list of at most " + std::to_string(N));
         for (size_t i = 0; i < j.size() && !ctx.Failed(); ++i) Codec<E>::Read(j[i], v[i], ctx);
     }
     static Json Write(const std::array<E, N>& v, SaveContext& ctx) {
@@ -345,7 +363,8 @@ struct Codec<std::array<E, N>> {
 template <class T>
 struct Codec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
-        Object* o = detail::ReadObjectRef(j, ctx, std::is_base_of_v<Component, T> && !std::is_same_v<T, Object>);
+        Object* o =
+            detail::ReadObjectRef(j, ctx, std::is_base_of_v<Component, T> && !std::is_same_v<T, Object>);
         if (ctx.Failed()) return;
         if (!o) {
             v = nullptr;
@@ -356,7 +375,8 @@ struct Codec<Ref<T>> {
         // object's component of the wanted type.
         if (!t)
             if (auto* tr = dynamic_cast<Transform*>(o))
-                if constexpr (std::is_base_of_v<Component, T>) t = tr->GetGameObject()->template GetComponent<T>();
+                if constexpr (std::is_base_of_v<Component, T>)
+                    t = tr->GetGameObject()->template GetComponent<T>();
         if (!t) return ctx.Error("reference of the wrong type");
         v = t;
     }
@@ -383,7 +403,9 @@ struct Codec<Asset<A>> {
         if (!a) return ctx.Error("missing asset \"" + path + "\"");
         v = Asset<A>(path, a);
     }
-    static Json Write(const Asset<A>& v, SaveContext&) { return v.path.empty() ? Json(nullptr) : Json(v.path); }
+    static Json Write(const Asset<A>& v, SaveContext&) {
+        return v.path.empty() ? Json(nullptr) : Json(v.path);
+    }
     static void Remap(Asset<A>&, const RemapMap&) {}
 };
 
@@ -442,24 +464,24 @@ Json RecordToJson(const R& r) {
 
 }  // namespace engine
 
-#define ENGINE_COMPONENT(Type)                                                                  \
-    static void Reflect_##Type(::engine::TypeBuilder<Type>& t);                                 \
-    [[maybe_unused]] static const bool reflected_##Type =                                       \
-        (::engine::detail::RegisterComponentType<Type>(#Type, &Reflect_##Type), true);          \
+#define ENGINE_COMPONENT(Type)                                                         \
+    static void Reflect_##Type(::engine::TypeBuilder<Type>& t);                        \
+    [[maybe_unused]] static const bool reflected_##Type =                              \
+        (::engine::detail::RegisterComponentType<Type>(#Type, &Reflect_##Type), true); \
     static void Reflect_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
-#define ENGINE_RECORD(Type)                                                                     \
-    static void ReflectRecord_##Type(::engine::TypeBuilder<Type>& t);                           \
-    [[maybe_unused]] static const bool reflectedRecord_##Type =                                 \
-        (::engine::detail::RegisterRecordType<Type>(#Type, &ReflectRecord_##Type), true);       \
+#define ENGINE_RECORD(Type)                                                               \
+    static void ReflectRecord_##Type(::engine::TypeBuilder<Type>& t);                     \
+    [[maybe_unused]] static const bool reflectedRecord_##Type =                           \
+        (::engine::detail::RegisterRecordType<Type>(#Type, &ReflectRecord_##Type), true); \
     static void ReflectRecord_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)
 
 /// ENGINE_ENUM(Name, Type, {{Type::A, "A"}, {Type::B, "B"}}) — Name is a plain identifier.
-#define ENGINE_ENUM(Name, Type, ...)                                                            \
-    [[maybe_unused]] static const bool reflectedEnum_##Name = [] {                              \
-        std::vector<std::pair<Type, std::string>> table = __VA_ARGS__;                          \
-        std::vector<std::pair<int64_t, std::string>> names;                                     \
-        for (auto& [v, n] : table) names.emplace_back(static_cast<int64_t>(v), n);              \
-        ::engine::TypeRegistry::AddEnum(typeid(Type), std::move(names));                        \
-        return true;                                                                            \
+#define ENGINE_ENUM(Name, Type, ...)                                               \
+    [[maybe_unused]] static const bool reflectedEnum_##Name = [] {                 \
+        std::vector<std::pair<Type, std::string>> table = __VA_ARGS__;             \
+        std::vector<std::pair<int64_t, std::string>> names;                        \
+        for (auto& [v, n] : table) names.emplace_back(static_cast<int64_t>(v), n); \
+        ::engine::TypeRegistry::AddEnum(typeid(Type), std::move(names));           \
+        return true;                                                               \
     }()

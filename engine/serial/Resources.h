@@ -13,13 +13,14 @@ namespace engine {
 class GameObject;
 
 class Resources {
-public:
+  public:
     using AnyLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
 
     /// Registers how assets of type A are made from a resource path (A is e.g. Sprite, AudioClip).
     template <class A>
     static void RegisterLoader(std::function<std::shared_ptr<A>(const std::string& path)> loader) {
-        RegisterLoaderImpl(typeid(A), [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); });
+        RegisterLoaderImpl(typeid(A),
+                           [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); });
     }
     /// The cached asset, loading it on first use; nullptr (logged once) when it cannot be loaded.
     template <class A>
@@ -42,7 +43,7 @@ public:
     /// Drops every cached asset and template of the current App.
     static void UnloadAll();
 
-private:
+  private:
     static void RegisterLoaderImpl(std::type_index type, AnyLoader loader);
     static std::shared_ptr<void> LoadImpl(std::type_index type, const std::string& path);
     static void AddImpl(std::type_index type, const std::string& path, std::shared_ptr<void> asset);

@@ -352,7 +352,8 @@ bool ReadFile(std::string_view text, const std::string& fileName, FileKind kind,
             const char* key = kind == FileKind::Scene ? "objects" : "root";
             // A generated file names the command that writes it; the game has no use for that.
             size_t members = doc.is_object() ? doc.size() : 0;
-            if (auto by = doc.is_object() ? doc.find("generatedBy") : doc.end(); by != doc.end() && by->is_string())
+            if (auto by = doc.is_object() ? doc.find("generatedBy") : doc.end();
+                by != doc.end() && by->is_string())
                 --members;
             if (!doc.is_object() || members != 1 || !doc.contains(key)) {
                 reader.Error(kind == FileKind::Scene ? R"(expected {"objects": [...]})"

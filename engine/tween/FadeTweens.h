@@ -60,13 +60,17 @@ struct FadeHandle {
 
 template <Colored T>
 Color ReadColor(const T& t) {
-    if constexpr (ColorProperty<T>) return t.Color();
-    else return t.color;
+    if constexpr (ColorProperty<T>)
+        return t.Color();
+    else
+        return t.color;
 }
 template <Colored T>
 void WriteColor(T& t, const Color& c) {
-    if constexpr (ColorProperty<T>) t.SetColor(c);
-    else t.color = c;
+    if constexpr (ColorProperty<T>)
+        t.SetColor(c);
+    else
+        t.color = c;
 }
 
 template <class T>
@@ -82,8 +86,14 @@ Tween DOColor(T* target, Color end, float duration) {
     if (!target) return {};
     detail::FadeHandle<T> h(target);
     Tween tw = detail::MakeValueTween<Color>(
-        [h] { T* t = h.Get(); return t ? detail::ReadColor(*t) : Color{}; },
-        [h](Color c) { if (T* t = h.Get()) detail::WriteColor(*t, c); }, end, duration);
+        [h] {
+            T* t = h.Get();
+            return t ? detail::ReadColor(*t) : Color{};
+        },
+        [h](Color c) {
+            if (T* t = h.Get()) detail::WriteColor(*t, c);
+        },
+        end, duration);
     detail::TargetIfObject(tw, target);
     return tw;
 }
@@ -97,13 +107,26 @@ Tween DOFade(T* target, float endAlpha, float duration) {
     std::function<float()> get;
     std::function<void(float)> set;
     if constexpr (AlphaProperty<T>) {
-        get = [h] { T* t = h.Get(); return t ? static_cast<float>(t->Alpha()) : 0.0f; };
-        set = [h](float a) { if (T* t = h.Get()) t->SetAlpha(a); };
+        get = [h] {
+            T* t = h.Get();
+            return t ? static_cast<float>(t->Alpha()) : 0.0f;
+        };
+        set = [h](float a) {
+            if (T* t = h.Get()) t->SetAlpha(a);
+        };
     } else if constexpr (AlphaMember<T>) {
-        get = [h] { T* t = h.Get(); return t ? static_cast<float>(t->alpha) : 0.0f; };
-        set = [h](float a) { if (T* t = h.Get()) t->alpha = a; };
+        get = [h] {
+            T* t = h.Get();
+            return t ? static_cast<float>(t->alpha) : 0.0f;
+        };
+        set = [h](float a) {
+            if (T* t = h.Get()) t->alpha = a;
+        };
     } else {
-        get = [h] { T* t = h.Get(); return t ? detail::ReadColor(*t).a : 0.0f; };
+        get = [h] {
+            T* t = h.Get();
+            return t ? detail::ReadColor(*t).a : 0.0f;
+        };
         set = [h](float a) {
             if (T* t = h.Get()) {
                 Color c = detail::ReadColor(*t);

@@ -13,7 +13,9 @@
 namespace engine {
 
 ENGINE_ENUM(LoopType, LoopType,
-            {{LoopType::Restart, "Restart"}, {LoopType::Yoyo, "Yoyo"}, {LoopType::Incremental, "Incremental"}});
+            {{LoopType::Restart, "Restart"},
+             {LoopType::Yoyo, "Yoyo"},
+             {LoopType::Incremental, "Incremental"}});
 
 namespace detail {
 namespace {
@@ -36,7 +38,9 @@ float EaseOf(const TweenState& s, float t) {
     return Easing::Evaluate(s.ease, t, s.overshoot, s.period);
 }
 
-int LastLoop(const TweenState& s) { return s.loops < 0 ? INT_MAX : std::max(s.loops, 1) - 1; }
+int LastLoop(const TweenState& s) {
+    return s.loops < 0 ? INT_MAX : std::max(s.loops, 1) - 1;
+}
 
 int LoopIndexAt(const TweenState& s, double pos) {
     if (s.duration <= 0.0f) return LastLoop(s);
@@ -84,7 +88,8 @@ void MoveParts(TweenState& s, float t) {
         for (size_t i = s.parts.size(); i-- > 0;) {
             auto part = s.parts[i];
             if (part.tween) {
-                if (part.tween->started) RenderPart(*part.tween, std::max(0.0, double(t) - part.at - part.tween->delay));
+                if (part.tween->started)
+                    RenderPart(*part.tween, std::max(0.0, double(t) - part.at - part.tween->delay));
             } else if (part.fired && part.at > t) {
                 s.parts[i].fired = false;
                 if (!Call(s, part.callback, gen)) return;
@@ -167,8 +172,10 @@ void MoveTo(TweenState& s, double to) {
     if (!Call(s, s.onUpdate, gen)) return;
     const bool finished = to >= full;
     int passes = s.completedLoops;
-    if (finished) passes = s.loops;
-    else if (s.duration > 0.0f) passes = static_cast<int>(std::floor(to / s.duration));
+    if (finished)
+        passes = s.loops;
+    else if (s.duration > 0.0f)
+        passes = static_cast<int>(std::floor(to / s.duration));
     while (s.completedLoops < passes) {
         ++s.completedLoops;
         if (!Call(s, s.onStepComplete, gen)) return;
@@ -286,10 +293,12 @@ void KillTween(TweenState& s, bool complete, bool silent) {
 Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
     return detail::MakeValueTween<float>(std::move(getter), std::move(setter), end, duration);
 }
-Tween Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration) {
+Tween Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                float duration) {
     return detail::MakeValueTween<Vector2>(std::move(getter), std::move(setter), end, duration);
 }
-Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration) {
+Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                float duration) {
     return detail::MakeValueTween<Vector3>(std::move(getter), std::move(setter), end, duration);
 }
 Tween Tween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
@@ -303,7 +312,7 @@ Tween Tween::Interval(float duration) {
     return Tween(detail::NewTweenState(detail::TweenState::Kind::Tweener, duration));
 }
 
-#define TWEEN_LIVE_OR_RETURN(...)                 \
+#define TWEEN_LIVE_OR_RETURN(...) \
     if (!state_ || !state_->active) return __VA_ARGS__
 
 Tween& Tween::SetDelay(float seconds) {
@@ -412,9 +421,15 @@ void Tween::Kill(bool complete) {
     detail::KillTween(*state_, complete && !state_->owned, false);
 }
 
-bool Tween::IsActive() const { return state_ && state_->active; }
-bool Tween::IsPlaying() const { return IsActive() && state_->playing && !state_->complete; }
-bool Tween::IsComplete() const { return state_ && state_->complete; }
+bool Tween::IsActive() const {
+    return state_ && state_->active;
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && state_->playing && !state_->complete;
+}
+bool Tween::IsComplete() const {
+    return state_ && state_->complete;
+}
 float Tween::Elapsed(bool includeLoops) const {
     if (!state_) return 0.0f;
     if (includeLoops || state_->duration <= 0.0f) return static_cast<float>(state_->position);
@@ -425,7 +440,9 @@ float Tween::Duration(bool includeLoops) const {
     if (!state_) return 0.0f;
     return includeLoops ? static_cast<float>(state_->FullDuration()) : state_->duration;
 }
-int Tween::CompletedLoops() const { return state_ ? state_->completedLoops : 0; }
+int Tween::CompletedLoops() const {
+    return state_ ? state_->completedLoops : 0;
+}
 
 int Tween::Kill(const Object* target, bool complete) {
     App* app = App::TryCurrent();
@@ -495,7 +512,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     state_->duration += std::max(0.0f, seconds);
     return *this;
 }
-Sequence& Sequence::AppendCallback(Callback fn) { return InsertCallback(state_ ? state_->duration : 0.0f, std::move(fn)); }
+Sequence& Sequence::AppendCallback(Callback fn) {
+    return InsertCallback(state_ ? state_->duration : 0.0f, std::move(fn));
+}
 Sequence& Sequence::InsertCallback(float atSeconds, Callback fn) {
     TWEEN_LIVE_OR_RETURN(*this);
     const float at = std::max(0.0f, atSeconds);

@@ -44,7 +44,7 @@ struct TweenState;
 }
 
 class Tween {
-public:
+  public:
     using Callback = std::function<void()>;
 
     /// A none handle (IsActive() is false; every call does nothing).
@@ -52,7 +52,8 @@ public:
     explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
 
     /// Moves a value from getter() (read at start) to `end` over `duration` seconds.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                    float duration);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
                     float duration);
     static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
@@ -60,7 +61,8 @@ public:
     /// Spherical interpolation along the short way.
     static Tween To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                     Quaternion end, float duration);
-    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                    float duration);
     /// A tween that changes nothing: a timer with the tween's delay, loops and callbacks.
     static Tween Interval(float duration);
 
@@ -82,11 +84,11 @@ public:
     /// The object whose destruction stops the tween; the DO... helpers set it.
     Tween& SetTarget(Object* target);
 
-    Tween& OnStart(Callback fn);        // once, when the first pass begins (after the delay)
-    Tween& OnUpdate(Callback fn);       // every step
-    Tween& OnStepComplete(Callback fn); // at the end of each pass
-    Tween& OnComplete(Callback fn);     // at the end of the last pass
-    Tween& OnKill(Callback fn);         // when killed (not when its target is destroyed)
+    Tween& OnStart(Callback fn);         // once, when the first pass begins (after the delay)
+    Tween& OnUpdate(Callback fn);        // every step
+    Tween& OnStepComplete(Callback fn);  // at the end of each pass
+    Tween& OnComplete(Callback fn);      // at the end of the last pass
+    Tween& OnKill(Callback fn);          // when killed (not when its target is destroyed)
 
     // ---- control --------------------------------------------------------------------------
     void Pause();
@@ -121,14 +123,14 @@ public:
 
     const std::shared_ptr<detail::TweenState>& State() const { return state_; }
 
-protected:
+  protected:
     std::shared_ptr<detail::TweenState> state_;
 };
 
 /// Tweens placed on one timeline and played as one tween. The parts are owned by the
 /// sequence: their own delay counts as time before them, and they may not loop for ever.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     /// A new, empty, playing sequence (it starts on the next Tweens step).
     static Sequence Create();

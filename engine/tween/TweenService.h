@@ -15,7 +15,7 @@ struct TweenState;
 }
 
 class TweenService final : public Service {
-public:
+  public:
     explicit TweenService(App& app);
     ~TweenService() override;
 
@@ -32,7 +32,7 @@ public:
     /// Of those, the ones playing (not paused, not finished).
     int PlayingCount() const;
 
-private:
+  private:
     void Sweep();
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
     std::vector<std::shared_ptr<detail::TweenState>> pending_;

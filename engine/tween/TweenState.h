@@ -88,7 +88,9 @@ void KillTween(TweenState& s, bool complete, bool silent);
 template <class T>
 struct TweenValue {
     static T Lerp(const T& a, const T& b, float t) { return a + (b - a) * t; }
-    static T Step(const T& start, const T& change, int times) { return start + change * static_cast<float>(times); }
+    static T Step(const T& start, const T& change, int times) {
+        return start + change * static_cast<float>(times);
+    }
     static T Change(const T& start, const T& end) { return end - start; }
 };
 template <>
@@ -100,7 +102,9 @@ struct TweenValue<Color> {
         float f = static_cast<float>(n);
         return {s.r + c.r * f, s.g + c.g * f, s.b + c.b * f, s.a + c.a * f};
     }
-    static Color Change(const Color& s, const Color& e) { return {e.r - s.r, e.g - s.g, e.b - s.b, e.a - s.a}; }
+    static Color Change(const Color& s, const Color& e) {
+        return {e.r - s.r, e.g - s.g, e.b - s.b, e.a - s.a};
+    }
 };
 template <>
 struct TweenValue<Quaternion> {

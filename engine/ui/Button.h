@@ -10,7 +10,7 @@
 namespace engine::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
     Event<> onDown;
     Event<> onUp;
@@ -29,7 +29,7 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
-protected:
+  protected:
     void PressBegan() override;
     void PressEnded() override;
 };

@@ -67,7 +67,9 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const {
+    return GetComponent<RectTransform>();
+}
 
 void Canvas::UpdateRoot(Vector2 screen) {
     auto* scaler = GetComponent<CanvasScaler>();
@@ -86,7 +88,8 @@ void Canvas::UpdateRoot(Vector2 screen) {
     if (!(t->Position() == p)) t->SetPosition(p);
     Vector3 parentScale = t->Parent() ? t->Parent()->LossyScale() : Vector3::One();
     auto safe = [](float v) { return std::fabs(v) > 1e-6f ? v : 1.0f; };
-    Vector3 s{scaleFactor_ / safe(parentScale.x), scaleFactor_ / safe(parentScale.y), scaleFactor_ / safe(parentScale.z)};
+    Vector3 s{scaleFactor_ / safe(parentScale.x), scaleFactor_ / safe(parentScale.y),
+              scaleFactor_ / safe(parentScale.z)};
     if (!(t->LocalScale() == s)) t->SetLocalScale(s);
     if (!(t->Rotation() == Quaternion::Identity())) t->SetRotation(Quaternion::Identity());
 }
@@ -95,11 +98,14 @@ void Canvas::UpdateRoot(Vector2 screen) {
 
 float CanvasScaler::ComputeScale(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
     float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

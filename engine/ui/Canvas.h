@@ -15,7 +15,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class RectTransform;
 
 class Canvas final : public Component {
-public:
+  public:
     /// Only screen-space overlay is drawn; the other modes are kept for data and drawn as overlay.
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -32,12 +32,12 @@ public:
     /// Order of enabling, the tie-break between equal sorting orders.
     uint64_t EnableSerial() const { return serial_; }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     float scaleFactor_ = 1.0f;
     uint64_t serial_ = 0;
 };

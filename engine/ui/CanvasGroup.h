@@ -11,7 +11,7 @@ class GameObject;
 namespace engine::ui {
 
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

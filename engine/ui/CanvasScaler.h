@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 class CanvasScaler final : public Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 

@@ -16,12 +16,17 @@ ENGINE_ENUM(EventTriggerType, EventTriggerType,
              {EventTriggerType::EndDrag, "EndDrag"},
              {EventTriggerType::Drop, "Drop"},
              {EventTriggerType::Scroll, "Scroll"}});
-ENGINE_RECORD(EventTriggerEntry) { t.Field("eventID", &EventTriggerEntry::eventID).Field("calls", &EventTriggerEntry::calls); }
-ENGINE_COMPONENT(EventTrigger) { t.Field("triggers", &EventTrigger::triggers); }
+ENGINE_RECORD(EventTriggerEntry) {
+    t.Field("eventID", &EventTriggerEntry::eventID).Field("calls", &EventTriggerEntry::calls);
+}
+ENGINE_COMPONENT(EventTrigger) {
+    t.Field("triggers", &EventTrigger::triggers);
+}
 
 void EventTrigger::Fire(EventTriggerType type) {
     for (const EventTriggerEntry& e : std::vector<EventTriggerEntry>(triggers))
-        if (e.eventID == type) InvokePersistentCalls(e.calls, EnumToString(type) + " of " + GetGameObject()->Name());
+        if (e.eventID == type)
+            InvokePersistentCalls(e.calls, EnumToString(type) + " of " + GetGameObject()->Name());
 }
 
 }  // namespace engine::ui

@@ -14,7 +14,18 @@
 
 namespace engine::ui {
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, Drop, Scroll };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag,
+    Drop,
+    Scroll
+};
 
 struct EventTriggerEntry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
@@ -32,7 +43,7 @@ class EventTrigger final : public Component,
                            public IEndDragHandler,
                            public IDropHandler,
                            public IScrollHandler {
-public:
+  public:
     std::vector<EventTriggerEntry> triggers;
 
     void OnPointerEnter(PointerEventData&) override { Fire(EventTriggerType::PointerEnter); }
@@ -46,7 +57,7 @@ public:
     void OnDrop(PointerEventData&) override { Fire(EventTriggerType::Drop); }
     void OnScroll(PointerEventData&) override { Fire(EventTriggerType::Scroll); }
 
-private:
+  private:
     void Fire(EventTriggerType type);
 };
 

@@ -13,8 +13,12 @@ namespace engine::ui {
 namespace {
 constexpr int kMaxAtlas = 4096;
 constexpr int kPad = 1;  // empty texels between glyphs, so bilinear sampling never bleeds
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
-uint64_t Key(char32_t cp, int size) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xFFFF); }
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
+uint64_t Key(char32_t cp, int size) {
+    return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xFFFF);
+}
 }  // namespace
 
 std::optional<FontFile> Font::FindCjkSans() {
@@ -43,7 +47,8 @@ std::optional<FontFile> Font::FindCjkSans() {
                 (FcPatternGetBool(face, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
                 continue;
             bool both = true;
-            for (char32_t cp : {U'中', U'撞', U'车', U'A', U'z', U'0'}) both = both && FcCharSetHasChar(chars, cp);
+            for (char32_t cp : {U'中', U'撞', U'车', U'A', U'z', U'0'})
+                both = both && FcCharSetHasChar(chars, cp);
             if (!both) continue;
             int index = 0;
             FcPatternGetInteger(face, FC_INDEX, 0, &index);
@@ -108,7 +113,9 @@ bool Font::SetSize(int pixelSize) {
     return true;
 }
 
-bool Font::HasGlyph(char32_t cp) const { return face_ && FT_Get_Char_Index(Face(face_), cp) != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+    return face_ && FT_Get_Char_Index(Face(face_), cp) != 0;
+}
 
 FontMetrics Font::Metrics(int pixelSize) {
     if (auto it = metrics_.find(pixelSize); it != metrics_.end()) return it->second;
@@ -159,8 +166,8 @@ void Font::Grow() {
 }
 
 void Font::Clear() {
-    Log::Warning("ui", "glyph atlas full at {} x {} with {} glyphs; starting it afresh", atlasWidth_, atlasHeight_,
-                 glyphs_.size());
+    Log::Warning("ui", "glyph atlas full at {} x {} with {} glyphs; starting it afresh", atlasWidth_,
+                 atlasHeight_, glyphs_.size());
     glyphs_.clear();
     shelfX_ = shelfY_ = kPad;
     shelfHeight_ = 0;

@@ -42,7 +42,7 @@ struct FontFile {
 };
 
 class Font {
-public:
+  public:
     /// nullptr (logged) when the file cannot be opened as a font.
     static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
     /// The installed sans face fontconfig picks for Chinese text, WenQuanYi Micro Hei first; only a
@@ -75,7 +75,7 @@ public:
     size_t GlyphCount() const { return glyphs_.size(); }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     Font() = default;
     bool SetSize(int pixelSize);
     bool Pack(int w, int h, int& x, int& y);

@@ -7,15 +7,21 @@
 
 namespace engine::ui {
 
-ENGINE_COMPONENT(Graphic) { t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget); }
+ENGINE_COMPONENT(Graphic) {
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
 ENGINE_COMPONENT(Shadow) {
     t.Field("effectColor", &Shadow::effectColor)
         .Field("effectDistance", &Shadow::effectDistance)
         .Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
 }
-ENGINE_COMPONENT(Outline) { t.Base<Shadow>(); }
+ENGINE_COMPONENT(Outline) {
+    t.Base<Shadow>();
+}
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
     RectTransform* rt = GetRectTransform();
@@ -72,7 +78,8 @@ void Shadow::AppendCopy(UiMesh& mesh, size_t vertexCount, size_t indexCount, Vec
 // Copies go first in the index list so the original draws over them.
 static void MoveOriginalToEnd(UiMesh& mesh, size_t indexCount) {
     std::vector<uint32_t> reordered(mesh.indices.begin() + static_cast<long>(indexCount), mesh.indices.end());
-    reordered.insert(reordered.end(), mesh.indices.begin(), mesh.indices.begin() + static_cast<long>(indexCount));
+    reordered.insert(reordered.end(), mesh.indices.begin(),
+                     mesh.indices.begin() + static_cast<long>(indexCount));
     mesh.indices.swap(reordered);
 }
 

@@ -19,7 +19,7 @@ class RectTransform;
 class MeshEffect;
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     /// Whether pointer hits can land on this graphic.
     bool raycastTarget = true;
@@ -45,7 +45,7 @@ public:
     void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true);
     Color CurrentTint() const;
 
-private:
+  private:
     Color tintFrom_ = Color::White();
     Color tintTo_ = Color::White();
     double fadeStart_ = 0;
@@ -55,27 +55,27 @@ private:
 
 /// A component that changes its graphic's mesh after it is filled (shadow, outline).
 class MeshEffect : public Component {
-public:
+  public:
     virtual void ModifyMesh(UiMesh& mesh) const = 0;
 };
 
 /// A copy of the mesh drawn under it, offset by effectDistance in effectColor; keeps white
 /// text readable over a bright 3D scene.
 class Shadow : public MeshEffect {
-public:
+  public:
     Color effectColor{0, 0, 0, 0.5f};
     Vector2 effectDistance{1, -1};
     /// Multiply the effect's alpha by each vertex's alpha (so fading text fades its shadow).
     bool useGraphicAlpha = true;
     void ModifyMesh(UiMesh& mesh) const override;
 
-protected:
+  protected:
     void AppendCopy(UiMesh& mesh, size_t vertexCount, size_t indexCount, Vector2 offset) const;
 };
 
 /// Four shadow copies (+x+y, +x-y, -x+y, -x-y) around the mesh.
 class Outline final : public Shadow {
-public:
+  public:
     Outline() { effectDistance = {1, -1}; }
     void ModifyMesh(UiMesh& mesh) const override;
 };

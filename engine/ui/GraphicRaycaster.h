@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class GraphicRaycaster final : public Component {
-public:
+  public:
     /// Skip graphics seen from behind (rotated more than 90 degrees about x or y).
     bool ignoreReversedGraphics = true;
 };

@@ -6,12 +6,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/serial/Reflect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
-ENGINE_ENUM(ImageType, Image::Type, {{Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"}, {Image::Type::Filled, "Filled"}});
+ENGINE_ENUM(ImageType, Image::Type,
+            {{Image::Type::Simple, "Simple"},
+             {Image::Type::Sliced, "Sliced"},
+             {Image::Type::Filled, "Filled"}});
 ENGINE_ENUM(FillMethod, Image::FillMethod,
             {{Image::FillMethod::Horizontal, "Horizontal"},
              {Image::FillMethod::Vertical, "Vertical"},
@@ -43,7 +46,8 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawRect(const Rect& r) const {
     Sprite* s = ActiveSprite();
-    if (!preserveAspect || !s || s->rect.width <= 0 || s->rect.height <= 0 || r.width <= 0 || r.height <= 0) return r;
+    if (!preserveAspect || !s || s->rect.width <= 0 || s->rect.height <= 0 || r.width <= 0 || r.height <= 0)
+        return r;
     // Fit inside the rect, kept at the pivot's side as the rect itself is.
     float spriteAspect = s->rect.width / s->rect.height;
     float rectAspect = r.width / r.height;
@@ -71,9 +75,12 @@ void Image::PopulateMesh(UiMesh& mesh) const {
             if (s && s->HasBorder()) return Sliced(mesh, r, uv, c);
             mesh.AddQuad(r, uv, c);
             return;
-        case Type::Filled: return Filled(mesh, DrawRect(r), uv, c);
+        case Type::Filled:
+            return Filled(mesh, DrawRect(r), uv, c);
         case Type::Simple:
-        default: mesh.AddQuad(DrawRect(r), uv, c); return;
+        default:
+            mesh.AddQuad(DrawRect(r), uv, c);
+            return;
     }
 }
 

@@ -16,7 +16,7 @@
 namespace engine::ui {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -32,14 +32,16 @@ public:
 
     /// overrideSprite if set, else sprite.
     Sprite* ActiveSprite() const { return overrideSprite ? overrideSprite.get() : sprite.Get(); }
-    void SetSprite(std::shared_ptr<Sprite> s, std::string path = {}) { sprite = Asset<Sprite>(std::move(path), std::move(s)); }
+    void SetSprite(std::shared_ptr<Sprite> s, std::string path = {}) {
+        sprite = Asset<Sprite>(std::move(path), std::move(s));
+    }
     /// Resizes the rect to the sprite's pixel size.
     void SetNativeSize();
 
     void PopulateMesh(UiMesh& mesh) const override;
     std::shared_ptr<Texture> MainTexture() const override;
 
-private:
+  private:
     Rect DrawRect(const Rect& r) const;
     void Sliced(UiMesh& mesh, const Rect& r, const Rect& uv, Color c) const;
     void Filled(UiMesh& mesh, const Rect& r, const Rect& uv, Color c) const;

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/Utf8.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
@@ -35,12 +35,16 @@ ENGINE_COMPONENT(InputField) {
 }
 
 namespace {
-bool Digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool AsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool Digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+bool AsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 }  // namespace
 
-std::u32string InputField::Filter(ContentType type, const std::u32string& current, int at, const std::u32string& candidate,
-                                  int limit) {
+std::u32string InputField::Filter(ContentType type, const std::u32string& current, int at,
+                                  const std::u32string& candidate, int limit) {
     if (type == ContentType::IdNumber) limit = limit > 0 ? std::min(limit, 18) : 18;
     std::u32string value = current;
     std::u32string accepted;
@@ -51,8 +55,12 @@ std::u32string InputField::Filter(ContentType type, const std::u32string& curren
         bool ok = false;
         switch (type) {
             case ContentType::Standard:
-            case ContentType::Password: ok = true; break;
-            case ContentType::Pin: ok = Digit(c); break;
+            case ContentType::Password:
+                ok = true;
+                break;
+            case ContentType::Pin:
+                ok = Digit(c);
+                break;
             case ContentType::IntegerNumber:
                 ok = Digit(c) || (c == U'-' && pos == 0 && value.find(U'-') == std::u32string::npos);
                 break;
@@ -60,12 +68,16 @@ std::u32string InputField::Filter(ContentType type, const std::u32string& curren
                 ok = Digit(c) || (c == U'-' && pos == 0 && value.find(U'-') == std::u32string::npos) ||
                      (c == U'.' && value.find(U'.') == std::u32string::npos);
                 break;
-            case ContentType::Alphanumeric: ok = Digit(c) || AsciiLetter(c); break;
+            case ContentType::Alphanumeric:
+                ok = Digit(c) || AsciiLetter(c);
+                break;
             case ContentType::Name:
-                ok = AsciiLetter(c) || IsCjk(c) || c > 0x7F || (c == U' ' && pos > 0 && value[pos - 1] != U' ') || c == U'·';
+                ok = AsciiLetter(c) || IsCjk(c) || c > 0x7F ||
+                     (c == U' ' && pos > 0 && value[pos - 1] != U' ') || c == U'·';
                 break;
             case ContentType::EmailAddress:
-                ok = Digit(c) || AsciiLetter(c) || std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
+                ok = Digit(c) || AsciiLetter(c) ||
+                     std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
                 break;
             case ContentType::IdNumber:
                 if (c == U'x') c = U'X';
@@ -95,8 +107,10 @@ void InputField::Awake() {
 
 void InputField::OnDisable() {
     if (focused_) {
-        if (auto* s = App::Current().Find<UiService>(); s && s->Selected() == GetGameObject()) s->SetSelected(nullptr);
-        else OnDeselect();
+        if (auto* s = App::Current().Find<UiService>(); s && s->Selected() == GetGameObject())
+            s->SetSelected(nullptr);
+        else
+            OnDeselect();
     }
     Selectable::OnDisable();
 }
@@ -146,13 +160,17 @@ void InputField::RefreshDisplay() {
 }
 
 void InputField::ActivateInputField() {
-    if (auto* s = App::Current().Find<UiService>()) s->SetSelected(GetGameObject());
-    else OnSelect();
+    if (auto* s = App::Current().Find<UiService>())
+        s->SetSelected(GetGameObject());
+    else
+        OnSelect();
 }
 
 void InputField::DeactivateInputField() {
-    if (auto* s = App::Current().Find<UiService>(); s && s->Selected() == GetGameObject()) s->SetSelected(nullptr);
-    else if (focused_) OnDeselect();
+    if (auto* s = App::Current().Find<UiService>(); s && s->Selected() == GetGameObject())
+        s->SetSelected(nullptr);
+    else if (focused_)
+        OnDeselect();
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -187,7 +205,8 @@ void InputField::OnUpdateSelected() {
         DeactivateInputField();
         return;
     }
-    if (ctrl && Input::GetKeyDown(KeyCode::C)) Input::SetClipboardText(contentType == ContentType::Password ? "" : text);
+    if (ctrl && Input::GetKeyDown(KeyCode::C))
+        Input::SetClipboardText(contentType == ContentType::Password ? "" : text);
     if (Input::GetKeyDown(KeyCode::LeftArrow)) caret_ = std::max(0, caret_ - 1);
     if (Input::GetKeyDown(KeyCode::RightArrow)) caret_ = std::min(n, caret_ + 1);
     if (Input::GetKeyDown(KeyCode::Home)) caret_ = 0;

@@ -21,8 +21,18 @@ class InputField final : public Selectable,
                          public ISelectHandler,
                          public IDeselectHandler,
                          public IUpdateSelectedHandler {
-public:
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, IdNumber };
+  public:
+    enum class ContentType {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin,
+        IdNumber
+    };
 
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
@@ -54,19 +64,20 @@ public:
     void OnDeselect() override;
     void OnUpdateSelected() override;
 
-    /// Keeps what `candidate` (inserted at `at` into `current`) may add under the content type; exposed for tests.
-    static std::u32string Filter(ContentType type, const std::u32string& current, int at, const std::u32string& candidate,
-                                 int limit);
+    /// Keeps what `candidate` (inserted at `at` into `current`) may add under the content type; exposed for
+    /// tests.
+    static std::u32string Filter(ContentType type, const std::u32string& current, int at,
+                                 const std::u32string& candidate, int limit);
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
 
-public:
+  public:
     /// Keeps the shown text and caret in step (the UI service calls it every frame).
     void RefreshDisplay();
 
-private:
+  private:
     void Insert(const std::string& utf8);
     void Changed();
     void UpdateDisplay();

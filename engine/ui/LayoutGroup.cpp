@@ -13,15 +13,22 @@
 namespace engine::ui {
 
 ENGINE_RECORD(RectOffset) {
-    t.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top).Field("bottom", &RectOffset::bottom);
+    t.Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom);
 }
-ENGINE_COMPONENT(LayoutGroup) { t.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment); }
+ENGINE_COMPONENT(LayoutGroup) {
+    t.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+}
 ENGINE_ENUM(GridCorner, GridLayoutGroup::Corner,
             {{GridLayoutGroup::Corner::UpperLeft, "UpperLeft"},
              {GridLayoutGroup::Corner::UpperRight, "UpperRight"},
              {GridLayoutGroup::Corner::LowerLeft, "LowerLeft"},
              {GridLayoutGroup::Corner::LowerRight, "LowerRight"}});
-ENGINE_ENUM(GridAxis, GridLayoutGroup::Axis, {{GridLayoutGroup::Axis::Horizontal, "Horizontal"}, {GridLayoutGroup::Axis::Vertical, "Vertical"}});
+ENGINE_ENUM(GridAxis, GridLayoutGroup::Axis,
+            {{GridLayoutGroup::Axis::Horizontal, "Horizontal"},
+             {GridLayoutGroup::Axis::Vertical, "Vertical"}});
 ENGINE_ENUM(GridConstraint, GridLayoutGroup::Constraint,
             {{GridLayoutGroup::Constraint::Flexible, "Flexible"},
              {GridLayoutGroup::Constraint::FixedColumnCount, "FixedColumnCount"},
@@ -43,12 +50,18 @@ ENGINE_COMPONENT(HorizontalOrVerticalLayoutGroup) {
         .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
         .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
 }
-ENGINE_COMPONENT(HorizontalLayoutGroup) { t.Base<HorizontalOrVerticalLayoutGroup>(); }
-ENGINE_COMPONENT(VerticalLayoutGroup) { t.Base<HorizontalOrVerticalLayoutGroup>(); }
+ENGINE_COMPONENT(HorizontalLayoutGroup) {
+    t.Base<HorizontalOrVerticalLayoutGroup>();
+}
+ENGINE_COMPONENT(VerticalLayoutGroup) {
+    t.Base<HorizontalOrVerticalLayoutGroup>();
+}
 ENGINE_ENUM(FitMode, ContentSizeFitter::FitMode,
-            {{ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"}, {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}});
+            {{ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+             {ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"}});
 ENGINE_COMPONENT(ContentSizeFitter) {
-    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+    t.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 // ---- base -------------------------------------------------------------------------------
@@ -86,12 +99,15 @@ void GridLayoutGroup::CellCounts(int n, float width, float height, int& x, int& 
         y = std::max(1, constraintCount);
         x = std::max(1, (n + y - 1) / y);
     } else {
-        x = cellSize.x + spacing.x <= 0 ? std::max(1, n)
-                                        : std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
-                                                                                  (cellSize.x + spacing.x))));
-        y = cellSize.y + spacing.y <= 0 ? std::max(1, n)
-                                        : std::max(1, static_cast<int>(std::floor((height - padding.Vertical() + spacing.y + 0.001f) /
-                                                                                  (cellSize.y + spacing.y))));
+        x = cellSize.x + spacing.x <= 0
+                ? std::max(1, n)
+                : std::max(1,
+                           static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                                       (cellSize.x + spacing.x))));
+        y = cellSize.y + spacing.y <= 0
+                ? std::max(1, n)
+                : std::max(1, static_cast<int>(std::floor((height - padding.Vertical() + spacing.y + 0.001f) /
+                                                          (cellSize.y + spacing.y))));
     }
 }
 
@@ -113,7 +129,8 @@ void GridLayoutGroup::Arrange() {
         actualY = std::clamp(cellsY, 1, n);
         actualX = std::clamp(cellsX, 1, (n + perMain - 1) / perMain);
     }
-    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                     actualY * cellSize.y + (actualY - 1) * spacing.y};
     float startX = padding.left + (size.x - padding.Horizontal() - required.x) * AnchorX(childAlignment);
     float startY = padding.top + (size.y - padding.Vertical() - required.y) * AnchorFromTop(childAlignment);
     for (int i = 0; i < n; ++i) {
@@ -200,9 +217,12 @@ void ContentSizeFitter::Fit() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     Vector2 preferred;
-    if (auto* group = GetComponent<LayoutGroup>(); group && group->Enabled()) preferred = group->PreferredSize();
-    else if (auto* text = GetComponent<Text>()) preferred = {text->PreferredWidth(), text->PreferredHeight()};
-    else return;
+    if (auto* group = GetComponent<LayoutGroup>(); group && group->Enabled())
+        preferred = group->PreferredSize();
+    else if (auto* text = GetComponent<Text>())
+        preferred = {text->PreferredWidth(), text->PreferredHeight()};
+    else
+        return;
     if (horizontalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(0, preferred.x);
     if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(1, preferred.y);
 }

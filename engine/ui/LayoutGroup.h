@@ -11,7 +11,7 @@ namespace engine::ui {
 class RectTransform;
 
 class LayoutGroup : public Component {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -20,14 +20,14 @@ public:
     /// The size the children need (for ContentSizeFitter and scroll content).
     virtual Vector2 PreferredSize() = 0;
 
-protected:
+  protected:
     std::vector<RectTransform*> Children() const;
     /// Puts `child` at `pos` (from the parent's top-left, y downwards) with `size` along an axis.
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
 };
 
 class GridLayoutGroup final : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -42,13 +42,13 @@ public:
     void Arrange() override;
     Vector2 PreferredSize() override;
 
-private:
+  private:
     void CellCounts(int n, float width, float height, int& x, int& y) const;
 };
 
 /// Children in a row (Horizontal) or a column (Vertical), spacing apart.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     /// Size the children along each axis: the cross axis fills, the main axis shares the room.
     bool childControlWidth = false;
@@ -59,22 +59,22 @@ public:
     void Arrange() override;
     Vector2 PreferredSize() override;
 
-protected:
+  protected:
     virtual int MainAxis() const = 0;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-protected:
+  protected:
     int MainAxis() const override { return 0; }
 };
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-protected:
+  protected:
     int MainAxis() const override { return 1; }
 };
 
 /// Resizes its own rect to the preferred size of its layout group (or Text) on each axis asked.
 class ContentSizeFitter final : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

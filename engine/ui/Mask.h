@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class Mask final : public Component {
-public:
+  public:
     bool showMaskGraphic = true;
 };
 

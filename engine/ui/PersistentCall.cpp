@@ -6,7 +6,9 @@
 
 namespace engine::ui {
 
-ENGINE_RECORD(PersistentCall) { t.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method); }
+ENGINE_RECORD(PersistentCall) {
+    t.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method);
+}
 
 void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const std::string& what) {
     // A copy: a call may load a scene or destroy the control that holds the list.
@@ -19,7 +21,8 @@ void InvokePersistentCalls(const std::vector<PersistentCall>& calls, const std::
         }
         auto* b = dynamic_cast<Behaviour*>(target);
         if (!b || !b->CallMethod(c.method))
-            Log::Warning("ui", "{}: \"{}\" has no method \"{}\"", what, target->GetGameObject()->Name(), c.method);
+            Log::Warning("ui", "{}: \"{}\" has no method \"{}\"", what, target->GetGameObject()->Name(),
+                         c.method);
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 class RawImage final : public Graphic {
-public:
+  public:
     Asset<Texture> texture;
     /// Normalised texture coordinates; (0, 0, 1, 1) is the whole texture.
     Rect uvRect{0, 0, 1, 1};
@@ -17,7 +17,9 @@ public:
     std::shared_ptr<Texture> runtimeTexture;
 
     void PopulateMesh(UiMesh& mesh) const override;
-    std::shared_ptr<Texture> MainTexture() const override { return runtimeTexture ? runtimeTexture : texture.ptr; }
+    std::shared_ptr<Texture> MainTexture() const override {
+        return runtimeTexture ? runtimeTexture : texture.ptr;
+    }
 };
 
 }  // namespace engine::ui

@@ -26,7 +26,8 @@ Vector2 RectTransform::Size() const {
     RectTransform* parent = ParentRect();
     if (!parent) return sizeDelta;
     Vector2 ps = parent->Size();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
 }
 
 Rect RectTransform::GetRect() const {
@@ -113,8 +114,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     RectTransform* parent = ParentRect();
     Vector2 ps = parent ? parent->Size() : Vector2{};
-    if (axis == 0) sizeDelta.x = size - ps.x * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = size - ps.y * (anchorMax.y - anchorMin.y);
+    if (axis == 0)
+        sizeDelta.x = size - ps.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - ps.y * (anchorMax.y - anchorMin.y);
 }
 
 void RectTransform::Stretch() {

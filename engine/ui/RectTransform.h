@@ -48,7 +48,7 @@ struct UiSlots {
 };
 
 class RectTransform final : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -77,9 +77,12 @@ public:
     bool ContainsScreenPoint(Vector2 screen) const { return Contains(GetRect(), ScreenToLocal(screen)); }
 
     /// Edges relative to the anchors (stretch layouts): offsetMin = bottom-left, offsetMax = top-right.
-    Vector2 OffsetMin() const { return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y}; }
+    Vector2 OffsetMin() const {
+        return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+    }
     Vector2 OffsetMax() const {
-        return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+        return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+                anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
     }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
@@ -93,8 +96,10 @@ public:
     /// Apply() on every ancestor RectTransform, root first, then on this one.
     void ApplyChain();
 
-private:
-    static bool Contains(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+  private:
+    static bool Contains(const Rect& r, Vector2 p) {
+        return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+    }
     friend class UiService;
     Vector2 written_;
     bool hasWritten_ = false;

@@ -98,7 +98,9 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     onValueChanged.Invoke(NormalizedPosition());
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerButton::Left || !IsActiveAndEnabled() || !content) return;
@@ -121,7 +123,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         RectTransform* v = View();
         Vector2 viewSize = v ? v->Size() : Vector2{1, 1};
         auto rubber = [](float over, float size) {
-            return size > 0 ? (1 - 1 / (std::fabs(over) * 0.55f / size + 1)) * size * Mathf::Sign(over) : over;
+            return size > 0 ? (1 - 1 / (std::fabs(over) * 0.55f / size + 1)) * size * Mathf::Sign(over)
+                            : over;
         };
         if (offset.x != 0) pos.x = pos.x + offset.x - rubber(offset.x, viewSize.x);
         if (offset.y != 0) pos.y = pos.y + offset.y - rubber(offset.y, viewSize.y);
@@ -194,7 +197,8 @@ Vector2 ScrollRect::NormalizedPosition() {
         if (cSize <= viewSize + 1e-3f) return viewMin > cMin ? 1.0f : 0.0f;
         return (viewMin - cMin) / (cSize - viewSize);
     };
-    return {axis(view.xMin(), view.width, cb.xMin(), cb.width), axis(view.yMin(), view.height, cb.yMin(), cb.height)};
+    return {axis(view.xMin(), view.width, cb.xMin(), cb.width),
+            axis(view.yMin(), view.height, cb.yMin(), cb.height)};
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 p) {
@@ -203,8 +207,10 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     Rect view, cb;
     Bounds(view, cb);
     Vector2 pos = c->anchoredPosition;
-    if (cb.width > view.width) pos.x += (view.xMin() - Mathf::Clamp01(p.x) * (cb.width - view.width)) - cb.xMin();
-    if (cb.height > view.height) pos.y += (view.yMin() - Mathf::Clamp01(p.y) * (cb.height - view.height)) - cb.yMin();
+    if (cb.width > view.width)
+        pos.x += (view.xMin() - Mathf::Clamp01(p.x) * (cb.width - view.width)) - cb.xMin();
+    if (cb.height > view.height)
+        pos.y += (view.yMin() - Mathf::Clamp01(p.y) * (cb.height - view.height)) - cb.yMin();
     velocity_ = {};
     SetContentPosition(pos);
 }

@@ -21,7 +21,7 @@ class ScrollRect final : public Behaviour,
                          public IDragHandler,
                          public IEndDragHandler,
                          public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> content;
@@ -58,7 +58,7 @@ public:
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
 
-private:
+  private:
     RectTransform* View() const;
     /// Content and viewport bounds in the viewport's local space.
     void Bounds(Rect& view, Rect& contentBounds) const;

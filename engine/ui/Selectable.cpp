@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiService.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
@@ -54,7 +54,9 @@ void Selectable::OnDisable() {
     hasState_ = false;
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Combined(GetGameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::Combined(GetGameObject()).interactable;
+}
 
 void Selectable::SetInteractable(bool v) {
     interactable = v;

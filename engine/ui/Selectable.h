@@ -21,9 +21,12 @@ struct ColorBlock {
     float fadeDuration = 0.1f;
 };
 
-class Selectable : public Component, public IPointerEnterHandler, public IPointerExitHandler, public IPointerDownHandler,
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
                    public IPointerUpHandler {
-public:
+  public:
     enum class Transition { None, ColorTint, Scale, ColorTintAndScale };
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
@@ -52,7 +55,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -63,7 +66,7 @@ protected:
     virtual void PressEnded() {}
     void DoStateTransition(State state, bool instant);
 
-private:
+  private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasState_ = false;

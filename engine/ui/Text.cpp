@@ -25,7 +25,8 @@ ENGINE_ENUM(TextAnchor, TextAnchor,
              {TextAnchor::LowerRight, "LowerRight"}});
 ENGINE_ENUM(HorizontalWrapMode, HorizontalWrapMode,
             {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}});
-ENGINE_ENUM(VerticalWrapMode, VerticalWrapMode, {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}});
+ENGINE_ENUM(VerticalWrapMode, VerticalWrapMode,
+            {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}});
 ENGINE_COMPONENT(Text) {
     t.Base<Graphic>()
         .Field("text", &Text::text)
@@ -66,10 +67,11 @@ const TextLayoutResult& Text::Layout() const {
     RectTransform* rt = GetRectTransform();
     Rect r = rt ? rt->GetRect() : Rect{};
     TextSettings s = Settings();
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", fontSize, lineSpacing, static_cast<int>(alignment),
-                                  static_cast<int>(horizontalOverflow), static_cast<int>(verticalOverflow),
-                                  resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, s.pixelScale, r.x, r.y,
-                                  r.width, r.height, font ? font->Generation() : 0, text);
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", fontSize, lineSpacing,
+                                  static_cast<int>(alignment), static_cast<int>(horizontalOverflow),
+                                  static_cast<int>(verticalOverflow), resizeTextForBestFit, resizeTextMinSize,
+                                  resizeTextMaxSize, s.pixelScale, r.x, r.y, r.width, r.height,
+                                  font ? font->Generation() : 0, text);
     if (key == cacheKey_) return cache_;
     cacheKey_ = std::move(key);
     codepoints_ = DecodeUtf8(text);
@@ -128,7 +130,8 @@ void Text::PopulateMesh(UiMesh& mesh) const {
     for (const PlacedGlyph& pg : l.glyphs) {
         const GlyphInfo& g = font->Glyph(pg.cp, l.pixelSize);
         if (g.width <= 0 || g.height <= 0) continue;
-        Rect q{pg.pen.x + g.bearingX / scale, pg.pen.y + (g.bearingY - g.height) / scale, g.width / scale, g.height / scale};
+        Rect q{pg.pen.x + g.bearingX / scale, pg.pen.y + (g.bearingY - g.height) / scale, g.width / scale,
+               g.height / scale};
         mesh.AddQuad(q, font->GlyphUv(g), c);
     }
     if (caretIndex >= 0) {

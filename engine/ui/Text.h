@@ -14,7 +14,7 @@ namespace engine::ui {
 class Font;
 
 class Text final : public Graphic {
-public:
+  public:
     std::string text;
     int fontSize = 14;
     float lineSpacing = 1.0f;
@@ -43,7 +43,7 @@ public:
     std::shared_ptr<Texture> MainTexture() const override;
     bool SnapQuadsToPixels() const override { return true; }
 
-private:
+  private:
     float PixelScale() const;
     TextSettings Settings() const;
     mutable TextLayoutResult cache_;

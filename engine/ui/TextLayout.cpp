@@ -9,7 +9,9 @@
 namespace engine::ui {
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 bool NoLineStart(char32_t c) {
     static const std::u32string_view closing = U"，。！？、：；）」』”’》〉】〕…—,.!?:;)]}%";
@@ -31,12 +33,13 @@ bool BreakBetween(char32_t a, char32_t b) {
 }  // namespace
 
 bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-std::vector<TextLine> BreakLines(Font& font, std::u32string_view text, int pixelSize, float pixelScale, float maxWidth,
-                                 bool* forcedSplit) {
+std::vector<TextLine> BreakLines(Font& font, std::u32string_view text, int pixelSize, float pixelScale,
+                                 float maxWidth, bool* forcedSplit) {
     std::vector<TextLine> lines;
     if (forcedSplit) *forcedSplit = false;
     const int n = static_cast<int>(text.size());
@@ -127,7 +130,8 @@ TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& re
     Attempt best;
     if (settings.bestFit) {
         // The largest size in [min, max] that fits; min when none does.
-        int lo = std::max(1, std::min(settings.minSize, settings.maxSize)), hi = std::max(lo, settings.maxSize);
+        int lo = std::max(1, std::min(settings.minSize, settings.maxSize)),
+            hi = std::max(lo, settings.maxSize);
         best = Measure(font, text, lo, rect, settings);
         size = lo;
         while (lo < hi) {
@@ -164,7 +168,8 @@ TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& re
     float top = rect.yMax() - (rect.height - blockHeight) * fromTop;
     // Centre the glyphs' ink box in each line: ascender down from the line top, with the
     // spacing's extra room shared evenly above and below.
-    float inset = (best.lineHeight - (best.metrics.ascender - best.metrics.descender) / settings.pixelScale) * 0.5f;
+    float inset =
+        (best.lineHeight - (best.metrics.ascender - best.metrics.descender) / settings.pixelScale) * 0.5f;
     for (size_t k = 0; k < shown; ++k) {
         TextLine line = best.lines[k];
         line.left = rect.x + (rect.width - line.width) * ax;

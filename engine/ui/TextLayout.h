@@ -65,10 +65,11 @@ struct TextLayoutResult {
 
 /// Breaks text into lines no wider than maxWidth (local units; <= 0 means no limit).
 /// `forcedSplit` is set when a word had to be split between letters.
-std::vector<TextLine> BreakLines(Font& font, std::u32string_view text, int pixelSize, float pixelScale, float maxWidth,
-                                 bool* forcedSplit = nullptr);
+std::vector<TextLine> BreakLines(Font& font, std::u32string_view text, int pixelSize, float pixelScale,
+                                 float maxWidth, bool* forcedSplit = nullptr);
 /// Lays text out in `rect` (local space).
-TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& rect, const TextSettings& settings);
+TextLayoutResult LayoutText(Font& font, std::u32string_view text, const Rect& rect,
+                            const TextSettings& settings);
 /// The lines of a layout as strings, for tests and tools.
 std::vector<std::string> LineStrings(std::u32string_view text, const TextLayoutResult& layout);
 

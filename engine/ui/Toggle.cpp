@@ -8,10 +8,15 @@
 namespace engine::ui {
 
 ENGINE_COMPONENT(Toggle) {
-    t.Base<Selectable>().Field("isOn", &Toggle::isOn).Field("graphic", &Toggle::graphic).Field("group", &Toggle::group)
+    t.Base<Selectable>()
+        .Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic)
+        .Field("group", &Toggle::group)
         .Field("onValueChanged", &Toggle::onValueChangedCalls);
 }
-ENGINE_COMPONENT(ToggleGroup) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+ENGINE_COMPONENT(ToggleGroup) {
+    t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 void Toggle::Awake() {
     Selectable::Awake();
@@ -81,10 +86,13 @@ void ToggleGroup::Unregister(Toggle* t) {
 void ToggleGroup::NotifyToggleOn(Toggle* on) {
     auto copy = toggles_;
     for (auto& r : copy)
-        if (Toggle* t = r.Get(); t && t != on && t->isOn) t->SetIsOn(false);  // `on` is on, so this is allowed
+        if (Toggle* t = r.Get(); t && t != on && t->isOn)
+            t->SetIsOn(false);  // `on` is on, so this is allowed
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;

@@ -14,7 +14,7 @@ namespace engine::ui {
 class ToggleGroup;
 
 class Toggle final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn = true;
     Ref<Graphic> graphic;
     Ref<ToggleGroup> group;
@@ -30,17 +30,17 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void ShowGraphic();
 };
 
 class ToggleGroup final : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     void Register(Toggle* t);
@@ -51,7 +51,7 @@ public:
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff();
 
-private:
+  private:
     std::vector<Ref<Toggle>> toggles_;
 };
 

@@ -27,7 +27,9 @@ bool Press(GameObject* go) {
     return ui.PressObject(go);
 }
 
-bool Release(GameObject* go) { return go && App::Current().Get<UiService>().ReleaseObject(go); }
+bool Release(GameObject* go) {
+    return go && App::Current().Get<UiService>().ReleaseObject(go);
+}
 
 bool Click(GameObject* go) {
     if (!Press(go)) return false;

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -22,12 +23,15 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/serial/Reflect.h"
 
 namespace engine::ui {
 
-ENGINE_COMPONENT(GraphicRaycaster) { t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics); }
-ENGINE_COMPONENT(Mask) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+ENGINE_COMPONENT(GraphicRaycaster) {
+    t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+}
+ENGINE_COMPONENT(Mask) {
+    t.Field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 ENGINE_COMPONENT(RectMask2D) {}
 
 namespace {
@@ -42,11 +46,16 @@ UiService::~UiService() = default;
 void UiService::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void UiService::Unregister(Canvas* c) { std::erase(canvases_, c); }
-void UiService::Register(Selectable* s) {
-    if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end()) selectables_.push_back(s);
+void UiService::Unregister(Canvas* c) {
+    std::erase(canvases_, c);
 }
-void UiService::Unregister(Selectable* s) { std::erase(selectables_, s); }
+void UiService::Register(Selectable* s) {
+    if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end())
+        selectables_.push_back(s);
+}
+void UiService::Unregister(Selectable* s) {
+    std::erase(selectables_, s);
+}
 
 Font* UiService::DefaultFont() {
     if (!font_ && !fontTried_) {
@@ -56,7 +65,9 @@ Font* UiService::DefaultFont() {
     return font_.get();
 }
 
-Vector2 UiService::ScreenSize() const { return app_.Get<RenderService>().ScreenSize(); }
+Vector2 UiService::ScreenSize() const {
+    return app_.Get<RenderService>().ScreenSize();
+}
 
 // ---- layout and drawing -----------------------------------------------------------------------
 
@@ -95,15 +106,24 @@ const UiSlots& UiService::SlotsOf(GameObject* go, RectTransform* rt) {
     for (auto& owned : go->Components()) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) s.graphics.push_back(g);
-        else if (auto* fx = dynamic_cast<MeshEffect*>(c)) s.effects.push_back(fx);
-        else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) s.groups.push_back(cg);
-        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !s.canvas) s.canvas = cv;
-        else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c); gr && !s.raycaster) s.raycaster = gr;
-        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !s.fitter) s.fitter = f;
-        else if (auto* lg = dynamic_cast<LayoutGroup*>(c); lg && !s.layoutGroup) s.layoutGroup = lg;
-        else if (auto* m = dynamic_cast<Mask*>(c); m && !s.mask) s.mask = m;
-        else if (auto* m2 = dynamic_cast<RectMask2D*>(c); m2 && !s.rectMask) s.rectMask = m2;
+        if (auto* g = dynamic_cast<Graphic*>(c))
+            s.graphics.push_back(g);
+        else if (auto* fx = dynamic_cast<MeshEffect*>(c))
+            s.effects.push_back(fx);
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c))
+            s.groups.push_back(cg);
+        else if (auto* cv = dynamic_cast<Canvas*>(c); cv && !s.canvas)
+            s.canvas = cv;
+        else if (auto* gr = dynamic_cast<GraphicRaycaster*>(c); gr && !s.raycaster)
+            s.raycaster = gr;
+        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c); f && !s.fitter)
+            s.fitter = f;
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(c); lg && !s.layoutGroup)
+            s.layoutGroup = lg;
+        else if (auto* m = dynamic_cast<Mask*>(c); m && !s.mask)
+            s.mask = m;
+        else if (auto* m2 = dynamic_cast<RectMask2D*>(c); m2 && !s.rectMask)
+            s.rectMask = m2;
     }
     return s;
 }
@@ -167,7 +187,8 @@ void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t
     childBuffers_[depth] = std::move(children);
 }
 
-void UiService::Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st, OverlayBatch& batch) {
+void UiService::Emit(Graphic* g, const std::vector<MeshEffect*>& effects, const VisitState& st,
+                     OverlayBatch& batch) {
     if (st.alpha <= 0.0f) return;
     UiMesh& mesh = meshScratch_;
     g->BuildMesh(mesh, effects);
@@ -210,7 +231,8 @@ std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
         const Item* it = &items_[index];
         Graphic* g = it->graphic;
         if (!it->raycastable || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-        if (it->clip && !(p.x >= it->clip->xMin() && p.x <= it->clip->xMax() && p.y >= it->clip->yMin() && p.y <= it->clip->yMax()))
+        if (it->clip && !(p.x >= it->clip->xMin() && p.x <= it->clip->xMax() && p.y >= it->clip->yMin() &&
+                          p.y <= it->clip->yMax()))
             continue;
         if (!g->Raycast(p)) continue;
         bool valid = true;
@@ -269,7 +291,8 @@ void UiService::Press(Pointer& p, GameObject* hit, int64_t frame) {
 
     SetSelected(GetEventHandler<ISelectHandler>(hit));
 
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* press =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
     double now = Time::UnscaledNow();
     d.clickCount = (press && press == d.pointerPress.Get() && now - d.clickTime < 0.3) ? d.clickCount + 1 : 1;
@@ -277,7 +300,9 @@ void UiService::Press(Pointer& p, GameObject* hit, int64_t frame) {
     d.clickTime = now;
     GameObject* drag = GetEventHandler<IDragHandler>(hit);
     d.pointerDrag = drag;
-    if (drag) Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    if (drag)
+        Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void UiService::Move(Pointer& p) {
@@ -299,7 +324,8 @@ void UiService::Move(Pointer& p) {
         }
     }
     if (d.dragging && d.delta.SqrMagnitude() > 0)
-        if (GameObject* drag = d.pointerDrag.Get()) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
+        if (GameObject* drag = d.pointerDrag.Get())
+            Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void UiService::Release(Pointer& p, GameObject* hit, bool canceled) {
@@ -312,7 +338,8 @@ void UiService::Release(Pointer& p, GameObject* hit, bool canceled) {
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging) {
         if (!canceled) ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(d); });
-        if (GameObject* drag = d.pointerDrag.Get()) Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        if (GameObject* drag = d.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     }
     d.pointerPress = nullptr;
     d.pointerDrag = nullptr;
@@ -329,7 +356,8 @@ void UiService::UiEvents() {
     if (builtVersion_ != detail::g_structureVersion || builtScreen_ != ScreenSize()) Build(nullptr);
     GameObject* wasSelected = selected_.Get();
     bool editing = false;
-    if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr) editing = field->IsFocused();
+    if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr)
+        editing = field->IsFocused();
 
     // The mouse: hover always; press, drag and release with the left button.
     {
@@ -384,8 +412,10 @@ void UiService::UiEvents() {
     }
 
     if (GameObject* sel = selected_.Get()) {
-        if (sel->ActiveInHierarchy()) Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
-        else SetSelected(nullptr);
+        if (sel->ActiveInHierarchy())
+            Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+        else
+            SetSelected(nullptr);
     }
     // After the text field had its keys, so the Return that ends its editing presses nothing.
     focus_.Update(editing);
@@ -416,14 +446,20 @@ bool UiService::Reachable(GameObject* go) {
         return false;
     }
     if (!CanvasGroup::Combined(go).blocksRaycasts) {
-        Log::Warning("ui", "\"{}\" is under a canvas group that lets the pointer through; it cannot be pressed", go->Name());
+        Log::Warning("ui",
+                     "\"{}\" is under a canvas group that lets the pointer through; it cannot be pressed",
+                     go->Name());
         return false;
     }
     return true;
 }
 
-bool UiService::PressObject(GameObject* go) { return PressWith(kHelperPointer, go); }
-bool UiService::ReleaseObject(GameObject* go) { return ReleaseWith(kHelperPointer, go); }
+bool UiService::PressObject(GameObject* go) {
+    return PressWith(kHelperPointer, go);
+}
+bool UiService::ReleaseObject(GameObject* go) {
+    return ReleaseWith(kHelperPointer, go);
+}
 
 bool UiService::PressWith(int pointerId, GameObject* go) {
     if (!Reachable(go)) return false;

@@ -37,7 +37,7 @@ class Graphic;
 class Selectable;
 
 class UiService final : public Service {
-public:
+  public:
     explicit UiService(App& app);
     ~UiService() override;
 
@@ -86,7 +86,7 @@ public:
     void UiEvents() override;
     void Layout() override;
 
-private:
+  private:
     struct Item {
         Graphic* graphic;
         int sortOrder;

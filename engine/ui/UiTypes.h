@@ -11,12 +11,26 @@
 
 namespace engine::ui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// 0, 0.5 or 1 along x (left to right) for an anchor.
-inline float AnchorX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return (static_cast<int>(a) % 3) * 0.5f;
+}
 /// 0, 0.5 or 1 along y from the TOP (upper 0, lower 1), as layout code counts rows.
-inline float AnchorFromTop(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
+inline float AnchorFromTop(TextAnchor a) {
+    return (static_cast<int>(a) / 3) * 0.5f;
+}
 
 /// Padding in canvas units.
 struct RectOffset {

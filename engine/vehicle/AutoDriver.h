@@ -44,8 +44,8 @@ struct DriveCommand {
 };
 
 struct AutoDriverSettings {
-    float cruiseSpeed = 18.0f;     ///< m/s on straights
-    float cornerSpeed = 7.0f;      ///< m/s when the goal is 90 degrees off the nose
+    float cruiseSpeed = 18.0f;  ///< m/s on straights
+    float cornerSpeed = 7.0f;   ///< m/s when the goal is 90 degrees off the nose
     /// m/s^2 of sideways grip the driver counts on: it slows down so the arc through the
     /// goal is within reach instead of circling round a point it cannot turn onto.
     float cornerGrip = 5.0f;
@@ -61,7 +61,7 @@ struct AutoDriverSettings {
 };
 
 class AutoDriverBrain {
-public:
+  public:
     AutoDriverSettings settings;
 
     void DriveTo(Vector3 point);
@@ -85,7 +85,7 @@ public:
     Vector3 LandingPoint() const { return landing_; }
     bool HasLanded() const { return landed_; }
 
-private:
+  private:
     enum class Goal { None, Points, Ramp };
     void Begin(Goal goal);
     DriveCommand Toward(const DriverSense& sense, Vector3 aim, float desiredSpeed) const;
@@ -109,7 +109,7 @@ private:
 
 /// Drives the VehicleParent on its own object (or `vehicle` when set) with a brain.
 class AutoDriver final : public Behaviour {
-public:
+  public:
     Ref<VehicleParent> vehicle;
     AutoDriverSettings settings;
     /// Writes the brain's pedals into the vehicle's inputs; off when a relay copies
@@ -127,10 +127,10 @@ public:
     int UpdateOrder() const override { return 50; }
     void FixedUpdate() override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     AutoDriverBrain brain_;
     DriveCommand last_;
 };

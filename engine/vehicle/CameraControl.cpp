@@ -50,9 +50,11 @@ Vector3 CameraControl::Desired(Vector3& look) {
     Vector3 toCam = want - look;
     float length = toCam.Magnitude();
     if (length > 1e-3f) {
-        for (const RaycastHit& hit : Physics::RaycastAll(look, toCam, length, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(look, toCam, length, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
             if (own && hit.rigidbody == own) continue;
-            if (hit.rigidbody && !hit.rigidbody->isKinematic) continue;  // loose parts do not shove the camera
+            if (hit.rigidbody && !hit.rigidbody->isKinematic)
+                continue;  // loose parts do not shove the camera
             want = look + toCam * (std::max(hit.distance - wallOffset, 0.2f) / length);
             break;
         }
@@ -87,7 +89,8 @@ void CameraControl::LateUpdate() {
         at = want;
     Vector3 dir = look - at;
     Quaternion rot = dir.SqrMagnitude() > 1e-6f ? Quaternion::LookRotation(dir) : me->Rotation();
-    me->SetPositionAndRotation(at, Quaternion::Slerp(me->Rotation(), rot, 1.0f - std::exp(-rotationSmoothing * dt)));
+    me->SetPositionAndRotation(
+        at, Quaternion::Slerp(me->Rotation(), rot, 1.0f - std::exp(-rotationSmoothing * dt)));
 }
 
 }  // namespace engine::vehicle

@@ -16,14 +16,14 @@
 namespace engine::vehicle {
 
 class CameraControl final : public Behaviour {
-public:
+  public:
     Ref<Transform> target;
-    float distance = 6.5f;        ///< m behind the target
-    float height = 2.4f;          ///< m above it
-    float lookHeight = 1.0f;      ///< m above the target's origin that the camera looks at
+    float distance = 6.5f;    ///< m behind the target
+    float height = 2.4f;      ///< m above it
+    float lookHeight = 1.0f;  ///< m above the target's origin that the camera looks at
     float positionSmoothing = 5.0f;
     float rotationSmoothing = 8.0f;
-    float wallOffset = 0.3f;      ///< m kept between the camera and a wall in the way
+    float wallOffset = 0.3f;  ///< m kept between the camera and a wall in the way
     bool initialized = false;
 
     /// Class-wide: who the camera follows by default (reset with the process state).
@@ -36,10 +36,10 @@ public:
     int UpdateOrder() const override { return 1000; }
     void LateUpdate() override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     void AcquireTarget();
     Vector3 Desired(Vector3& look);
     Vector3 heading_{0, 0, 1};

@@ -29,11 +29,14 @@ void DetachablePart::Awake() {
 
 void DetachablePart::TakeHit(float strength, float distance) {
     if (Free()) return;
-    float falloff = damageRadius > 0.0f ? 1.0f - 0.5f * std::clamp(distance / damageRadius, 0.0f, 1.0f) : 1.0f;
+    float falloff =
+        damageRadius > 0.0f ? 1.0f - 0.5f * std::clamp(distance / damageRadius, 0.0f, 1.0f) : 1.0f;
     if (damageRadius > 0.0f && distance > damageRadius) return;
     float felt = strength * falloff;
-    if (felt >= breakStrength) TearOff();
-    else if (felt >= looseStrength && !detached) Loosen();
+    if (felt >= breakStrength)
+        TearOff();
+    else if (felt >= looseStrength && !detached)
+        Loosen();
 }
 
 void DetachablePart::FirstDetach(bool willHang) {

@@ -18,7 +18,7 @@ class Rigidbody;
 namespace engine::vehicle {
 
 class DetachablePart final : public Behaviour {
-public:
+  public:
     float health = 1.0f;
     float mass = 15.0f;  ///< kg once off the car
     /// Hit strength (m/s into the car at the part) that leaves the part hanging, or frees it
@@ -29,9 +29,9 @@ public:
     /// m around the part within which a hit counts (full strength at the part, half at the edge).
     float damageRadius = 1.0f;
     bool hasHinge = false;
-    Vector3 hingeAnchor;            ///< local to the part
-    Vector3 hingeAxis{0, 1, 0};     ///< local to the part
-    float hingeMin = -80.0f;        ///< degrees
+    Vector3 hingeAnchor;         ///< local to the part
+    Vector3 hingeAxis{0, 1, 0};  ///< local to the part
+    float hingeMin = -80.0f;     ///< degrees
     float hingeMax = 0.0f;
     float hingeBreakForce = 9000.0f;  ///< N; the hanging part tears off past it
 
@@ -48,11 +48,11 @@ public:
     void TearOff();
     bool Free() const { return detached && !hanging; }
 
-protected:
+  protected:
     void Awake() override;
     void OnJointBreak(float breakForce) override;
 
-private:
+  private:
     /// First detach: fixes the health for good.
     void FirstDetach(bool willHang);
     Rigidbody* MakeBody();

@@ -14,7 +14,7 @@ struct DriveForce {
 
 /// A component that receives torque from the link above it.
 class DriveComponent : public Behaviour {
-public:
+  public:
     DriveForce drive;
 
     /// Recomputes drive.feedbackRPM from the links below (called before the motor runs).

@@ -17,7 +17,7 @@ namespace engine::vehicle {
 class GearboxTransmission;
 
 class GasMotor final : public Behaviour {
-public:
+  public:
     float health = 1.0f;
     /// Torque fraction against rpm fraction (0..1 of maxRPM).
     TorqueCurve torqueCurve{{{0.0f, 0.55f}, {0.15f, 0.7f}, {0.55f, 1.0f}, {0.85f, 0.9f}, {1.0f, 0.0f}}};
@@ -52,10 +52,10 @@ public:
     /// Torque the motor gives at `rpmNow` with full throttle and its current health.
     float AvailableTorque(float rpmNow) const;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     bool smoking_ = false;
 };
 

@@ -18,7 +18,8 @@ ENGINE_COMPONENT(GearboxTransmission) {
 }
 
 void GearboxTransmission::Awake() {
-    if (startGear < 0 || startGear >= static_cast<int>(gears.size())) startGear = static_cast<int>(gears.size()) - 1;
+    if (startGear < 0 || startGear >= static_cast<int>(gears.size()))
+        startGear = static_cast<int>(gears.size()) - 1;
     currentGear = startGear;
 }
 
@@ -75,6 +76,5 @@ void GearboxTransmission::PropagateTorque() {
         }
     }
 }
-
 
 }  // namespace engine::vehicle

@@ -11,7 +11,7 @@
 namespace engine::vehicle {
 
 class GearboxTransmission final : public DriveComponent {
-public:
+  public:
     std::vector<float> gears{-3.4f, 0.0f, 3.4f, 2.1f, 1.5f, 1.15f, 0.9f};
     float finalDrive = 3.6f;
     /// Gear engaged when driving forward from reverse or rest (first forward gear).
@@ -39,7 +39,7 @@ public:
     void PropagateFeedback() override;
     void PropagateTorque() override;
 
-protected:
+  protected:
     void Awake() override;
 };
 

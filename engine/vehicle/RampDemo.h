@@ -13,7 +13,7 @@ class AutoDriver;
 class VehicleParent;
 
 class RampDemo final : public Behaviour {
-public:
+  public:
     Ref<GameObject> car;       ///< the car's root (carries a VehicleParent)
     Ref<Transform> rampStart;  ///< a point on the ramp's centre line before it
     Ref<Transform> takeoff;    ///< the middle of the ramp's top edge
@@ -27,10 +27,10 @@ public:
 
     void Update() override;
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     Ref<AutoDriver> driver_;
     bool reported_ = false;
 };

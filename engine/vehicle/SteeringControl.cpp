@@ -16,7 +16,9 @@ ENGINE_COMPONENT(SteeringControl) {
         .Field("wheelTurnRatio", &SteeringControl::wheelTurnRatio);
 }
 
-void SteeringControl::Awake() { rest_ = GetTransform()->LocalRotation(); }
+void SteeringControl::Awake() {
+    rest_ = GetTransform()->LocalRotation();
+}
 
 void SteeringControl::Steer(float input, float speed, float dt) {
     steerAmount = Mathf::MoveTowards(steerAmount, Mathf::Clamp(input, -1.0f, 1.0f), steerRate * dt);

@@ -16,7 +16,7 @@ namespace engine::vehicle {
 class Suspension;
 
 class SteeringControl final : public Behaviour {
-public:
+  public:
     std::vector<Ref<Suspension>> steeredWheels;
     float maxSteerAngle = 34.0f;  ///< degrees at standstill
     TorqueCurve steerCurve{{{0.0f, 1.0f}, {10.0f, 0.75f}, {25.0f, 0.4f}, {40.0f, 0.28f}}};
@@ -30,10 +30,10 @@ public:
     /// One physics step: input -1..1, speed in m/s, dt in seconds.
     void Steer(float input, float speed, float dt);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Quaternion rest_;
 };
 

@@ -9,9 +9,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serial/Reflect.h"
+#include "engine/vehicle/Effects.h"
 #include "engine/vehicle/TireFriction.h"
 #include "engine/vehicle/Wheel.h"
-#include "engine/vehicle/Effects.h"
 
 namespace engine::vehicle {
 
@@ -39,7 +39,9 @@ void Suspension::Awake() {
     if (!wheel) wheel = GetComponentInChildren<Wheel>(true);
 }
 
-void Suspension::Jam() { jammed = true; }
+void Suspension::Jam() {
+    jammed = true;
+}
 
 bool Suspension::Sense(Rigidbody* body) {
     Wheel* w = wheel.Get();
@@ -55,7 +57,8 @@ bool Suspension::Sense(Rigidbody* body) {
     Vector3 down = -car->Up();
     float length = EffectiveTravel() + w->radius;
     // The car's own colliders sit around the mount; only the world counts as ground.
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, down, length, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, down, length, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         if (hit.rigidbody == body) continue;
         grounded = true;
         compression = std::max(0.0f, length - hit.distance);
@@ -86,7 +89,8 @@ void Suspension::ApplyForces(Rigidbody* body, float massShare, float brakeForce,
         // Free wheel: the motor spins it up, air and bearings slow it down.
         load = 0.0f;
         lastCompression_ = 0.0f;
-        w->angularVelocity = Mathf::Clamp(w->angularVelocity * 0.99f + drive.torque * dt / 1.5f, -150.0f, 150.0f);
+        w->angularVelocity =
+            Mathf::Clamp(w->angularVelocity * 0.99f + drive.torque * dt / 1.5f, -150.0f, 150.0f);
         return;
     }
 
@@ -126,7 +130,8 @@ void Suspension::ApplyForces(Rigidbody* body, float massShare, float brakeForce,
     sliding = f.sliding;
     body->AddForceAtPosition(rolling * f.longitudinal + side * f.lateral, contactPoint + up * forceLift);
     if (groundBody_ && !groundBody_->isKinematic)
-        groundBody_->AddForceAtPosition(-(rolling * f.longitudinal + side * f.lateral + up * force), contactPoint);
+        groundBody_->AddForceAtPosition(-(rolling * f.longitudinal + side * f.lateral + up * force),
+                                        contactPoint);
 
     w->angularVelocity = c.longSpeed / std::max(w->radius, 0.05f);
 }

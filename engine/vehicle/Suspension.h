@@ -21,10 +21,10 @@ namespace engine::vehicle {
 class Wheel;
 
 class Suspension final : public DriveComponent {
-public:
-    float spring = 32000.0f;   ///< N/m
-    float damper = 3200.0f;    ///< N*s/m
-    float travel = 0.3f;       ///< m from full extension to full compression
+  public:
+    float spring = 32000.0f;  ///< N/m
+    float damper = 3200.0f;   ///< N*s/m
+    float travel = 0.3f;      ///< m from full extension to full compression
     /// Stiffness past full compression, as a multiple of `spring` (the bump stop).
     float bumpStop = 8.0f;
     /// N/m of difference in compression with the opposite wheel (the anti-roll bar).
@@ -60,10 +60,10 @@ public:
 
     void PropagateFeedback() override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     float lastCompression_ = 0.0f;
     Rigidbody* groundBody_ = nullptr;
     Collider* groundCollider_ = nullptr;

@@ -4,7 +4,9 @@
 
 namespace engine::vehicle {
 
-ENGINE_RECORD(TorqueCurve) { t.Field("keys", &TorqueCurve::keys); }
+ENGINE_RECORD(TorqueCurve) {
+    t.Field("keys", &TorqueCurve::keys);
+}
 
 float TorqueCurve::Evaluate(float x) const {
     if (keys.empty()) return 0.0f;

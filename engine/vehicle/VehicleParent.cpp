@@ -44,9 +44,15 @@ void VehicleParent::Awake() {
     if (!engine) engine = GetComponentInChildren<GasMotor>(true);
 }
 
-void VehicleParent::SetAccel(float v) { accelInput = Mathf::Clamp01(v); }
-void VehicleParent::SetBrake(float v) { brakeInput = Mathf::Clamp01(v); }
-void VehicleParent::SetSteer(float v) { steerInput = Mathf::Clamp(v, -1.0f, 1.0f); }
+void VehicleParent::SetAccel(float v) {
+    accelInput = Mathf::Clamp01(v);
+}
+void VehicleParent::SetBrake(float v) {
+    brakeInput = Mathf::Clamp01(v);
+}
+void VehicleParent::SetSteer(float v) {
+    steerInput = Mathf::Clamp(v, -1.0f, 1.0f);
+}
 
 void VehicleParent::FixedUpdate() {
     Rigidbody* body = rb.Get();
@@ -128,8 +134,8 @@ void VehicleParent::FixedUpdate() {
 
 bool VehicleParent::InFreeFlight(Rigidbody* body) const {
     Vector3 from = body->WorldCenterOfMass();
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(from, Vector3::Down(), airCheckDistance, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+    for (const RaycastHit& hit : Physics::RaycastAll(from, Vector3::Down(), airCheckDistance,
+                                                     Physics::AllLayers, QueryTriggerInteraction::Ignore))
         if (hit.rigidbody != body) return false;
     return true;
 }
@@ -140,7 +146,8 @@ void VehicleParent::LateUpdate() {
         Wheel* w = ref.Get();
         Suspension* s = w ? w->GetSuspension() : nullptr;
         if (!s) continue;
-        float drop = s->grounded ? std::max(0.0f, s->EffectiveTravel() - s->compression) : s->EffectiveTravel();
+        float drop =
+            s->grounded ? std::max(0.0f, s->EffectiveTravel() - s->compression) : s->EffectiveTravel();
         w->UpdateVisual(drop, s->steerAngle, dt);
     }
 }
@@ -153,7 +160,9 @@ void HashBytes(uint64_t& h, const void* data, size_t n) {
         h *= 1099511628211ull;
     }
 }
-void HashFloat(uint64_t& h, float f) { HashBytes(h, &f, sizeof f); }
+void HashFloat(uint64_t& h, float f) {
+    HashBytes(h, &f, sizeof f);
+}
 void HashVec(uint64_t& h, Vector3 v) {
     HashFloat(h, v.x);
     HashFloat(h, v.y);
@@ -177,7 +186,8 @@ uint64_t VehicleParent::StateHash() const {
     if (GasMotor* motor = engine.Get()) {
         HashFloat(h, motor->rpm);
         HashFloat(h, motor->health);
-        if (GearboxTransmission* box = motor->transmission.Get()) HashBytes(h, &box->currentGear, sizeof box->currentGear);
+        if (GearboxTransmission* box = motor->transmission.Get())
+            HashBytes(h, &box->currentGear, sizeof box->currentGear);
     }
     for (auto& ref : wheels)
         if (Wheel* w = ref.Get()) {

@@ -31,7 +31,7 @@ class SteeringControl;
 class Wheel;
 
 class VehicleParent final : public Behaviour {
-public:
+  public:
     enum WheelIndex { LeftFront = 0, RightFront = 1, LeftRear = 2, RightRear = 3 };
 
     // Inputs (written by the driver, read each physics step).
@@ -43,8 +43,8 @@ public:
     std::vector<Ref<Wheel>> wheels;
     Ref<GasMotor> engine;
     Ref<SteeringControl> steeringControl;  ///< found below the car when not set
-    Ref<Component> crashSnd;     ///< an AudioSource (or anything PlayEffect plays)
-    Ref<Component> crashSparks;  ///< a ParticleSystem, moved to the contact and played
+    Ref<Component> crashSnd;               ///< an AudioSource (or anything PlayEffect plays)
+    Ref<Component> crashSparks;            ///< a ParticleSystem, moved to the contact and played
 
     // Tuning.
     float dragCoefficient = 0.42f;  ///< N per (m/s)^2 of air drag
@@ -55,8 +55,8 @@ public:
     /// m of clear air below the centre of mass that counts as flying (levelling applies).
     float airCheckDistance = 1.2f;
     bool brakeIsReverse = true;
-    float reverseSpeed = 1.0f;   ///< m/s below which a held brake can engage reverse
-    float reverseDelay = 0.3f;   ///< s the brake must be held at a standstill
+    float reverseSpeed = 1.0f;  ///< m/s below which a held brake can engage reverse
+    float reverseDelay = 0.3f;  ///< s the brake must be held at a standstill
     /// Brake fraction applied when no pedal is pressed (rolling to a halt).
     float idleBrake = 0.04f;
 
@@ -83,10 +83,10 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     bool InFreeFlight(Rigidbody* body) const;
     float reverseTimer_ = 0.0f;
 };

@@ -5,10 +5,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/vehicle/DriveForce.h"
-#include "engine/vehicle/Suspension.h"
-#include "engine/vehicle/Effects.h"
 #include "engine/serial/Reflect.h"
+#include "engine/vehicle/DriveForce.h"
+#include "engine/vehicle/Effects.h"
+#include "engine/vehicle/Suspension.h"
 
 namespace engine::vehicle {
 
@@ -32,7 +32,9 @@ ENGINE_COMPONENT(Wheel) {
         .Field("impactSpeed", &Wheel::impactSpeed);
 }
 
-Suspension* Wheel::GetSuspension() const { return GetComponentInParent<Suspension>(true); }
+Suspension* Wheel::GetSuspension() const {
+    return GetComponentInParent<Suspension>(true);
+}
 
 void Wheel::UpdateVisual(float drop, float steerDeg, float dt) {
     if (!connected) return;

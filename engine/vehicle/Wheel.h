@@ -16,10 +16,10 @@ namespace engine::vehicle {
 class Suspension;
 
 class Wheel final : public Behaviour {
-public:
-    float radius = 0.34f;   ///< m
-    float width = 0.22f;    ///< m
-    float mass = 18.0f;     ///< kg of the loose wheel once torn off
+  public:
+    float radius = 0.34f;  ///< m
+    float width = 0.22f;   ///< m
+    float mass = 18.0f;    ///< kg of the loose wheel once torn off
     float forwardGrip = 1.1f;
     float sidewaysGrip = 1.0f;
     float slideGrip = 0.8f;

@@ -43,9 +43,13 @@ std::optional<Origin> OriginOf(std::string_view url) {
 
 }  // namespace
 
-std::string Web::EscapeURL(std::string_view value) { return UrlEscape::Escape(value); }
+std::string Web::EscapeURL(std::string_view value) {
+    return UrlEscape::Escape(value);
+}
 
-std::string Web::UnEscapeURL(std::string_view text) { return UrlEscape::Unescape(text); }
+std::string Web::UnEscapeURL(std::string_view text) {
+    return UrlEscape::Unescape(text);
+}
 
 std::string Web::BuildQuery(const WebFields& fields) {
     std::string out;

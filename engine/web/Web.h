@@ -12,7 +12,7 @@ namespace engine {
 using WebFields = std::vector<std::pair<std::string, std::string>>;
 
 class Web {
-public:
+  public:
     /// Percent-encodes every byte except letters, digits and "-_.~"; a space becomes "+".
     /// EscapeURL("a b&c") == "a+b%26c".
     static std::string EscapeURL(std::string_view value);

@@ -29,11 +29,16 @@ bool HeaderName(std::string_view s) {
 
 const char* WebResultName(WebRequest::Result result) {
     switch (result) {
-        case WebRequest::Result::InProgress: return "InProgress";
-        case WebRequest::Result::Success: return "Success";
-        case WebRequest::Result::ConnectionError: return "ConnectionError";
-        case WebRequest::Result::ProtocolError: return "ProtocolError";
-        case WebRequest::Result::DataProcessingError: return "DataProcessingError";
+        case WebRequest::Result::InProgress:
+            return "InProgress";
+        case WebRequest::Result::Success:
+            return "Success";
+        case WebRequest::Result::ConnectionError:
+            return "ConnectionError";
+        case WebRequest::Result::ProtocolError:
+            return "ProtocolError";
+        case WebRequest::Result::DataProcessingError:
+            return "DataProcessingError";
     }
     return "?";
 }
@@ -47,7 +52,9 @@ WebRequest WebRequest::Make(std::string method, std::string url) {
     return WebRequest(std::move(t));
 }
 
-WebRequest WebRequest::Get(std::string url) { return Make("GET", std::move(url)); }
+WebRequest WebRequest::Get(std::string url) {
+    return Make("GET", std::move(url));
+}
 
 WebRequest WebRequest::Post(std::string url, const WebFields& fields) {
     WebRequest r = Make("POST", std::move(url));
@@ -83,8 +90,10 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     // A later value replaces an earlier one, as with the form's own Content-Type.
     std::string prefix = name + ":";
     auto sameName = [&](const std::string& h) {
-        return h.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), h.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return h.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), h.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
                });
     };
     std::erase_if(transfer_->headers, sameName);
@@ -95,7 +104,9 @@ void WebRequest::SetTimeout(double seconds) {
     if (transfer_ && !transfer_->sent) transfer_->timeoutSeconds = std::max(0.0, seconds);
 }
 
-double WebRequest::Timeout() const { return transfer_ ? transfer_->timeoutSeconds : 0; }
+double WebRequest::Timeout() const {
+    return transfer_ ? transfer_->timeoutSeconds : 0;
+}
 
 void WebRequest::SetMaxBodyBytes(size_t bytes) {
     if (transfer_ && !transfer_->sent) transfer_->maxBodyBytes = bytes;
@@ -132,15 +143,21 @@ void WebRequest::Abort() {
     }
 }
 
-bool WebRequest::IsDone() const { return !transfer_ || transfer_->done; }
+bool WebRequest::IsDone() const {
+    return !transfer_ || transfer_->done;
+}
 
 WebRequest::Result WebRequest::GetResult() const {
     return transfer_ ? transfer_->result : Result::ConnectionError;
 }
 
-long WebRequest::ResponseCode() const { return transfer_ ? transfer_->responseCode : 0; }
+long WebRequest::ResponseCode() const {
+    return transfer_ ? transfer_->responseCode : 0;
+}
 
-const std::string& WebRequest::Text() const { return transfer_ ? transfer_->response : kEmpty; }
+const std::string& WebRequest::Text() const {
+    return transfer_ ? transfer_->response : kEmpty;
+}
 
 std::span<const uint8_t> WebRequest::Bytes() const {
     const std::string& s = Text();
@@ -163,10 +180,13 @@ std::string WebRequest::GetResponseHeader(std::string_view name) const {
 float WebRequest::DownloadProgress() const {
     if (!transfer_ || transfer_->done) return 1.0f;
     if (transfer_->expectedBytes <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(transfer_->response.size()) / static_cast<float>(transfer_->expectedBytes));
+    return std::min(
+        1.0f, static_cast<float>(transfer_->response.size()) / static_cast<float>(transfer_->expectedBytes));
 }
 
-const std::string& WebRequest::Url() const { return transfer_ ? transfer_->url : kEmpty; }
+const std::string& WebRequest::Url() const {
+    return transfer_ ? transfer_->url : kEmpty;
+}
 
 const WebImage* WebRequest::Image() const {
     if (!transfer_ || !transfer_->decodeImage || transfer_->result != Result::Success) return nullptr;

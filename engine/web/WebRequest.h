@@ -32,7 +32,7 @@ namespace engine {
 struct WebTransfer;
 
 class WebRequest {
-public:
+  public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
     static constexpr double kDefaultTimeoutSeconds = 10;
@@ -88,7 +88,7 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(transfer_); }
 
-private:
+  private:
     friend class WebService;
     explicit WebRequest(std::shared_ptr<WebTransfer> t) : transfer_(std::move(t)) {}
     static WebRequest Make(std::string method, std::string url);

@@ -21,7 +21,9 @@ void GlobalInit() {
 }
 
 // The address without its query: queries carry player and device values, logs do not need them.
-std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
+std::string ForLog(const std::string& url) {
+    return url.substr(0, url.find('?'));
+}
 
 /// The host of an address ("https://a.b:8080/x" -> "a.b"), lower case.
 std::string HostOf(const std::string& url) {
@@ -39,7 +41,8 @@ std::string HostOf(const std::string& url) {
 bool ReservedName(const std::string& host) {
     for (const char* tld : {".example", ".invalid", ".test"}) {
         const std::string t = tld;
-        if (host == t.substr(1) || (host.size() > t.size() && host.compare(host.size() - t.size(), t.size(), t) == 0))
+        if (host == t.substr(1) ||
+            (host.size() > t.size() && host.compare(host.size() - t.size(), t.size(), t) == 0))
             return true;
     }
     return false;
@@ -110,8 +113,9 @@ void WebService::FinishMarkedTransfers() {
         double longest = 0;
         for (const auto& t : active_)
             if (t->finishOnQuit)
-                longest = std::max(longest, t->timeoutSeconds > 0 ? std::min(t->timeoutSeconds, kQuitWaitSeconds)
-                                                                  : kQuitWaitSeconds);
+                longest =
+                    std::max(longest, t->timeoutSeconds > 0 ? std::min(t->timeoutSeconds, kQuitWaitSeconds)
+                                                            : kQuitWaitSeconds);
         return longest;
     };
     double wait = marked();
@@ -125,7 +129,8 @@ void WebService::FinishMarkedTransfers() {
             if (msg->msg != CURLMSG_DONE) continue;
             WebTransfer* raw = nullptr;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
-            auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& p) { return p.get() == raw; });
+            auto it =
+                std::find_if(active_.begin(), active_.end(), [&](const auto& p) { return p.get() == raw; });
             if (it == active_.end()) continue;
             auto keep = *it;
             active_.erase(it);
@@ -141,7 +146,8 @@ void WebService::FinishMarkedTransfers() {
 void WebService::NotePlaceholderHost(const WebTransfer& t, const std::string& host) {
     int n = ++placeholderFailures_[host];
     if (n == 1)
-        Log::Warning("web", "{} {} failed: {} (a placeholder address: later requests to it are counted, not logged)",
+        Log::Warning("web",
+                     "{} {} failed: {} (a placeholder address: later requests to it are counted, not logged)",
                      t.method, ForLog(t.target), t.error);
     else if (n == 10 || n == 100 || n == 1000 || n == 10000)
         Log::Warning("web", "{} requests to the placeholder host {} have failed", n, host);
@@ -153,7 +159,8 @@ void WebService::Start(const std::shared_ptr<WebTransfer>& transfer) {
         t.done = true;
         t.result = WebRequest::Result::ConnectionError;
         t.error = std::move(why);
-        Log::Warning("web", "{} {} failed: {}", t.method, ForLog(t.target.empty() ? t.url : t.target), t.error);
+        Log::Warning("web", "{} {} failed: {}", t.method, ForLog(t.target.empty() ? t.url : t.target),
+                     t.error);
         completed_.push_back(transfer);
     };
     if (t.target.empty()) t.target = t.url;
@@ -270,7 +277,8 @@ void WebService::Finish(WebTransfer& t, int code) {
         std::string().swap(t.response);
     } else if (code != CURLE_OK) {
         t.result = WebRequest::Result::ConnectionError;
-        t.error = code == CURLE_OPERATION_TIMEDOUT ? "Request timeout" : curl_easy_strerror(static_cast<CURLcode>(code));
+        t.error = code == CURLE_OPERATION_TIMEDOUT ? "Request timeout"
+                                                   : curl_easy_strerror(static_cast<CURLcode>(code));
         if (!detail.empty()) t.error += " (" + detail + ")";
     } else if (status >= 400) {
         t.result = WebRequest::Result::ProtocolError;
@@ -291,7 +299,8 @@ void WebService::Finish(WebTransfer& t, int code) {
         t.result = WebRequest::Result::Success;
     }
     if (t.result != WebRequest::Result::Success)
-        Log::Warning("web", "{} {} failed: {}: {}", t.method, ForLog(t.url), WebResultName(t.result), t.error);
+        Log::Warning("web", "{} {} failed: {}: {}", t.method, ForLog(t.url), WebResultName(t.result),
+                     t.error);
 }
 
 void WebService::Input() {
@@ -307,7 +316,8 @@ void WebService::Input() {
             WebTransfer* raw = nullptr;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
             CURLcode code = msg->data.result;
-            auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& p) { return p.get() == raw; });
+            auto it =
+                std::find_if(active_.begin(), active_.end(), [&](const auto& p) { return p.get() == raw; });
             if (it == active_.end()) continue;
             auto keep = *it;
             active_.erase(it);
@@ -351,7 +361,8 @@ void WebService::AbortAll(const char* why) {
 }
 
 void WebService::Wait(int maxMilliseconds) {
-    if (multi_ && !active_.empty()) curl_multi_poll(multi_, nullptr, 0, std::max(0, maxMilliseconds), nullptr);
+    if (multi_ && !active_.empty())
+        curl_multi_poll(multi_, nullptr, 0, std::max(0, maxMilliseconds), nullptr);
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 struct WebTransfer;
 
 class WebService : public Service {
-public:
+  public:
     /// The longest quitting waits for requests marked to finish on quit.
     static constexpr double kQuitWaitSeconds = 3.0;
 
@@ -38,7 +38,7 @@ public:
     void Start(const std::shared_ptr<WebTransfer>& transfer);
     void Abort(WebTransfer& transfer);
 
-private:
+  private:
     /// Restarts a transfer that ended in a redirect it may follow (same scheme, host and
     /// port, at most Web::kMaxRedirects); true when it did. A redirect it may not follow is
     /// noted in the transfer, and Finish fails the request with it.

@@ -38,8 +38,8 @@ struct WebTransfer {
     bool tooLarge = false;
     long long expectedBytes = -1;
     // Redirects are followed here, not by curl, so each one is checked before anything is sent.
-    std::string target;          // where the transfer goes now: url, or the last redirect followed
-    int redirects = 0;           // followed so far
+    std::string target;           // where the transfer goes now: url, or the last redirect followed
+    int redirects = 0;            // followed so far
     std::string refusedRedirect;  // why a redirect was not followed; the request then fails
 
     // Owned by the service while running.

@@ -1,7 +1,7 @@
 // libFuzzer target: event log file texts.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return std::make_unique<engine::App>(config);
     }();
     static const std::string scratch = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("crashline-fuzz-log-" + std::to_string(getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("crashline-fuzz-log-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         return (dir / "tmAnalysis.txt").string();
     }();

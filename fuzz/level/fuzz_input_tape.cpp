@@ -7,6 +7,7 @@
 #include "fuzz/level/FuzzInputTape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!fuzzing::InputTapeRoundTrips(std::string_view(reinterpret_cast<const char*>(data), size))) std::abort();
+    if (!fuzzing::InputTapeRoundTrips(std::string_view(reinterpret_cast<const char*>(data), size)))
+        std::abort();
     return 0;
 }

@@ -8,8 +8,8 @@
 #include "engine/core/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/serial/SceneFile.h"
 #include "engine/serial/Reflect.h"
+#include "engine/serial/SceneFile.h"
 
 namespace fuzzing {
 

@@ -1,8 +1,8 @@
 #include "game/ads/DummyBanner.h"
 
 #include "engine/core/Time.h"
-#include "game/common/BuildSettings.h"
 #include "engine/serial/Reflect.h"
+#include "game/common/BuildSettings.h"
 #include "game/common/GameTool.h"
 
 namespace Crashline {

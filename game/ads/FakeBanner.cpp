@@ -1,9 +1,9 @@
 #include "game/ads/FakeBanner.h"
 
-#include "game/common/BuildSettings.h"
-#include "game/services/InterfaceManager.h"
 #include "engine/serial/Reflect.h"
+#include "game/common/BuildSettings.h"
 #include "game/common/GameTool.h"
+#include "game/services/InterfaceManager.h"
 
 namespace Crashline {
 

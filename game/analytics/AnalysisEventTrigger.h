@@ -10,10 +10,10 @@
 namespace Tamsel::Analysis {
 
 class AnalysisEventTrigger : public engine::Behaviour {
-public:
+  public:
     std::vector<std::string> eventIDs;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -286,7 +286,8 @@ engine::Routine AnalysisManager::Upload(engine::Ref<AnalysisManager> self, std::
         remove = true;
     }
     if (!remove) {
-        m->_backoff = m->_backoff <= 0 ? m->_timeInterval * 2 : std::min(m->_maxRetryInterval, m->_backoff * 2);
+        m->_backoff =
+            m->_backoff <= 0 ? m->_timeInterval * 2 : std::min(m->_maxRetryInterval, m->_backoff * 2);
         if (m->_backoff > m->_lastLoggedBackoff) {
             m->_lastLoggedBackoff = m->_backoff;
             engine::Log::Warning("analysis", "event upload failed ({} {}); kept, next try in {} s",

@@ -82,10 +82,10 @@ class AnalysisManager : public engine::Behaviour {
                                   std::string url);
 
     // The list is _items, then _diskTail records that only the file holds, then _unsaved.
-    std::vector<std::shared_ptr<EventItem>> _items;    // the file's oldest records
+    std::vector<std::shared_ptr<EventItem>> _items;  // the file's oldest records
     size_t _diskTail = 0;
-    std::vector<std::shared_ptr<EventItem>> _unsaved;  // recorded since the last save
-    std::vector<std::string> _delivered;               // file forms to drop at the next save
+    std::vector<std::shared_ptr<EventItem>> _unsaved;   // recorded since the last save
+    std::vector<std::string> _delivered;                // file forms to drop at the next save
     std::vector<std::shared_ptr<EventItem>> _inFlight;  // records with a request open
     std::unique_ptr<EventLogWriter> _writer;
     size_t _readFrom = 0;  // where the records the running job reads go in _items

@@ -82,8 +82,8 @@ std::string FileUtils::ReadFile(const std::string& path) {
     }
     ::close(fd);
     // A byte-order mark from another writer is not part of the text.
-    if (out.size() >= 3 && static_cast<unsigned char>(out[0]) == 0xEF && static_cast<unsigned char>(out[1]) == 0xBB &&
-        static_cast<unsigned char>(out[2]) == 0xBF)
+    if (out.size() >= 3 && static_cast<unsigned char>(out[0]) == 0xEF &&
+        static_cast<unsigned char>(out[1]) == 0xBB && static_cast<unsigned char>(out[2]) == 0xBF)
         out.erase(0, 3);
     return out;
 }

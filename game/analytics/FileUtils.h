@@ -7,7 +7,7 @@
 namespace Tamsel::Utils {
 
 class FileUtils {
-public:
+  public:
     /// Creates or replaces the file with the UTF-8 text. Throws std::runtime_error on I/O errors.
     static void WriteFile(const std::string& path, const std::string& content);
     /// The file's text; a missing file is created empty. Throws std::runtime_error on I/O errors.

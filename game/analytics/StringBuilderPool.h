@@ -8,7 +8,7 @@
 namespace Tamsel::Utils {
 
 class StringBuilderPool {
-public:
+  public:
     static constexpr int kInitalCapacity = 10;
     static constexpr size_t kBuilderCapacity = 1024;
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -22,7 +24,11 @@ namespace {
 struct AnalystState {
     bool subscribed = false;
     std::string todayOverride;
+    /// Calls made after consent but before the SDK has its key (the switch record brings it):
+    /// delivered in order once it starts, so the first events of a day are not lost.
+    std::vector<std::function<void(engine::AnalyticsSdk&)>> waiting;
 };
+constexpr size_t kMaxWaiting = 256;
 AnalystState& S() {
     static AnalystState s;
     static engine::ProcessStateHook hook([] { S() = AnalystState{}; });
@@ -36,6 +42,21 @@ bool Closed() {
 // Nothing is counted, stored or sent for analytics before consent, from any start.
 bool Refused(std::string_view what) {
     return !ConsentGate::Allows("analytics", what);
+}
+
+/// Hands `call` to the SDK now, or once it has started.
+void Deliver(std::function<void(engine::AnalyticsSdk&)> call) {
+    engine::AnalyticsSdk& sdk = engine::AnalyticsSdk::Current();
+    if (sdk.Started()) {
+        call(sdk);
+        return;
+    }
+    if (S().waiting.size() >= kMaxWaiting) {
+        engine::Log::Warning("analytics", "{} calls wait for the analytics SDK to start; this one is dropped",
+                             kMaxWaiting);
+        return;
+    }
+    S().waiting.push_back(std::move(call));
 }
 
 std::string Trim(std::string_view s) {
@@ -74,6 +95,9 @@ void TMAnalyst::StartWithRecord(const TamselInterface& record) {
         return;
     }
     engine::AnalyticsSdk::Current().Start(key, channel);
+    std::vector<std::function<void(engine::AnalyticsSdk&)>> waiting = std::move(S().waiting);
+    S().waiting.clear();
+    for (auto& call : waiting) call(engine::AnalyticsSdk::Current());
     if (review)
         engine::Log::Info("analytics", "****UM:{} ChannelID:{}", key, channel);
     else
@@ -83,10 +107,12 @@ void TMAnalyst::StartWithRecord(const TamselInterface& record) {
 
 void TMAnalyst::Event(const std::string& eventID, const std::string& label) {
     if (Refused(eventID) || Closed()) return;
-    if (label.empty())
-        engine::AnalyticsSdk::Current().Event(eventID);
-    else
-        engine::AnalyticsSdk::Current().Event(eventID, label);
+    Deliver([eventID, label](engine::AnalyticsSdk& sdk) {
+        if (label.empty())
+            sdk.Event(eventID);
+        else
+            sdk.Event(eventID, label);
+    });
 }
 
 void TMAnalyst::EventAddTime(const std::string& key) {
@@ -108,13 +134,16 @@ void TMAnalyst::EventAddTimeDay(const std::string& key) {
 }
 
 void TMAnalyst::StartLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().StartLevel(levelName);
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.StartLevel(levelName); });
 }
 void TMAnalyst::FinishLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().FinishLevel(levelName);
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FinishLevel(levelName); });
 }
 void TMAnalyst::FailLevel(const std::string& levelName) {
-    if (!Refused(levelName) && !Closed()) engine::AnalyticsSdk::Current().FailLevel(levelName);
+    if (!Refused(levelName) && !Closed())
+        Deliver([levelName](engine::AnalyticsSdk& sdk) { sdk.FailLevel(levelName); });
 }
 
 std::string TMAnalyst::GetStringValue(std::string_view key, const std::string& defaultValue) {

@@ -13,7 +13,7 @@ namespace Crashline {
 struct TamselInterface;
 
 class TMAnalyst : public engine::Behaviour {
-public:
+  public:
     static void Event(const std::string& eventID, const std::string& label = {});
     /// Adds one to "UM"+key, then sends the event with the count as label.
     static void EventAddTime(const std::string& key);
@@ -38,7 +38,7 @@ public:
     static std::string Today();
     static void SetTodayOverride(std::string day);
 
-protected:
+  protected:
     void Awake() override;
 };
 

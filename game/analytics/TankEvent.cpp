@@ -24,9 +24,13 @@ static engine::ProcessStateHook g_reset([] {
     TankEvent::firstGame = true;
 });
 
-ENGINE_COMPONENT(TankEvent) { t.Field("hostUrl", &TankEvent::hostUrl); }
+ENGINE_COMPONENT(TankEvent) {
+    t.Field("hostUrl", &TankEvent::hostUrl);
+}
 
-TankEvent* TankEvent::Instance() { return g_instance.Get(); }
+TankEvent* TankEvent::Instance() {
+    return g_instance.Get();
+}
 
 void TankEvent::Awake() {
     g_instance = this;
@@ -60,8 +64,10 @@ void TankEvent::EventLevelEnd(int level, bool isWin) {
     StartEvent("round", n, isWin ? "1" : "0");
     if (ServiceConfig::IsOverSea()) return;
     engine::AnalyticsSdk::Current().Event("LevelResult", "Level:" + n + (isWin ? ",Win" : ",Lost"));
-    if (isWin) engine::AnalyticsSdk::Current().FinishLevel(n);
-    else engine::AnalyticsSdk::Current().FailLevel(n);
+    if (isWin)
+        engine::AnalyticsSdk::Current().FinishLevel(n);
+    else
+        engine::AnalyticsSdk::Current().FailLevel(n);
 }
 
 std::string TankEvent::EventUrl(const std::string& pos_type, const std::string& pos_num,
@@ -78,7 +84,8 @@ std::string TankEvent::EventUrl(const std::string& pos_type, const std::string& 
     return hostUrl + "?content=" + engine::Web::EscapeURL(content.dump());
 }
 
-void TankEvent::StartEvent(const std::string& pos_type, const std::string& pos_num, const std::string& status) {
+void TankEvent::StartEvent(const std::string& pos_type, const std::string& pos_num,
+                           const std::string& status) {
     if (!ServiceConfig::IsOverSea() || !ConsentGate::Allows("analytics", pos_type)) return;
     StartCoroutine(Send(this, pos_type, pos_num, status));
 }
@@ -97,8 +104,10 @@ engine::Routine TankEvent::Send(engine::Ref<TankEvent> self, std::string pos_typ
         co_await engine::NextFrame{};
     }
     engine::Log::Info("analytics", "is done = {}", req.IsDone());
-    if (!req.Succeeded()) engine::Log::Warning("analytics", "www error = {}", req.Error());
-    else engine::Log::Info("analytics", "www finish = {}", req.Text());
+    if (!req.Succeeded())
+        engine::Log::Warning("analytics", "www error = {}", req.Error());
+    else
+        engine::Log::Info("analytics", "www finish = {}", req.Text());
 }
 
 }  // namespace Crashline

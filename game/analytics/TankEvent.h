@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class TankEvent : public engine::Behaviour {
-public:
+  public:
     static TankEvent* Instance();
     /// True until the first start event has been sent in this process.
     static bool firstGame;
@@ -20,13 +20,14 @@ public:
     void EventStartLevel(int level);
     void EventLevelEnd(int level, bool isWin);
     /// The request address for an event (also logged as "url = ").
-    std::string EventUrl(const std::string& pos_type, const std::string& pos_num, const std::string& status) const;
+    std::string EventUrl(const std::string& pos_type, const std::string& pos_num,
+                         const std::string& status) const;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     engine::Routine SendStartGame();
     static engine::Routine Send(engine::Ref<TankEvent> self, std::string pos_type, std::string pos_num,
                                 std::string status);

@@ -8,13 +8,19 @@ namespace Crashline {
 
 ENGINE_COMPONENT(UmengLifecycle) {}
 
-void UmengLifecycle::Awake() { engine::GameObject::DontDestroyOnLoad(GetGameObject()); }
-
-void UmengLifecycle::OnApplicationPause(bool paused) {
-    if (paused) engine::AnalyticsSdk::Current().OnPause();
-    else engine::AnalyticsSdk::Current().OnResume();
+void UmengLifecycle::Awake() {
+    engine::GameObject::DontDestroyOnLoad(GetGameObject());
 }
 
-void UmengLifecycle::OnApplicationQuit() { engine::AnalyticsSdk::Current().OnKillProcess(); }
+void UmengLifecycle::OnApplicationPause(bool paused) {
+    if (paused)
+        engine::AnalyticsSdk::Current().OnPause();
+    else
+        engine::AnalyticsSdk::Current().OnResume();
+}
+
+void UmengLifecycle::OnApplicationQuit() {
+    engine::AnalyticsSdk::Current().OnKillProcess();
+}
 
 }  // namespace Crashline

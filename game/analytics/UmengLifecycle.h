@@ -6,7 +6,7 @@
 namespace Crashline {
 
 class UmengLifecycle : public engine::Behaviour {
-protected:
+  protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

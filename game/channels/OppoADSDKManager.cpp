@@ -88,9 +88,7 @@ void OppoADSDKManager::CreateAds() {
     // Each advert holds its listener, so a listener reaches its advert through the bridge's
     // handle, never by holding it: the two holding each other would never be freed.
     using Ad = engine::AndroidJavaObject OppoADSDKManager::*;
-    auto reload = [](Ad ad) {
-        WithMgr([ad](OppoADSDKManager& m) { (m.*ad).Call("loadAd"); });
-    };
+    auto reload = [](Ad ad) { WithMgr([ad](OppoADSDKManager& m) { (m.*ad).Call("loadAd"); }); };
     auto retry = [](Ad ad, Delay kind) {
         WithMgr([ad, kind](OppoADSDKManager& m) {
             engine::AndroidJavaObject copy = m.*ad;  // the delay belongs to the bridge, not the advert

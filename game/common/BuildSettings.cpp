@@ -39,15 +39,20 @@ void ReadFile(const std::string& path, std::map<std::string, std::string, std::l
     std::stringstream ss;
     ss << in.rdbuf();
     nlohmann::json j;
-    if (!engine::ReadBoundedJson(ss.str(), j, {"settings", "settings file"}, engine::JsonLimits::File()) || !j.is_object()) {
+    if (!engine::ReadBoundedJson(ss.str(), j, {"settings", "settings file"}, engine::JsonLimits::File()) ||
+        !j.is_object()) {
         engine::Log::Warning("settings", "{} is not a JSON object; ignored", path);
         return;
     }
     for (auto& [k, v] : j.items()) {
-        if (v.is_string()) into[k] = v.get<std::string>();
-        else if (v.is_boolean()) into[k] = v.get<bool>() ? "true" : "false";
-        else if (v.is_number_integer()) into[k] = std::to_string(v.get<long long>());
-        else if (v.is_number()) into[k] = v.dump();
+        if (v.is_string())
+            into[k] = v.get<std::string>();
+        else if (v.is_boolean())
+            into[k] = v.get<bool>() ? "true" : "false";
+        else if (v.is_number_integer())
+            into[k] = std::to_string(v.get<long long>());
+        else if (v.is_number())
+            into[k] = v.dump();
     }
 }
 
@@ -71,7 +76,10 @@ void EnsureLoaded() {
 
 std::string EnvName(std::string_view key) {
     std::string n = "CRASHLINE_";
-    for (char ch : key) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : '_');
+    for (char ch : key)
+        n.push_back(std::isalnum(static_cast<unsigned char>(ch))
+                        ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch)))
+                        : '_');
     return n;
 }
 
@@ -88,7 +96,8 @@ std::string BuildSettings::Get(std::string_view key, std::string_view fallback) 
 
 bool BuildSettings::GetBool(std::string_view key, bool fallback) {
     std::string v = Get(key);
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(v.begin(), v.end(), v.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (v == "true" || v == "1") return true;
     if (v == "false" || v == "0") return false;
     return fallback;
@@ -105,16 +114,21 @@ int BuildSettings::GetInt(std::string_view key, int fallback) {
     }
 }
 
-void BuildSettings::Override(std::string key, std::string value) { Cache().overrides[std::move(key)] = std::move(value); }
+void BuildSettings::Override(std::string key, std::string value) {
+    Cache().overrides[std::move(key)] = std::move(value);
+}
 
 bool BuildSettings::IsSecretKey(std::string_view key) {
     std::string k(key);
-    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(k.begin(), k.end(), k.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     for (const char* word : {"key", "secret", "token", "password", "cipher"})
         if (k.find(word) != std::string::npos) return true;
     return false;
 }
 
-void BuildSettings::Reload() { Cache().loaded = false; }
+void BuildSettings::Reload() {
+    Cache().loaded = false;
+}
 
 }  // namespace Crashline

@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class BuildSettings {
-public:
+  public:
     /// The setting, or `fallback` when no source sets it.
     static std::string Get(std::string_view key, std::string_view fallback = {});
     static bool GetBool(std::string_view key, bool fallback);

@@ -60,6 +60,8 @@ bool GameTool::OpenLink(std::string_view url) {
     return false;
 }
 
-void GameTool::SetLinkFailedHandler(std::function<void()> handler) { LinkFailedHandler() = std::move(handler); }
+void GameTool::SetLinkFailedHandler(std::function<void()> handler) {
+    LinkFailedHandler() = std::move(handler);
+}
 
 }  // namespace Crashline

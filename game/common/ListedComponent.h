@@ -11,7 +11,7 @@ namespace Orvo::Template {
 
 template <class T>
 class ListedComponent : public engine::Behaviour {
-public:
+  public:
     static std::vector<T*>& All() {
         (void)resetHook;
         if (!m_all) m_all = std::make_unique<std::vector<T*>>();
@@ -19,7 +19,7 @@ public:
     }
     static void NewList() { m_all = std::make_unique<std::vector<T*>>(); }
 
-protected:
+  protected:
     void Awake() override { All().push_back(static_cast<T*>(this)); }
     void OnDestroy() override {
         if (!m_all) return;
@@ -27,7 +27,7 @@ protected:
         if (m_all->empty()) NewList();
     }
 
-private:
+  private:
     static inline std::unique_ptr<std::vector<T*>> m_all;
     static inline engine::ProcessStateHook resetHook{[] { m_all = std::make_unique<std::vector<T*>>(); }};
 };

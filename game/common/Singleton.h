@@ -12,13 +12,13 @@ namespace Orvo::Template {
 
 /// The invalid-operation error of the game's template library.
 class InvalidOperationException : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         (void)resetHook;
         if (!mUniqueInstance) mUniqueInstance = std::unique_ptr<T>(new T());
@@ -27,14 +27,15 @@ public:
     static bool Exists() { return mUniqueInstance != nullptr; }
     static void ClearInstance() { mUniqueInstance.reset(); }
 
-protected:
+  protected:
     Singleton() {
         if (mUniqueInstance)
-            throw InvalidOperationException("Singleton [" + FullTypeName<T>() + "] cannot be manually instantiated.");
+            throw InvalidOperationException("Singleton [" + FullTypeName<T>() +
+                                            "] cannot be manually instantiated.");
     }
     virtual ~Singleton() = default;
 
-private:
+  private:
     static inline std::unique_ptr<T> mUniqueInstance;
     static inline engine::ProcessStateHook resetHook{[] { mUniqueInstance.reset(); }};
 };

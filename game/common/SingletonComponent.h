@@ -13,15 +13,17 @@ template <class T>
 class SingletonComponent : public engine::Behaviour {
     using Reg = detail::Registration<SingletonComponent<T>>;
 
-public:
+  public:
     static T* Instance() { return static_cast<T*>(Reg::uniqueInstance.Get()); }
     static bool Exists() { return Reg::exists; }
 
-protected:
+  protected:
     /// The creation step; a derived class that overrides it calls this first.
     void Awake() override {
-        if (!Reg::uniqueInstance) Reg::Set(this, true);
-        else if (Reg::uniqueInstance.Get() != this) engine::Object::Destroy(GetGameObject());
+        if (!Reg::uniqueInstance)
+            Reg::Set(this, true);
+        else if (Reg::uniqueInstance.Get() != this)
+            engine::Object::Destroy(GetGameObject());
     }
     /// The destruction step.
     void OnDestroy() override { Reg::Clear(this); }

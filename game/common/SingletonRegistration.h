@@ -23,7 +23,7 @@ struct Registration {
         uniqueInstance = nullptr;
     }
 
-private:
+  private:
     static inline engine::ProcessStateHook resetHook{[] {
         uniqueInstance = nullptr;
         exists = false;

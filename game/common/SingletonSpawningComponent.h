@@ -17,7 +17,7 @@ template <class T>
 class SingletonSpawningComponent : public engine::Behaviour {
     using Reg = detail::Registration<SingletonSpawningComponent<T>>;
 
-public:
+  public:
     static T* Instance() {
         (void)resetHook;
         if (!Reg::exists) {
@@ -32,17 +32,19 @@ public:
     static T* Get() { return Instance(); }
     static bool Exists() { return Reg::exists; }
 
-protected:
+  protected:
     void Awake() override {
         // Registers without setting Exists, as the base always has.
-        if (!Reg::uniqueInstance) Reg::Set(this, false);
-        else if (Reg::uniqueInstance.Get() != this) engine::Object::Destroy(GetGameObject());
+        if (!Reg::uniqueInstance)
+            Reg::Set(this, false);
+        else if (Reg::uniqueInstance.Get() != this)
+            engine::Object::Destroy(GetGameObject());
     }
     /// The quit step: nothing is spawned during shutdown.
     void OnApplicationQuit() override { applicationQuitting = true; }
     void OnDestroy() override { Reg::Clear(this); }
 
-private:
+  private:
     static inline bool applicationQuitting = false;
     static inline engine::ProcessStateHook resetHook{[] { applicationQuitting = false; }};
 };

@@ -10,13 +10,13 @@ template <class T>
 class SingletonUndestroyComponent : public engine::Behaviour {
     using Reg = detail::Registration<SingletonUndestroyComponent<T>>;
 
-public:
+  public:
     static T* Instance() { return static_cast<T*>(Reg::uniqueInstance.Get()); }
     static bool Exists() { return Reg::exists; }
     /// Registers newInstance whatever was registered before.
     static void SetNew(T* newInstance) { Reg::Set(newInstance, true); }
 
-protected:
+  protected:
     void Awake() override {
         if (!Reg::uniqueInstance) Reg::Set(this, true);
     }

@@ -9,7 +9,8 @@ namespace Orvo::Template {
 
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                               std::free);
     std::string name = status == 0 && raw ? raw.get() : type.name();
     // Namespaces read with dots, as the game's logs always have.
     std::string out;

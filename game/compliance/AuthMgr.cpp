@@ -220,7 +220,8 @@ void AuthMgr::Consume(int value) {
     if (!SameMonth(now)) engine::PlayerPrefs::SetInt("Consume", 0);
     engine::PlayerPrefs::SetInt("ConsumeMonth", now.month);
     engine::PlayerPrefs::SetInt("ConsumeYear", now.year);
-    engine::PlayerPrefs::SetInt("Consume", engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt("Consume", 0), value));
+    engine::PlayerPrefs::SetInt(
+        "Consume", engine::Mathf::AddSaturated(engine::PlayerPrefs::GetInt("Consume", 0), value));
     engine::PlayerPrefs::Save();
 }
 

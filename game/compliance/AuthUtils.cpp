@@ -56,7 +56,8 @@ Answer ReadAnswer(const engine::WebRequest& req, const char* what, ResponseInfo&
     // The answer is checked before anything walks it to mask the identity for the log.
     std::string why;
     if (!ResponseInfo::Parse(req.Text(), info, &why)) {
-        engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {} ({} bytes)", what, why, req.Text().size());
+        engine::Log::Warning("compliance", "防沉迷，{}响应无法读取: {} ({} bytes)", what, why,
+                             req.Text().size());
         return Answer::ServiceError;
     }
     engine::Log::Info("compliance", "验证响应  {}", ResponseInfo::ForLog(req.Text()));
@@ -133,8 +134,8 @@ engine::Routine CheckRoutine(std::string id, std::string name, AuthUtils::Correc
     if (info.data.status == 0) {
         if (correctCB) correctCB(id, info.data.pi);
     } else if (info.data.status == 1) {
-        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB), std::move(wrongCB),
-                              std::move(serviceErrorCB));
+        co_await QueryRoutine(std::move(id), std::move(ai), info.data.pi, std::move(correctCB),
+                              std::move(wrongCB), std::move(serviceErrorCB));
     } else {
         engine::Log::Warning("compliance", "认证失败");
         if (wrongCB) wrongCB();
@@ -222,8 +223,9 @@ engine::RoutineId AuthUtils::QueryReq(engine::Behaviour* owner, std::string id, 
                                       std::string pi, CorrectCB correctCB, WrongCB wrongCB,
                                       ServiceErrorCB serviceErrorCB) {
     if (!owner) return 0;
-    return owner->StartCoroutine(QueryRoutine(std::move(id), std::move(ai), std::move(pi), std::move(correctCB),
-                                              std::move(wrongCB), std::move(serviceErrorCB)));
+    return owner->StartCoroutine(QueryRoutine(std::move(id), std::move(ai), std::move(pi),
+                                              std::move(correctCB), std::move(wrongCB),
+                                              std::move(serviceErrorCB)));
 }
 
 bool AuthUtils::IsSafeServiceUrl(std::string_view url, std::string* why) {
@@ -247,7 +249,8 @@ bool AuthUtils::IsSafeServiceUrl(std::string_view url, std::string* why) {
     } else if (size_t colon = host.rfind(':'); colon != std::string_view::npos) {
         host = host.substr(0, colon);
     }
-    bool ipv4Loopback = host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos;
+    bool ipv4Loopback =
+        host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos;
     if (host == "localhost" || host == "[::1]" || ipv4Loopback) return true;
     return fail("is plain http to a host other than this machine (only https may carry an identity)");
 }

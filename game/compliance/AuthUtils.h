@@ -67,7 +67,8 @@ class AuthUtils {
     /// when it ends: correctCB, wrongCB (the service refused the identity) or serviceErrorCB
     /// (wrongCB when empty). The number is sent as entered, in the form body over verified TLS.
     static engine::RoutineId ViriReq(engine::Behaviour* owner, std::string id, std::string name,
-                                     CorrectCB correctCB, WrongCB wrongCB, ServiceErrorCB serviceErrorCB = {});
+                                     CorrectCB correctCB, WrongCB wrongCB,
+                                     ServiceErrorCB serviceErrorCB = {});
     /// The follow-up query while the service is still checking; `id` is handed on to correctCB.
     static engine::RoutineId QueryReq(engine::Behaviour* owner, std::string id, std::string ai,
                                       std::string pi, CorrectCB correctCB, WrongCB wrongCB,

@@ -14,8 +14,7 @@ ENGINE_COMPONENT(PrivacyButton) {
 }
 
 void PrivacyButton::TouchButton() {
-    TipPanel::OpenLink(privacyType == PrivacyType::User ? TMIDConfig::UserURL()
-                                                                  : TMIDConfig::PrivacyURL());
+    TipPanel::OpenLink(privacyType == PrivacyType::User ? TMIDConfig::UserURL() : TMIDConfig::PrivacyURL());
 }
 
 }  // namespace Crashline

@@ -42,9 +42,10 @@ bool ResponseInfo::Parse(std::string_view text, ResponseInfo& out, std::string* 
     out = ResponseInfo();
     nlohmann::json j;
     engine::JsonRefusal refusal = engine::JsonRefusal::None;
-    if (!engine::ReadBoundedJson(text, j, {"compliance", "real-name answer"}, engine::JsonLimits::Service(), &refusal))
+    if (!engine::ReadBoundedJson(text, j, {"compliance", "real-name answer"}, engine::JsonLimits::Service(),
+                                 &refusal))
         return Fail(why, refusal == engine::JsonRefusal::NotJson ? "the answer is not JSON"
-                                                                  : "the answer is too large or too deep");
+                                                                 : "the answer is too large or too deep");
     if (!j.is_object()) return Fail(why, "the answer is not a JSON object");
     auto code = j.find("errcode");
     if (code == j.end() || !code->is_number_integer()) return Fail(why, "the answer has no integer errcode");
@@ -75,7 +76,8 @@ std::string ResponseInfo::ForLog(std::string_view text) {
     if (!engine::ReadBoundedJson(text, j, {"compliance", "real-name answer for the log"},
                                  engine::JsonLimits::Service(), &refusal))
         return "(" + std::to_string(text.size()) +
-               (refusal == engine::JsonRefusal::NotJson ? " bytes, not JSON)" : " bytes, too large or too deep)");
+               (refusal == engine::JsonRefusal::NotJson ? " bytes, not JSON)"
+                                                        : " bytes, too large or too deep)");
     MaskInPlace(j);
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

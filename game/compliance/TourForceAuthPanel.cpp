@@ -65,7 +65,8 @@ void TourForceAuthPanel::Submit() {
             p->Show(view);
         }
     };
-    veryCB(name, id, onSuccess, [failed] { failed(View::Error); }, [failed] { failed(View::ServiceError); });
+    veryCB(
+        name, id, onSuccess, [failed] { failed(View::Error); }, [failed] { failed(View::ServiceError); });
 }
 
 }  // namespace Crashline

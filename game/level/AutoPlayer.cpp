@@ -23,13 +23,13 @@
 #include "game/level/CheckPointManager.h"
 #include "game/level/DiamondCreater.h"
 #include "game/level/GameCanvas.h"
+#include "game/level/GameText.h"
 #include "game/level/HistoryBestManager.h"
 #include "game/level/JumpObjectives.h"
 #include "game/level/LevelManager.h"
-#include "game/level/TextFields.h"
-#include "game/level/GameText.h"
 #include "game/level/OverScorePane.h"
 #include "game/level/RepairOffer.h"
+#include "game/level/TextFields.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/CarInput.h"
@@ -160,16 +160,22 @@ std::optional<AutoPlayParams> AutoPlayParams::Parse(std::string_view text, std::
             return true;
         };
         bool ok = true;
-        if (name == "cruise") ok = scale(p.cruise);
-        else if (name == "corner") ok = scale(p.corner);
-        else if (name == "brake") ok = scale(p.brake);
-        else if (name == "steer") ok = scale(p.steer);
-        else if (name == "look") ok = scale(p.look);
+        if (name == "cruise")
+            ok = scale(p.cruise);
+        else if (name == "corner")
+            ok = scale(p.corner);
+        else if (name == "brake")
+            ok = scale(p.brake);
+        else if (name == "steer")
+            ok = scale(p.steer);
+        else if (name == "look")
+            ok = scale(p.look);
         else if (name.size() > 3 && name.substr(0, 3) == "off") {
             int index = -1;
             if (!ParseWhole(name.substr(3), index) || index < 0 || index >= 64 || std::fabs(v) > 20)
                 return fail("\"" + std::string(item) + "\": offsets are off0..off63, at most 20 m");
-            if (p.offsets.size() <= static_cast<size_t>(index)) p.offsets.resize(static_cast<size_t>(index) + 1, 0.0f);
+            if (p.offsets.size() <= static_cast<size_t>(index))
+                p.offsets.resize(static_cast<size_t>(index) + 1, 0.0f);
             p.offsets[static_cast<size_t>(index)] = v;
         } else {
             return fail("unknown driver parameter \"" + std::string(name) + "\"");
@@ -193,8 +199,10 @@ std::string AutoPlayer::StateHash(float score) {
             f.Vec(rb->Velocity());
             f.Vec(rb->AngularVelocity());
         }
-        for (auto* part : car->GetComponentsInChildren<engine::vehicle::DetachablePart>(true)) f.Float(part->health);
-        for (auto* motor : car->GetComponentsInChildren<engine::vehicle::GasMotor>(true)) f.Float(motor->health);
+        for (auto* part : car->GetComponentsInChildren<engine::vehicle::DetachablePart>(true))
+            f.Float(part->health);
+        for (auto* motor : car->GetComponentsInChildren<engine::vehicle::GasMotor>(true))
+            f.Float(motor->health);
     }
     if (LevelManager* lm = LevelManager::Instance()) {
         if (LevelUnit* unit = lm->currentUnit.Get())
@@ -241,8 +249,10 @@ void AutoPlayer::Start() {
         tape_ = std::make_unique<InputTape>(std::move(*tape));
         const float dt = engine::App::Current().Config().fixedFrameDelta;
         if (std::fabs(tape_->fixedDt - dt) > 1e-9)
-            engine::Log::Warning("level", "replay {}: recorded at a frame delta of {} s, played at {} s: it may "
-                                          "not end the same", replay, tape_->fixedDt, dt);
+            engine::Log::Warning("level",
+                                 "replay {}: recorded at a frame delta of {} s, played at {} s: it may "
+                                 "not end the same",
+                                 replay, tape_->fixedDt, dt);
     }
     if (recording_) {
         tape_ = std::make_unique<InputTape>();
@@ -323,7 +333,9 @@ void AutoPlayer::Plan(LevelUnit& unit) {
             for (int i = gate->pointID; i < course->GateCount(); ++i)
                 if (CheckPoint* g = course->checkPointList[static_cast<size_t>(i)].Get()) {
                     // The line through a gate may run to one side of its centre (a wider curve).
-                    float off = static_cast<size_t>(i) < params_.offsets.size() ? params_.offsets[static_cast<size_t>(i)] : 0.0f;
+                    float off = static_cast<size_t>(i) < params_.offsets.size()
+                                    ? params_.offsets[static_cast<size_t>(i)]
+                                    : 0.0f;
                     Vector3 right = Vector3::Cross(Vector3{0, 1, 0}, GateForward(g));
                     points.push_back(GatePoint(g) + right * off);
                 }
@@ -519,10 +531,14 @@ void AutoPlayer::Update() {
 
 const char* AutoPlayer::OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Win: return "win";
-        case Outcome::Fail: return "fail";
-        case Outcome::Ended: return "ended";
-        case Outcome::GaveUp: return "gaveup";
+        case Outcome::Win:
+            return "win";
+        case Outcome::Fail:
+            return "fail";
+        case Outcome::Ended:
+            return "ended";
+        case Outcome::GaveUp:
+            return "gaveup";
     }
     return "fail";
 }

@@ -45,10 +45,10 @@ struct AutoPlayResult {
     std::string failText;  ///< the results' failure text; empty unless "fail"
     float score = 0;       ///< what the results showed (0 on a failure); diamonds when "ended"
     std::string scoreText;
-    int cups = 0;          ///< cups won; 0 unless "win"
-    float levelTime = 0;  ///< s on the level clock
-    int diamonds = 0;     ///< diamonds taken during the run
-    int gates = 0;        ///< gates of a checkpoint course (0 elsewhere)
+    int cups = 0;           ///< cups won; 0 unless "win"
+    float levelTime = 0;    ///< s on the level clock
+    int diamonds = 0;       ///< diamonds taken during the run
+    int gates = 0;          ///< gates of a checkpoint course (0 elsewhere)
     std::string stateHash;  ///< 16 hex digits over the car and the level at the end
 };
 

@@ -59,7 +59,8 @@ void CarHistroy::Init() {
     Place();
 }
 
-void CarHistroy::Init(const HistoryBestManager::HistoryList& path, const HistoryBestManager::DamageList& damage) {
+void CarHistroy::Init(const HistoryBestManager::HistoryList& path,
+                      const HistoryBestManager::DamageList& damage) {
     Init();
     histroyList = path;
     histroyDamage = damage;

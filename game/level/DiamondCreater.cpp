@@ -22,13 +22,17 @@ ENGINE_COMPONENT(DiamondCreater) {
         .Field("diamondBreakProto", &DiamondCreater::diamondBreakProto)
         .Field("createrKey", &DiamondCreater::createrKey);
 }
-ENGINE_COMPONENT(DiamondObjectUnit) { t.Field("diamondID", &DiamondObjectUnit::diamondID); }
+ENGINE_COMPONENT(DiamondObjectUnit) {
+    t.Field("diamondID", &DiamondObjectUnit::diamondID);
+}
 ENGINE_COMPONENT(LevelTransportationPoint) {}
 ENGINE_COMPONENT(TransportationGoodsUnit) {}
 ENGINE_COMPONENT(CarTransportationController) {}
 ENGINE_COMPONENT(ObjectStartHide) {}
 
-void DiamondCreater::Start() { CreateDiamond(); }
+void DiamondCreater::Start() {
+    CreateDiamond();
+}
 
 void DiamondCreater::CreateDiamond() {
     std::vector<engine::MeshRenderer*> placeholders = GetComponentsInChildren<engine::MeshRenderer>();
@@ -95,13 +99,16 @@ void DiamondObjectUnit::GetDiamond() {
     if (!c) return;
     c->GetDiamond(diamondID);
     if (engine::GameObject* proto = c->diamondBreakProto.Get()) {
-        engine::GameObject* fx = engine::Instantiate(proto, GetTransform()->Position(), engine::Quaternion::Identity());
+        engine::GameObject* fx =
+            engine::Instantiate(proto, GetTransform()->Position(), engine::Quaternion::Identity());
         if (fx) engine::Object::Destroy(fx, 5.0f);
     }
     SoundManager::PlayCheckPoint();
 }
 
-void CarTransportationController::Start() { GetGoods(); }
+void CarTransportationController::Start() {
+    GetGoods();
+}
 
 void CarTransportationController::GetGoods() {
     LevelManager* lm = LevelManager::Instance();
@@ -132,6 +139,8 @@ void TransportationGoodsUnit::Update() {
     lm->GoodsLost();
 }
 
-void ObjectStartHide::Awake() { GetGameObject()->SetActive(false); }
+void ObjectStartHide::Awake() {
+    GetGameObject()->SetActive(false);
+}
 
 }  // namespace Crashline

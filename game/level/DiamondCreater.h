@@ -13,7 +13,7 @@ namespace Crashline {
 class DiamondObjectUnit;
 
 class DiamondCreater : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> diamondProto;
     engine::Ref<engine::GameObject> diamondBreakProto;
     std::string createrKey = "Gobi";
@@ -30,18 +30,18 @@ public:
     /// The creater of the running level (nullptr outside a level or without diamonds).
     static DiamondCreater* Current();
 
-protected:
+  protected:
     void Start() override;
 };
 
 class DiamondObjectUnit : public engine::Behaviour {
-public:
+  public:
     int diamondID = 0;
     void Init(int id);
     void GetDiamond();
     void OnTriggerEnter(engine::Collider* other) override;
 
-private:
+  private:
     engine::Ref<DiamondCreater> creater_;
     friend class DiamondCreater;
 };
@@ -49,27 +49,27 @@ private:
 /// The root of a level's cargo stack; its rigid bodies are the cargo.
 class LevelTransportationPoint : public engine::Behaviour {};
 class TransportationGoodsUnit : public engine::Behaviour {
-public:
+  public:
     /// m of horizontal distance from the load point that loses the item.
     static constexpr float kLostDistance = 3.0f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 /// On a cargo truck: loads the level's stack at its first frame.
 class CarTransportationController : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<TransportationGoodsUnit>> goodsList;
     void GetGoods();
 
-protected:
+  protected:
     void Start() override;
 };
 
 /// Hides its own object when the level starts.
 class ObjectStartHide : public engine::Behaviour {
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -19,9 +19,13 @@ ENGINE_COMPONENT(GameCanvas) {
 }
 
 // The level scene plays no music: the car's own sounds carry it.
-void GameCanvas::Start() { SoundManager::StopBGM(); }
+void GameCanvas::Start() {
+    SoundManager::StopBGM();
+}
 
-void GameCanvas::ShowAD() { AdManager::ShowOverAD(); }
+void GameCanvas::ShowAD() {
+    AdManager::ShowOverAD();
+}
 
 bool GameCanvas::GamePanelActive() {
     GameCanvas* c = Instance();
@@ -42,6 +46,8 @@ void GameCanvas::ShowResults(bool win) {
     if (OverPanel* o = Over()) o->Show(win);
 }
 
-void GameCanvas::ClearMenuPage() { MenuMemory::lastPageName.clear(); }
+void GameCanvas::ClearMenuPage() {
+    MenuMemory::lastPageName.clear();
+}
 
 }  // namespace Crashline

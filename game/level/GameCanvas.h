@@ -19,7 +19,7 @@ class RectTransform;
 namespace Crashline {
 
 class GameCanvas : public Orvo::Template::SingletonComponent<GameCanvas> {
-public:
+  public:
     engine::Ref<engine::ui::RectTransform> rectSelf;
     /// The start panel's object (active when the scene starts).
     engine::Ref<engine::GameObject> startPanel;
@@ -38,7 +38,7 @@ public:
     /// Requests the end-of-level interstitial; bindable in the scene.
     void ShowAD();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -1,7 +1,7 @@
 #include "game/level/GamePanel.h"
 
-#include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavigationMarkerLayer.h"
@@ -9,10 +9,10 @@
 #include "engine/serial/Reflect.h"
 #include "engine/tween/FadeTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ads/AdManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/GameUIShowPane.h"
 #include "game/level/HudPane.h"
-#include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/profile/Controls.h"
@@ -20,7 +20,9 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(PausePanel) { t.Method("Close", &PausePanel::Close); }
+ENGINE_COMPONENT(PausePanel) {
+    t.Method("Close", &PausePanel::Close);
+}
 ENGINE_COMPONENT(GamePanel) {
     t.Field("uIShowPane", &GamePanel::uIShowPane)
         .Field("hudPane", &GamePanel::hudPane)
@@ -82,8 +84,10 @@ void GamePanel::Update() {
         return;
     }
     if (!Controls::Pressed(Controls::Action::Pause)) return;
-    if (paused) pause->Close();
-    else PauseButton();
+    if (paused)
+        pause->Close();
+    else
+        PauseButton();
 }
 
 void GamePanel::HideUI() {
@@ -120,7 +124,8 @@ void GamePanel::ReplayButton() {
     engine::Time::SetTimeScale(1);
     Invoke("ReplayScene", 0.1f, [] {
         SoundManager::ButtonSound();
-        if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) engine::SceneManager::LoadScene(scene->Name());
+        if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
+            engine::SceneManager::LoadScene(scene->Name());
     });
     ReportLeave();
     SoundManager::ButtonSound();

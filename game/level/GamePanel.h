@@ -11,7 +11,7 @@ class HudPane;
 class GameUIShowPane;
 
 class PausePanel : public engine::Behaviour {
-public:
+  public:
     /// The time scale restored on resume.
     float timeScale = 1;
     /// Pauses at a time scale of 0.00001 (frames keep running) and hides the markers.
@@ -19,12 +19,12 @@ public:
     /// Bound to the resume button.
     void Close();
 
-private:
+  private:
     float displayAlpha_ = 1;
 };
 
 class GamePanel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<GameUIShowPane> uIShowPane;
     engine::Ref<HudPane> hudPane;
     engine::Ref<PausePanel> pausePanel;
@@ -44,11 +44,11 @@ public:
     /// Time scale while paused.
     static constexpr float kPausedTimeScale = 0.00001f;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ReportLeave();
 };
 

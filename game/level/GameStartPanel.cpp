@@ -64,7 +64,8 @@ void GameStartPanel::Start() {
     // The card is placed by its rect (layout has not run on the first frame, so its world
     // position is not final yet): it starts 1000 canvas units above its place.
     engine::Transform* cardT = titleText ? titleText->GetTransform()->Parent() : nullptr;
-    engine::ui::RectTransform* card = cardT ? cardT->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::ui::RectTransform* card =
+        cardT ? cardT->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (card) {
         titlePos = {card->anchoredPosition.x, card->anchoredPosition.y, 0};
         card->anchoredPosition = {titlePos.x, titlePos.y + 1000.0f};
@@ -87,8 +88,7 @@ void GameStartPanel::Start() {
             .SetDelay(0.1f)
             .SetEase(engine::Ease::OutBounce)
             .OnComplete(landed);
-    }
-    else
+    } else
         Invoke("TitleLanded", 1.1f, landed);
 
     Invoke("StartCamera", 0.01f, [this] { StartCameraShow(); });
@@ -108,8 +108,10 @@ void GameStartPanel::StartButton() {
     pressed_ = true;
     AutoPlayer::NotePress("start");
     if (startPane) startPane->SetActive(false);
-    if (StartCamera* cam = startCamera.Get()) cam->backCar = true;
-    else StartBeginTime();
+    if (StartCamera* cam = startCamera.Get())
+        cam->backCar = true;
+    else
+        StartBeginTime();
     if (dirdectStartButton) dirdectStartButton->SetActive(true);
     SoundManager::ButtonSound();
 }
@@ -135,13 +137,16 @@ void GameStartPanel::StartBeginTime() {
     SetAlpha(text, 0);
     text->GetTransform()->SetLocalScale({5, 5, 5});
     engine::DOFade(text, 1.0f, 0.5f).SetEase(engine::Ease::InSine);
-    engine::DOScale(text->GetTransform(), 1.0f, 0.5f).SetEase(engine::Ease::InSine).OnComplete(
-        [self = engine::Ref<GameStartPanel>(this)] {
+    engine::DOScale(text->GetTransform(), 1.0f, 0.5f)
+        .SetEase(engine::Ease::InSine)
+        .OnComplete([self = engine::Ref<GameStartPanel>(this)] {
             GameStartPanel* p = self.Get();
             if (!p) return;
             p->startTime -= 1;
-            if (p->startTime <= 0) p->Invoke("StartGO", 0.5f, [p] { p->StartGO(); });
-            else p->Invoke("StartBeginTime", 0.5f, [p] { p->StartBeginTime(); });
+            if (p->startTime <= 0)
+                p->Invoke("StartGO", 0.5f, [p] { p->StartGO(); });
+            else
+                p->Invoke("StartBeginTime", 0.5f, [p] { p->StartBeginTime(); });
         });
 }
 
@@ -150,8 +155,9 @@ void GameStartPanel::StartGO() {
     if (!text) return;
     text->text = GameText::Text(GameText::CountDownGo);
     engine::DOFade(text, 0.0f, 0.5f).SetEase(engine::Ease::InSine);
-    engine::DOScale(text->GetTransform(), 5.0f, 0.3f).SetEase(engine::Ease::InSine).OnComplete(
-        [self = engine::Ref<GameStartPanel>(this)] {
+    engine::DOScale(text->GetTransform(), 5.0f, 0.3f)
+        .SetEase(engine::Ease::InSine)
+        .OnComplete([self = engine::Ref<GameStartPanel>(this)] {
             GameStartPanel* p = self.Get();
             if (!p) return;
             p->StartGame();
@@ -168,6 +174,8 @@ void GameStartPanel::StartGame() {
     if (CameraManager* rig = CameraManager::Instance()) rig->HideStartCamera();
 }
 
-void GameStartPanel::HideAll() { GetGameObject()->SetActive(false); }
+void GameStartPanel::HideAll() {
+    GetGameObject()->SetActive(false);
+}
 
 }  // namespace Crashline

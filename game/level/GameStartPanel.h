@@ -16,7 +16,7 @@ namespace Crashline {
 class StartCamera;
 
 class GameStartPanel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::Text> titleText;
     /// Sits in a frame (its parent) that is hidden when the level has no mission.
     engine::Ref<engine::ui::Text> missionText;
@@ -37,11 +37,11 @@ public:
     /// Bound to the start button; ignored during the intro and after the first press.
     void StartButton();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void StartCameraShow();
     void StartBeginTime();
     void StartGO();

@@ -82,7 +82,8 @@ void GameUIShowPane::Update() {
                                                    diamonds->diamondList.size());
                 }
             } else if (time) {
-                if (engine::Transform* frame = time->GetTransform()->Parent()) frame->GetGameObject()->SetActive(false);
+                if (engine::Transform* frame = time->GetTransform()->Parent())
+                    frame->GetGameObject()->SetActive(false);
             }
             break;
         }

@@ -12,7 +12,7 @@ class CanvasGroup;
 namespace Crashline {
 
 class GameUIShowPane : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::ui::Text> timeText;
     engine::Ref<engine::ui::Text> otherText;
@@ -21,10 +21,10 @@ public:
     /// Seconds left from which the clock turns red, and stays red.
     static constexpr float kWarnTime = 10.0f;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void ShowTimeLeft(float left);
     bool timeRed_ = false;
 };

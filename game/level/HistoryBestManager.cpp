@@ -283,16 +283,19 @@ void HistoryBestManager::SpawnAuthorGhost(LevelUnit& unit) {
     engine::Json run;
     if (!engine::ReadBoundedJson(text.str(), run, {"ghost", "author run"}, engine::JsonLimits::File()) ||
         !run.is_object() || !run.contains("ghost") || !run["ghost"].is_object()) {
-        engine::Log::Warning("ghost", "{}: the author run {} holds no ghost; no author ghost", unit.LevelKey(), file);
+        engine::Log::Warning("ghost", "{}: the author run {} holds no ghost; no author ghost",
+                             unit.LevelKey(), file);
         return;
     }
     const engine::Json& g = run["ghost"];
-    auto text_of = [&](const char* key) { return g.contains(key) && g[key].is_string() ? g[key].get<std::string>() : ""; };
+    auto text_of = [&](const char* key) {
+        return g.contains(key) && g[key].is_string() ? g[key].get<std::string>() : "";
+    };
     std::optional<HistoryList> path = StringToList(text_of("path"));
     CarHistroy* replay = path ? SpawnGhost(text_of("car"), "作者赛车") : nullptr;
     if (!replay) {
-        engine::Log::Warning("ghost", "{}: the author run's ghost cannot be shown (car \"{}\")", unit.LevelKey(),
-                             text_of("car"));
+        engine::Log::Warning("ghost", "{}: the author run's ghost cannot be shown (car \"{}\")",
+                             unit.LevelKey(), text_of("car"));
         return;
     }
     authorHistroy = replay;

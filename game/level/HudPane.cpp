@@ -100,10 +100,12 @@ void HudPane::ReadKeys() {
         was = held;
         (self->*(held ? down : up))();
     };
-    edge(Controls::KeyHeld(A::Accelerate), keyAccel_, this, &HudPane::AccelButtonDown, &HudPane::AccelButtonUp);
+    edge(Controls::KeyHeld(A::Accelerate), keyAccel_, this, &HudPane::AccelButtonDown,
+         &HudPane::AccelButtonUp);
     edge(Controls::KeyHeld(A::Brake), keyBrake_, this, &HudPane::BrakeButtonDown, &HudPane::BrakeButtonUp);
     edge(Controls::KeyHeld(A::SteerLeft), keyLeft_, this, &HudPane::LeftButtonDown, &HudPane::LeftButtonUp);
-    edge(Controls::KeyHeld(A::SteerRight), keyRight_, this, &HudPane::RightButtonDown, &HudPane::RightButtonUp);
+    edge(Controls::KeyHeld(A::SteerRight), keyRight_, this, &HudPane::RightButtonDown,
+         &HudPane::RightButtonUp);
 }
 
 // The pad's triggers are analog pedals: a change of either is written to the relay, and
@@ -123,9 +125,12 @@ void HudPane::Update() {
     ReadKeys();
     ReadPad();
     float target = 0;
-    if (touchLeft && !touchRight) target = -1;
-    else if (touchRight && !touchLeft) target = 1;
-    else if (!touchLeft && !touchRight) target = padSteer_;
+    if (touchLeft && !touchRight)
+        target = -1;
+    else if (touchRight && !touchLeft)
+        target = 1;
+    else if (!touchLeft && !touchRight)
+        target = padSteer_;
     const bool steering = target != 0;
     const bool wasSteering = steerValue != 0;
     steerValue = engine::Mathf::Lerp(steerValue, target, engine::Time::DeltaTime() * kSteerRate);

@@ -13,7 +13,7 @@ class CanvasGroup;
 namespace Crashline {
 
 class HudPane : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::GameObject> accelButton;
     engine::Ref<engine::GameObject> brakeButton;
@@ -41,11 +41,11 @@ public:
     /// Fraction of the remaining steering gap closed per second.
     static constexpr float kSteerRate = 5.0f;
 
-protected:
+  protected:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void ReadKeys();
     void ReadPad();
     bool keyAccel_ = false, keyBrake_ = false, keyLeft_ = false, keyRight_ = false;

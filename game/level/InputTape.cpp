@@ -1,7 +1,7 @@
 #include "game/level/InputTape.h"
 
-#include <cstdio>
 #include <fmt/format.h>
+#include <cstdio>
 
 #include "game/level/TextFields.h"
 
@@ -46,8 +46,8 @@ InputStep InputTape::At(int step) const {
 }
 
 bool InputTape::operator==(const InputTape& o) const {
-    return level == o.level && car == o.car && fixedDt == o.fixedDt && presses == o.presses && steps == o.steps &&
-           endStep == o.endStep;
+    return level == o.level && car == o.car && fixedDt == o.fixedDt && presses == o.presses &&
+           steps == o.steps && endStep == o.endStep;
 }
 
 std::string InputTape::Write() const {
@@ -57,7 +57,8 @@ std::string InputTape::Write() const {
     out += fmt::format("fixed-dt {}\n", dt);
     for (const InputPress& p : presses) out += fmt::format("press {} {}\n", p.frame, p.name);
     for (const InputStep& s : steps)
-        out += fmt::format("s {} {} {} {} {}\n", s.step, Num(s.accel), Num(s.brake), Num(s.steer), s.handbrake ? 1 : 0);
+        out += fmt::format("s {} {} {} {} {}\n", s.step, Num(s.accel), Num(s.brake), Num(s.steer),
+                           s.handbrake ? 1 : 0);
     out += fmt::format("end {}\n", endStep);
     return out;
 }
@@ -81,7 +82,8 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
             int version = 0;
             if (f.size() != 2 || f[0] != "crashline-inputs" || !ParseWhole(f[1], version))
                 return fail("not a recorded drive (no \"crashline-inputs\" header)");
-            if (version != kVersion) return fail(fmt::format("version {} (this game reads {})", version, kVersion));
+            if (version != kVersion)
+                return fail(fmt::format("version {} (this game reads {})", version, kVersion));
             header = true;
             continue;
         }
@@ -97,7 +99,8 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
             InputPress p;
             if (!ParseWhole(f[1], p.frame) || p.frame < 0) return fail("press frame");
             if (f[2] != "start" && f[2] != "repair") return fail("press of an unknown button");
-            if (!tape.presses.empty() && tape.presses.back().frame > p.frame) return fail("presses out of order");
+            if (!tape.presses.empty() && tape.presses.back().frame > p.frame)
+                return fail("presses out of order");
             p.name = std::string(f[2]);
             tape.presses.push_back(std::move(p));
         } else if (kind == "s" && f.size() == 6) {
@@ -113,7 +116,8 @@ std::optional<InputTape> InputTape::Read(std::string_view text, std::string* err
         } else if (kind == "end" && f.size() == 2) {
             if (!ParseWhole(f[1], tape.endStep) || tape.endStep < 0 || tape.endStep > kMaxSteps)
                 return fail("end step");
-            if (!tape.steps.empty() && tape.steps.back().step > tape.endStep) return fail("steps past the end");
+            if (!tape.steps.empty() && tape.steps.back().step > tape.endStep)
+                return fail("steps past the end");
             ended = true;
         } else {
             return fail(fmt::format("unknown record \"{}\"", kind.substr(0, 32)));

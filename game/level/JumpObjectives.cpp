@@ -35,9 +35,12 @@ ENGINE_COMPONENT(CheckPointDestroy) {
         .Field("effectBreakProto", &CheckPointDestroy::effectBreakProto)
         .Field("navProto", &CheckPointDestroy::navProto);
 }
-ENGINE_COMPONENT(CheckPointManagerJump) { t.Field("cameraPoint", &CheckPointManagerJump::cameraPoint); }
+ENGINE_COMPONENT(CheckPointManagerJump) {
+    t.Field("cameraPoint", &CheckPointManagerJump::cameraPoint);
+}
 ENGINE_COMPONENT(DestroyObjectController) {
-    t.Field("destroyType", &DestroyObjectController::destroyType).Field("destroyValue", &DestroyObjectController::destroyValue);
+    t.Field("destroyType", &DestroyObjectController::destroyType)
+        .Field("destroyValue", &DestroyObjectController::destroyValue);
 }
 ENGINE_COMPONENT(DestroyBodyController) {}
 ENGINE_COMPONENT(CheckPointManagerDestroyCount) {
@@ -50,12 +53,18 @@ ENGINE_COMPONENT(CheckPointManagerOtherDestroy) {
     t.Field("destroyList", &CheckPointManagerOtherDestroy::destroyList)
         .Field("checkOverTime", &CheckPointManagerOtherDestroy::checkOverTime);
 }
-ENGINE_COMPONENT(DestroyOnTime) { t.Field("destroyTime", &DestroyOnTime::destroyTime); }
-ENGINE_COMPONENT(RigidBodyTiggerController) { t.Field("startHide", &RigidBodyTiggerController::startHide); }
+ENGINE_COMPONENT(DestroyOnTime) {
+    t.Field("destroyTime", &DestroyOnTime::destroyTime);
+}
+ENGINE_COMPONENT(RigidBodyTiggerController) {
+    t.Field("startHide", &RigidBodyTiggerController::startHide);
+}
 ENGINE_COMPONENT(RigidBodyTigger) {}
 
 namespace {
-bool IsCar(engine::Collider* other) { return other && CarController::OfObject(other->GetGameObject()); }
+bool IsCar(engine::Collider* other) {
+    return other && CarController::OfObject(other->GetGameObject());
+}
 
 engine::GameObject* SpawnChild(engine::GameObject* proto, engine::Transform* parent, bool unitScale) {
     if (!proto) return nullptr;
@@ -150,7 +159,9 @@ void DestroyObjectController::Start() {
     startPos = GetTransform()->Position();
 }
 
-float DestroyObjectController::Tilt() const { return engine::Vector3::Angle(GetTransform()->Up(), startUp); }
+float DestroyObjectController::Tilt() const {
+    return engine::Vector3::Angle(GetTransform()->Up(), startUp);
+}
 
 void DestroyObjectController::Update() {
     if (isDestroy) return;
@@ -163,10 +174,13 @@ void DestroyObjectController::Update() {
     }
 }
 
-void DestroyBodyController::Start() { carDamageController = GetGameObject()->AddComponent<CarDamageController>(); }
+void DestroyBodyController::Start() {
+    carDamageController = GetGameObject()->AddComponent<CarDamageController>();
+}
 
 void DestroyBodyController::Update() {
-    if (CarDamageController* d = carDamageController.Get(); d && d->TotalHealthValue() < 1.0f) isDestroy = true;
+    if (CarDamageController* d = carDamageController.Get(); d && d->TotalHealthValue() < 1.0f)
+        isDestroy = true;
 }
 
 // ---- the destruction managers -----------------------------------------------------------------
@@ -197,8 +211,12 @@ void CheckPointManagerDestroyCount::BeginJump() {
     HideGameUI();
     StopClock();
 }
-void CheckPointManagerDestroyCount::BeginDestroy(engine::Transform* target) { BeginDestroyCommon(isDestroy, target); }
-void CheckPointManagerDestroyCount::Update() { WatchTargets(*this, destroyList); }
+void CheckPointManagerDestroyCount::BeginDestroy(engine::Transform* target) {
+    BeginDestroyCommon(isDestroy, target);
+}
+void CheckPointManagerDestroyCount::Update() {
+    WatchTargets(*this, destroyList);
+}
 
 int CheckPointManagerDestroyCount::DestroyCount() const {
     int n = 0;
@@ -219,8 +237,10 @@ void CheckPointManagerDestroyCount::Finish() {
     isFinish = true;
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
-    if (DestroyCount() < winDestroyCount) lm->GameFail(GameText::FailObjective);
-    else lm->GameWin();
+    if (DestroyCount() < winDestroyCount)
+        lm->GameFail(GameText::FailObjective);
+    else
+        lm->GameWin();
 }
 
 void CheckPointManagerOtherDestroy::BeginJump() {
@@ -229,8 +249,12 @@ void CheckPointManagerOtherDestroy::BeginJump() {
     HideGameUI();
     StopClock();
 }
-void CheckPointManagerOtherDestroy::BeginDestroy(engine::Transform* target) { BeginDestroyCommon(isDestroy, target); }
-void CheckPointManagerOtherDestroy::Update() { WatchTargets(*this, destroyList); }
+void CheckPointManagerOtherDestroy::BeginDestroy(engine::Transform* target) {
+    BeginDestroyCommon(isDestroy, target);
+}
+void CheckPointManagerOtherDestroy::Update() {
+    WatchTargets(*this, destroyList);
+}
 
 float CheckPointManagerOtherDestroy::TotalCurrentScore() const {
     float sum = 0;
@@ -244,13 +268,17 @@ void CheckPointManagerOtherDestroy::Finish() {
     isFinish = true;
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
-    if (isDestroy) lm->GameWin();
-    else lm->GameFail(GameText::FailTargetUndamaged);
+    if (isDestroy)
+        lm->GameWin();
+    else
+        lm->GameFail(GameText::FailTargetUndamaged);
 }
 
 // ---- scenery helpers ----------------------------------------------------------------------------
 
-void DestroyOnTime::Start() { engine::Object::Destroy(GetGameObject(), destroyTime); }
+void DestroyOnTime::Start() {
+    engine::Object::Destroy(GetGameObject(), destroyTime);
+}
 
 void RigidBodyTiggerController::Awake() {
     for (engine::Rigidbody* rb : GetComponentsInChildren<engine::Rigidbody>(true)) {
@@ -272,7 +300,9 @@ void RigidBodyTiggerController::StartPlay() {
     }
 }
 
-void RigidBodyTigger::Start() { rigidBodyTiggerController = GetComponentInParent<RigidBodyTiggerController>(true); }
+void RigidBodyTigger::Start() {
+    rigidBodyTiggerController = GetComponentInParent<RigidBodyTiggerController>(true);
+}
 
 void RigidBodyTigger::OnTriggerEnter(engine::Collider* other) {
     if (!IsCar(other)) return;

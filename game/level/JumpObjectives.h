@@ -19,7 +19,7 @@ class CheckPointManagerOtherDestroy;
 
 /// Gate of a jump level.
 class CheckPointJump : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> effectProto;
     engine::Ref<engine::GameObject> effectBreakProto;
     engine::Ref<engine::GameObject> navProto;
@@ -28,13 +28,13 @@ public:
     engine::Ref<CheckPointManagerJump> checkPointJump;
     void OnTriggerEnter(engine::Collider* other) override;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 /// Gate of a destruction level.
 class CheckPointDestroy : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> effectProto;
     engine::Ref<engine::GameObject> effectBreakProto;
     engine::Ref<engine::GameObject> navProto;
@@ -43,12 +43,12 @@ public:
     engine::Ref<CheckPointManagerDestroyCount> checkPointManagerDestroyCount;
     void OnTriggerEnter(engine::Collider* other) override;
 
-protected:
+  protected:
     void Start() override;
 };
 
 class CheckPointManagerJump : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> cameraPoint;
     bool isJump = false;
     bool isFinish = false;
@@ -58,14 +58,14 @@ public:
     void BeginJump();
     void Finish();
 
-protected:
+  protected:
     void Update() override;
 };
 
 /// An object to knock over: tilted (degrees between its up axis now and at the start, so a turn
 /// about its own upright axis is no fall) or moved (metres) far enough from where it began.
 class DestroyObjectController : public engine::Behaviour {
-public:
+  public:
     enum class DestroyType { Rotate = 0, Move = 1 };
     bool isDestroy = false;
     DestroyType destroyType = DestroyType::Rotate;
@@ -75,24 +75,24 @@ public:
     /// Degrees between the up axis now and at the start, 0..180.
     float Tilt() const;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };
 
 /// A target vehicle: damaged as soon as its damage model reads below full health.
 class DestroyBodyController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<CarDamageController> carDamageController;
     bool isDestroy = false;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };
 
 class CheckPointManagerDestroyCount : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<DestroyObjectController>> destroyList;
     int winDestroyCount = 3;
     float checkOverTime = 10;
@@ -109,12 +109,12 @@ public:
     /// scoreString with {0} replaced by the count.
     std::string FormatScore(int count) const;
 
-protected:
+  protected:
     void Update() override;
 };
 
 class CheckPointManagerOtherDestroy : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<DestroyBodyController>> destroyList;
     float checkOverTime = 10;
     bool isJump = false;
@@ -128,37 +128,37 @@ public:
     /// Sum of (1 - total health) x 1000 over the targets.
     float TotalCurrentScore() const;
 
-protected:
+  protected:
     void Update() override;
 };
 
 /// Removes short-lived effect objects.
 class DestroyOnTime : public engine::Behaviour {
-public:
+  public:
     float destroyTime = 2;
 
-protected:
+  protected:
     void Start() override;
 };
 
 /// Holds a group of bodies frozen (and optionally hidden) until the car comes near.
 class RigidBodyTiggerController : public engine::Behaviour {
-public:
+  public:
     bool startHide = false;
     std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
     bool isBegin = false;
     void StartPlay();
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class RigidBodyTigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<RigidBodyTiggerController> rigidBodyTiggerController;
     void OnTriggerEnter(engine::Collider* other) override;
 
-protected:
+  protected:
     void Start() override;
 };
 

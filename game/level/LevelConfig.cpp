@@ -16,7 +16,8 @@ template <>
 struct Codec<Crashline::LevelRef> {
     static void Read(const Json& j, Crashline::LevelRef& v, LoadContext& ctx) {
         auto comp = j.is_object() ? j.find("component") : j.end();
-        const bool unitOnly = j.is_object() && (j.size() == 1 || (j.size() == 2 && comp != j.end() && *comp == "LevelUnit"));
+        const bool unitOnly =
+            j.is_object() && (j.size() == 1 || (j.size() == 2 && comp != j.end() && *comp == "LevelUnit"));
         if (unitOnly)
             if (auto asset = j.find("asset"); asset != j.end() && asset->is_string()) {
                 const std::string& path = asset->get_ref<const std::string&>();
@@ -32,7 +33,9 @@ struct Codec<Crashline::LevelRef> {
         if (!v.PendingPath().empty()) return Json{{"asset", v.PendingPath()}, {"component", "LevelUnit"}};
         return Codec<Ref<Crashline::LevelUnit>>::Write(v.Loaded(), ctx);
     }
-    static void Remap(Crashline::LevelRef& v, const RemapMap& map) { Codec<Ref<Crashline::LevelUnit>>::Remap(v.Loaded(), map); }
+    static void Remap(Crashline::LevelRef& v, const RemapMap& map) {
+        Codec<Ref<Crashline::LevelUnit>>::Remap(v.Loaded(), map);
+    }
 };
 }  // namespace engine
 
@@ -50,7 +53,8 @@ LevelUnit* LevelRef::Get() const {
         loaded_ = true;
         engine::GameObject* root = engine::Resources::LoadTemplate(path_);
         unit_ = root ? root->GetComponent<LevelUnit>() : nullptr;
-        if (!unit_) engine::Log::Error("level", "level template \"{}\" is missing or holds no LevelUnit", path_);
+        if (!unit_)
+            engine::Log::Error("level", "level template \"{}\" is missing or holds no LevelUnit", path_);
         path_.clear();
         Apply();
     }
@@ -82,7 +86,9 @@ ENGINE_COMPONENT(LevelConfig) {
         .Field("freeLevel", &LevelConfig::freeLevel);
 }
 
-void LevelConfig::Start() { NumberLevels(); }
+void LevelConfig::Start() {
+    NumberLevels();
+}
 
 void LevelConfig::NumberLevels() {
     auto number = [](std::vector<LevelRef>& list, LevelUnit::LevelModel model) {
@@ -97,10 +103,14 @@ void LevelConfig::NumberLevels() {
 namespace {
 const std::vector<LevelRef>* ListFor(const LevelConfig& c, LevelUnit::LevelModel model) {
     switch (model) {
-        case LevelUnit::LevelModel::Story: return &c.storyLevelList;
-        case LevelUnit::LevelModel::Time: return &c.timeLevelList;
-        case LevelUnit::LevelModel::Transportation: return &c.transportationLevelList;
-        case LevelUnit::LevelModel::Free: break;
+        case LevelUnit::LevelModel::Story:
+            return &c.storyLevelList;
+        case LevelUnit::LevelModel::Time:
+            return &c.timeLevelList;
+        case LevelUnit::LevelModel::Transportation:
+            return &c.transportationLevelList;
+        case LevelUnit::LevelModel::Free:
+            break;
     }
     return nullptr;
 }
@@ -138,7 +148,8 @@ std::vector<LevelUnit*> LevelConfig::ListOf(LevelUnit::LevelModel model) const {
 LevelUnit* LevelConfig::FindByKey(const std::string& key) {
     NumberLevels();
     // A listed level's key is its mode and place, so only the one asked for is built.
-    for (auto model : {LevelUnit::LevelModel::Story, LevelUnit::LevelModel::Time, LevelUnit::LevelModel::Transportation}) {
+    for (auto model :
+         {LevelUnit::LevelModel::Story, LevelUnit::LevelModel::Time, LevelUnit::LevelModel::Transportation}) {
         const std::vector<LevelRef>& list = *ListFor(*this, model);
         for (size_t i = 0; i < list.size(); ++i)
             if (key == LevelModelName(model) + std::to_string(i + 1))

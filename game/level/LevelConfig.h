@@ -12,7 +12,7 @@ namespace Crashline {
 /// A listed level. A template named by path is built when first asked for, so a scene that
 /// plays one level does not build every level of the catalogue.
 class LevelRef {
-public:
+  public:
     LevelRef() = default;
     LevelRef(LevelUnit* unit) : unit_(unit), loaded_(true) {}
     /// A level template by resource path, not read yet.
@@ -33,7 +33,7 @@ public:
     /// and when built otherwise.
     void Number(LevelUnit::LevelModel model, int id) const;
 
-private:
+  private:
     void Apply() const;
 
     mutable std::string path_;
@@ -45,7 +45,7 @@ private:
 };
 
 class LevelConfig : public Orvo::Template::SingletonComponent<LevelConfig> {
-public:
+  public:
     std::vector<LevelRef> storyLevelList;
     std::vector<LevelRef> timeLevelList;
     std::vector<LevelRef> transportationLevelList;
@@ -67,7 +67,7 @@ public:
     /// How many levels the mode lists, without building them.
     size_t CountOf(LevelUnit::LevelModel model) const;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -88,7 +88,9 @@ bool LevelLauncher::Launch() {
     // car chosen on the command line that has no load bed is refused, not sent off empty.
     const bool cargoLevel = unit->levelModel == LevelUnit::LevelModel::Transportation;
     if (options.car < 0) {
-        if (cars) PlayerDataManager::SetSelectCarID(cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
+        if (cars)
+            PlayerDataManager::SetSelectCarID(
+                cars->CarIndexForLevel(cargoLevel, PlayerDataManager::SelectCarID()));
     } else if (cargoLevel && cars) {
         const int car = options.car;
         const CarInfo* info = car >= 0 && car < static_cast<int>(cars->carInfoList.size())
@@ -99,7 +101,8 @@ bool LevelLauncher::Launch() {
             for (size_t i = 0; i < cars->carInfoList.size(); ++i)
                 if (cars->carInfoList[i] && cars->carInfoList[i]->useTransportation)
                     able += (able.empty() ? "" : ", ") + std::to_string(i);
-            Fail("car " + std::to_string(car) + " cannot carry the cargo of " + key + "; cars that can: " + able,
+            Fail("car " + std::to_string(car) + " cannot carry the cargo of " + key +
+                     "; cars that can: " + able,
                  LevelLauncher::kCarCannotCarry);
             return false;
         }

@@ -24,7 +24,9 @@
 namespace Crashline {
 
 ENGINE_COMPONENT(LevelManager) {
-    t.Field("levelUnit", &LevelManager::levelUnit).Field("testCar", &LevelManager::testCar).Field("failText", &LevelManager::failText);
+    t.Field("levelUnit", &LevelManager::levelUnit)
+        .Field("testCar", &LevelManager::testCar)
+        .Field("failText", &LevelManager::failText);
 }
 
 void LevelManager::Awake() {
@@ -67,7 +69,9 @@ void LevelManager::CreateLevel() {
     if (LevelUnit* u = currentUnit.Get()) u->Init();
 }
 
-void LevelManager::Start() { engine::Time::SetTimeScale(1.0f); }
+void LevelManager::Start() {
+    engine::Time::SetTimeScale(1.0f);
+}
 
 void LevelManager::Update() {
     float dt = engine::Time::DeltaTime();
@@ -102,7 +106,9 @@ void LevelManager::GameFail(const std::string& text) {
     GameCanvas::ShowResults(false);
 }
 
-void LevelManager::TimeUp() { GameFail(GameText::FailTimeUp); }
+void LevelManager::TimeUp() {
+    GameFail(GameText::FailTimeUp);
+}
 
 void LevelManager::CarDestroy() {
     if (!stopTime) GameFail(GameText::FailCarDestroyed);
@@ -150,17 +156,24 @@ float LevelManager::LevelScore() const {
     using LT = LevelUnit::LevelType;
     switch (u->levelType) {
         case LT::CheckPoint:
-        case LT::CheckPointTimeLimit: return gameTime;
-        case LT::CheckPointJumpDistence: return u->checkPointManager ? u->checkPointManager->JumpDistence() : 0.0f;
+        case LT::CheckPointTimeLimit:
+            return gameTime;
+        case LT::CheckPointJumpDistence:
+            return u->checkPointManager ? u->checkPointManager->JumpDistence() : 0.0f;
         case LT::JumpDamage: {
             CarController* car = CarController::Instance();
             CarDamageController* d = car ? car->carDamageController.Get() : nullptr;
             return d ? (1.0f - d->TotalHealthValue()) * 1000.0f : 0.0f;
         }
-        case LT::OtherDamage: return u->checkPointManagerOtherDestroy ? u->checkPointManagerOtherDestroy->TotalCurrentScore() : 0.0f;
+        case LT::OtherDamage:
+            return u->checkPointManagerOtherDestroy ? u->checkPointManagerOtherDestroy->TotalCurrentScore()
+                                                    : 0.0f;
         case LT::OtherDestroyCount:
-            return u->checkPointManagerDestroyCount ? static_cast<float>(u->checkPointManagerDestroyCount->DestroyCount()) : 0.0f;
-        case LT::Other: return 0;
+            return u->checkPointManagerDestroyCount
+                       ? static_cast<float>(u->checkPointManagerDestroyCount->DestroyCount())
+                       : 0.0f;
+        case LT::Other:
+            return 0;
     }
     return 0;
 }
@@ -175,7 +188,11 @@ void SceneDataManager::MenuScene(bool GoMenu) {
     engine::SceneManager::LoadScene("MenuScene");
 }
 
-void SceneDataManager::GameScene() { engine::SceneManager::LoadScene(LevelLauncher::kGameScene); }
-void SceneDataManager::CarRoom() { engine::SceneManager::LoadScene("ShowRoom"); }
+void SceneDataManager::GameScene() {
+    engine::SceneManager::LoadScene(LevelLauncher::kGameScene);
+}
+void SceneDataManager::CarRoom() {
+    engine::SceneManager::LoadScene("ShowRoom");
+}
 
 }  // namespace Crashline

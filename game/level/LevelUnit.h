@@ -23,7 +23,7 @@ struct CupInfo {
 };
 
 class LevelUnit : public engine::Behaviour {
-public:
+  public:
     enum class LevelModel { Story = 0, Time = 1, Transportation = 2, Free = 3 };
     enum class LevelType {
         CheckPoint = 0,
@@ -86,7 +86,7 @@ public:
     /// writers do nothing without one.
     bool HasRecords() const;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 

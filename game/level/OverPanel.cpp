@@ -6,11 +6,11 @@
 #include "engine/tween/FadeTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/GameCanvas.h"
 #include "game/level/GameText.h"
 #include "game/level/LevelConfig.h"
-#include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/level/OverScorePane.h"
@@ -74,8 +74,10 @@ void OverPanel::Show(bool win) {
     }
     if (nextButton) nextButton->SetActive(win);
     if (unit) {
-        if (win) TMAnalyst::FinishLevel(unit->LevelKey());
-        else TMAnalyst::FailLevel(unit->LevelKey());
+        if (win)
+            TMAnalyst::FinishLevel(unit->LevelKey());
+        else
+            TMAnalyst::FailLevel(unit->LevelKey());
     }
 
     Invoke("ShowResult", showDelayTime, [this] { ShowResult(); });
@@ -110,8 +112,10 @@ void OverPanel::Update() {
 }
 
 void OverPanel::SaveHistoy() {
-    if (isNewScore) LevelHooks::SaveBestHistroy();
-    else LevelHooks::SaveReplay();
+    if (isNewScore)
+        LevelHooks::SaveBestHistroy();
+    else
+        LevelHooks::SaveReplay();
 }
 
 void OverPanel::HomeButton() {

@@ -19,7 +19,7 @@ namespace Crashline {
 class OverScorePane;
 
 class OverPanel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::ui::Text> titleText;
     engine::Ref<engine::ui::Text> nameText;
@@ -58,10 +58,10 @@ public:
     /// Seconds after Show at which the buttons come regardless of the animations.
     static constexpr float kButtonsAtLatest = 10.0f;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void ShowResult();
     bool opened_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/serial/Reflect.h"
 #include "engine/tween/FadeTweens.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -22,7 +23,6 @@
 #include "game/services/InterfaceManager.h"
 #include "game/ui/MotionScaleUnit.h"
 #include "game/ui/SoundManager.h"
-#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

@@ -40,7 +40,7 @@ struct CupJudge {
 std::array<int, 3> CupCoins(const std::array<CupInfo, 3>& cups, int bestCupLevel);
 
 class OverScoreCupBar : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::RectTransform> rect;
     engine::Ref<engine::ui::Image> bar;
     std::vector<engine::Ref<engine::ui::RectTransform>> cups;
@@ -57,12 +57,12 @@ public:
     /// Bar fill per second of scaled time (a full bar takes about 3.3 s).
     static constexpr float kFillRate = 0.3f;
 
-protected:
+  protected:
     void Update() override;
 };
 
 class OverScoreCupPane : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::ui::Image> cupImage;
     std::vector<engine::Ref<engine::ui::Text>> coinTexts;
     std::vector<engine::Ref<engine::GameObject>> redLine;
@@ -81,7 +81,7 @@ public:
 };
 
 class OverScorePane : public engine::Behaviour {
-public:
+  public:
     engine::Ref<OverScoreCupPane> cupPane;
     engine::Ref<OverScoreCupBar> cupBar;
     engine::Ref<engine::ui::Text> currentText;
@@ -106,7 +106,7 @@ public:
     /// Counts the coins up again to double (after a watched video).
     void PlayVideoCoin();
 
-private:
+  private:
     void ShowScore(LevelUnit& unit, float score, bool win);
     void TrackDefeat(const LevelUnit& unit);
     void ShowCoinPane();
@@ -119,10 +119,10 @@ private:
 };
 
 class LevelCupInfoPane : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::ui::Text>> cupText;
 
-protected:
+  protected:
     void Start() override;
 };
 

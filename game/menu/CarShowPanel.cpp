@@ -8,19 +8,19 @@
 #include "engine/localization/Localization.h"
 #include "engine/math/Mathf.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/serial/Reflect.h"
 #include "engine/tween/FadeTweens.h"
 #include "game/analytics/TMAnalyst.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
-#include "game/profile/DateManager.h"
-#include "game/profile/PlayerDataManager.h"
 #include "game/menu/ScreenHelpers.h"
 #include "game/menu/UnlockShowConfig.h"
+#include "game/profile/DateManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarController.h"
-#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
@@ -277,7 +277,8 @@ void CarShowPanel::BuyButton() {
             return;
         }
         info->SetIsCarHaveBuy(true);
-        PlayerDataManager::SetDiamonds(engine::Mathf::AddSaturated(PlayerDataManager::Diamonds(), -info->buyValue));
+        PlayerDataManager::SetDiamonds(
+            engine::Mathf::AddSaturated(PlayerDataManager::Diamonds(), -info->buyValue));
     } else {
         return;
     }

@@ -7,13 +7,13 @@
 #include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Button.h"
 #include "game/common/GameTool.h"
 #include "game/level/LevelConfig.h"
 #include "game/menu/MenuCanvas.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/ui/SoundManager.h"
-#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 

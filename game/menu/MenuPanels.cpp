@@ -3,15 +3,15 @@
 #include "engine/localization/Localization.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
+#include "engine/serial/Reflect.h"
 #include "game/level/LevelConfig.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/LevelSelectPanels.h"
 #include "game/menu/MenuCanvas.h"
-#include "game/profile/PlayerDataManager.h"
 #include "game/menu/ScreenHelpers.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/SoundManager.h"
-#include "engine/serial/Reflect.h"
 
 namespace Crashline {
 
@@ -241,7 +241,8 @@ bool SetUnit::IsOn() const {
             return SoundManager::SoundOpen();
         case SetType::FullScreen: {
             auto& r = engine::App::Current().Get<engine::RenderService>();
-            return r.Backend() == engine::RenderBackendKind::Window ? r.Fullscreen() : engine::WindowFullscreenSetting();
+            return r.Backend() == engine::RenderBackendKind::Window ? r.Fullscreen()
+                                                                    : engine::WindowFullscreenSetting();
         }
         case SetType::VSync:
             return engine::WindowVsyncSetting();

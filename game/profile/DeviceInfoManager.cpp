@@ -17,7 +17,9 @@ void LightShadowController::Awake() {
     Apply();
 }
 
-void LightShadowController::Update() { Apply(); }
+void LightShadowController::Update() {
+    Apply();
+}
 
 void LightShadowController::Apply() {
     engine::Light* l = theLight.Get();
@@ -30,7 +32,9 @@ void CameraEffectController::Awake() {
     Apply();
 }
 
-void CameraEffectController::Update() { Apply(); }
+void CameraEffectController::Update() {
+    Apply();
+}
 
 void CameraEffectController::Apply() {
     if (engine::PostProcessLayer* p = begaviour.Get()) p->SetEnabled(PlayerDataManager::CameraEffectOpen());

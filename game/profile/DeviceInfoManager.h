@@ -9,50 +9,50 @@
 namespace Crashline {
 
 class DeviceInfoManager : public engine::Behaviour {
-public:
+  public:
     static bool IsLowDevice() { return false; }
 };
 
 /// Keeps a light's own shadow type while shadows are on, none while they are off.
 class LightShadowController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Light> theLight;
     engine::LightShadows lightShadows = engine::LightShadows::None;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Apply();
 };
 
 /// Enables the camera's post-processing layer exactly while CameraEffectOpen is on.
 class CameraEffectController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::PostProcessLayer> begaviour;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Apply();
 };
 
 class LowDeviceLight : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Light> theLight;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class LowDeviceCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::PostProcessLayer> begaviour;
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -15,8 +15,8 @@
 #include "game/level/OverScorePane.h"
 #include "game/menu/CarShowPanel.h"
 #include "game/menu/LevelSelectPanels.h"
-#include "game/profile/PlayerDataManager.h"
 #include "game/menu/ScreenHelpers.h"
+#include "game/profile/PlayerDataManager.h"
 #include "game/services/InterfaceManager.h"
 #include "game/ui/PopUpPanel.h"
 
@@ -155,10 +155,12 @@ void DefeatVideoButton::VideoSuccess() {
     if (unit) {
         switch (unit->levelModel) {
             case LevelUnit::LevelModel::Story:
-                PlayerDataManager::SetStoryLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
+                PlayerDataManager::SetStoryLevelPassed(
+                    engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
                 break;
             case LevelUnit::LevelModel::Time:
-                PlayerDataManager::SetTimeLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
+                PlayerDataManager::SetTimeLevelPassed(
+                    engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
                 break;
             case LevelUnit::LevelModel::Transportation:
                 PlayerDataManager::SetTransportationLevelPassed(
@@ -186,11 +188,13 @@ void RepairCarVideoButton::VideoSuccess() {
 
 void StoryLevelVideoButton::VideoSuccess() {
     if (StoryModelPanel* story = storyModelPanel.Get()) {
-        PlayerDataManager::SetStoryLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
+        PlayerDataManager::SetStoryLevelPassed(
+            engine::Mathf::AddSaturated(PlayerDataManager::StoryLevelPassed(), 1));
         story->UpdateLevel();
     } else if (auto* career = TimeModelPanel.Get()) {
         if (career->specialMode == Crashline::TimeModelPanel::SpecialMode::Time)
-            PlayerDataManager::SetTimeLevelPassed(engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
+            PlayerDataManager::SetTimeLevelPassed(
+                engine::Mathf::AddSaturated(PlayerDataManager::TimeLevelPassed(), 1));
         else
             PlayerDataManager::SetTransportationLevelPassed(PlayerDataManager::TransportationLevelPassed() +
                                                             1);

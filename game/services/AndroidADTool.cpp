@@ -4,9 +4,13 @@
 
 namespace Crashline {
 
-engine::AndroidJavaObject AndroidADTool::Tool() { return engine::AndroidJavaObject(kClassName); }
+engine::AndroidJavaObject AndroidADTool::Tool() {
+    return engine::AndroidJavaObject(kClassName);
+}
 
-std::string AndroidADTool::SHA1() { return Tool().Call<std::string>("GetSHA1", TMUtils::GetActivity()); }
+std::string AndroidADTool::SHA1() {
+    return Tool().Call<std::string>("GetSHA1", TMUtils::GetActivity());
+}
 
 void AndroidADTool::AddBannerView(const engine::AndroidJavaObject& view) {
     TMUtils::ActionRunRannable([view] { Tool().Call("AddBannerView", view); });

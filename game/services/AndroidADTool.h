@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class AndroidADTool {
-public:
+  public:
     static constexpr const char* kClassName = "com.orvo.game.AndroidADTool";
     /// A new instance of the tool class at every call.
     static engine::AndroidJavaObject Tool();

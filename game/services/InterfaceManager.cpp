@@ -34,9 +34,13 @@ ENGINE_COMPONENT(InterfaceManager) {
         .Field("defaultConfigAndroid", &InterfaceManager::defaultConfigAndroid);
 }
 
-InterfaceManager* InterfaceManager::Instance() { return g_instance.Get(); }
+InterfaceManager* InterfaceManager::Instance() {
+    return g_instance.Get();
+}
 
-std::string InterfaceManager::hostUrl() { return BuildSettings::Get("InterfaceHost") + "/ao2/u3d.php"; }
+std::string InterfaceManager::hostUrl() {
+    return BuildSettings::Get("InterfaceHost") + "/ao2/u3d.php";
+}
 
 void InterfaceManager::SetAdRecordSource(std::function<const TamselInterface*()> source) {
     g_adRecord = std::move(source);
@@ -58,7 +62,9 @@ void InterfaceManager::OnDestroy() {
     if (g_instance.Get() == this) g_instance = nullptr;
 }
 
-void InterfaceManager::Start() { StartInterface(); }
+void InterfaceManager::Start() {
+    StartInterface();
+}
 
 void InterfaceManager::StartInterface() {
     engine::Log::Info("services", "InterfaceManager Start");
@@ -66,7 +72,9 @@ void InterfaceManager::StartInterface() {
     StartRecordSequence();
 }
 
-void InterfaceManager::StartRecordSequence() { StartCoroutine(IntefaceGet(this)); }
+void InterfaceManager::StartRecordSequence() {
+    StartCoroutine(IntefaceGet(this));
+}
 
 bool InterfaceManager::ParseInto(const std::string& text, TamselInterface& out) {
     out = TamselInterface();
@@ -93,7 +101,8 @@ void InterfaceManager::SetInterface(const std::string& text) {
         source = engine::PlayerPrefs::GetString(kStoredRecordKey, defaultConfigAndroid);
         ParseInto(source, record);
         if (!record.errMsg.empty()) {
-            engine::Log::Warning("services", "the fall-back record carries an error too; using the default record");
+            engine::Log::Warning("services",
+                                 "the fall-back record carries an error too; using the default record");
             record = TamselInterface();
             source.clear();
         }
@@ -105,7 +114,8 @@ void InterfaceManager::SetInterface(const std::string& text) {
 void InterfaceManager::Finish() {
     if (finished_) return;
     finished_ = true;
-    engine::Log::Info("services", "switch record arrived (market_reviwed_status {})", _tmInterface.market_reviwed_status);
+    engine::Log::Info("services", "switch record arrived (market_reviwed_status {})",
+                      _tmInterface.market_reviwed_status);
     onInterfaceFinish.Invoke(_tmInterface);
 }
 

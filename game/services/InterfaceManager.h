@@ -13,7 +13,7 @@
 namespace Crashline {
 
 class InterfaceManager : public engine::Behaviour {
-public:
+  public:
     static InterfaceManager* Instance();
     /// Fetch the record from the record service; true when the class is first used and
     /// cleared by StartInterface.
@@ -47,12 +47,12 @@ public:
     /// The ad facade registers how to read its record (nullptr while it holds none).
     static void SetAdRecordSource(std::function<const TamselInterface*()> source);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static engine::Routine IntefaceGet(engine::Ref<InterfaceManager> self);
     void ReadLast();
     void Finish();

@@ -11,7 +11,9 @@
 
 namespace Crashline {
 
-std::string SdkPosConfig::ChannelName() { return ChannelSetting::Current().config; }
+std::string SdkPosConfig::ChannelName() {
+    return ChannelSetting::Current().config;
+}
 
 nlohmann::json SdkPosConfig::GetJsonData() {
     const std::string kChannelName = ChannelName();
@@ -24,7 +26,9 @@ nlohmann::json SdkPosConfig::GetJsonData() {
     std::stringstream ss;
     ss << in.rdbuf();
     nlohmann::json j;
-    if (!engine::ReadBoundedJson(ss.str(), j, {"services", "channel position settings"}, engine::JsonLimits::File()) || !j.is_object() || !j.contains(kChannelName) || !j[kChannelName].is_object()) {
+    if (!engine::ReadBoundedJson(ss.str(), j, {"services", "channel position settings"},
+                                 engine::JsonLimits::File()) ||
+        !j.is_object() || !j.contains(kChannelName) || !j[kChannelName].is_object()) {
         engine::Log::Error("services", "channel position settings unreadable: {}", path);
         return nullptr;
     }
@@ -45,11 +49,14 @@ std::string TMIDConfig::GetData(const std::string& member) {
 }
 
 std::string TMIDConfig::PrivacyURL() {
-    return BuildSettings::Get("PrivacyHost") + "/index/privacy?game_key=" + BuildSettings::Get("PrivacyGameKey");
+    return BuildSettings::Get("PrivacyHost") +
+           "/index/privacy?game_key=" + BuildSettings::Get("PrivacyGameKey");
 }
 std::string TMIDConfig::UserURL() {
     return BuildSettings::Get("PrivacyHost") + "/index/privacy?game_key=" + BuildSettings::Get("UserGameKey");
 }
-std::string TMIDConfig::TechnologyURL() { return BuildSettings::Get("TechnologyURL"); }
+std::string TMIDConfig::TechnologyURL() {
+    return BuildSettings::Get("TechnologyURL");
+}
 
 }  // namespace Crashline

@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class SdkPosConfig {
-public:
+  public:
     /// The configuration name of the build's channel ("Taptap", "Xiaomi", ...).
     static std::string ChannelName();
     /// The channel's object, read and parsed anew at every call; null (logged) when the
@@ -18,7 +18,7 @@ public:
 
 /// Identifier getters over the channel position settings.
 class TMIDConfig {
-public:
+  public:
     /// The member's text; "" (logged) when it is missing.
     static std::string GetData(const std::string& member);
     /// True when the member exists as text.

@@ -5,7 +5,7 @@
 namespace Crashline {
 
 class ServiceConfig {
-public:
+  public:
     /// Overseas build; false in this game.
     static bool IsOverSea();
     static std::string UmengID();

@@ -8,12 +8,32 @@
 namespace Crashline {
 
 class TMIDManager : public engine::Behaviour {
-public:
+  public:
     enum class ChannelType {
-        AppleStore = 0, TapTap = 1, MuoMuoYu = 2, KuKuPao = 3, _7723 = 4, YingYongHui = 5, HaoYouKuaiBao = 6,
-        Oppo = 7, Vivo = 8, Xiaomi = 9, Huawei = 10, _4399 = 11, JiuYou = 12, Tamsel = 13, Taptap_Juhe = 14,
-        Momoyu_Juhe = 15, Kukupao_Juhe = 16, _7723_Juhe = 17, Yingyonghui_Juhe = 18, Haoyou_Juhe = 19,
-        Ios_Juhe = 20, GooglePlay_Juhe = 21, Taptap_Overseas_Juhe = 22, PavoAds = 23
+        AppleStore = 0,
+        TapTap = 1,
+        MuoMuoYu = 2,
+        KuKuPao = 3,
+        _7723 = 4,
+        YingYongHui = 5,
+        HaoYouKuaiBao = 6,
+        Oppo = 7,
+        Vivo = 8,
+        Xiaomi = 9,
+        Huawei = 10,
+        _4399 = 11,
+        JiuYou = 12,
+        Tamsel = 13,
+        Taptap_Juhe = 14,
+        Momoyu_Juhe = 15,
+        Kukupao_Juhe = 16,
+        _7723_Juhe = 17,
+        Yingyonghui_Juhe = 18,
+        Haoyou_Juhe = 19,
+        Ios_Juhe = 20,
+        GooglePlay_Juhe = 21,
+        Taptap_Overseas_Juhe = 22,
+        PavoAds = 23
     };
 
     /// The build's channel (the "Channel" setting; TapTap by default).

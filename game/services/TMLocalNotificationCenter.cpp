@@ -11,9 +11,13 @@ engine::ProcessStateHook g_reset([] { g_instance = nullptr; });
 
 ENGINE_COMPONENT(TMLocalNotificationCenter) {}
 
-TMLocalNotificationCenter* TMLocalNotificationCenter::Instance() { return g_instance.Get(); }
+TMLocalNotificationCenter* TMLocalNotificationCenter::Instance() {
+    return g_instance.Get();
+}
 
-void TMLocalNotificationCenter::Awake() { g_instance = this; }
+void TMLocalNotificationCenter::Awake() {
+    g_instance = this;
+}
 
 void TMLocalNotificationCenter::OnDestroy() {
     if (g_instance.Get() == this) g_instance = nullptr;

@@ -6,11 +6,11 @@
 namespace Crashline {
 
 class TMLocalNotificationCenter : public engine::Behaviour {
-public:
+  public:
     /// The live one (the last created), or nullptr.
     static TMLocalNotificationCenter* Instance();
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 };

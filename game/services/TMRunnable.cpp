@@ -4,7 +4,8 @@ namespace Crashline {
 
 TMRunnable::TMRunnable() : engine::AndroidJavaProxy("java.lang.Runnable") {}
 
-std::optional<engine::JavaValue> TMRunnable::Invoke(const std::string& methodName, const engine::JavaArgs& args) {
+std::optional<engine::JavaValue> TMRunnable::Invoke(const std::string& methodName,
+                                                    const engine::JavaArgs& args) {
     if (methodName == "run") {
         Run();
         return engine::JavaValue{};

@@ -11,21 +11,22 @@
 namespace Crashline {
 
 class TMRunnable : public engine::AndroidJavaProxy {
-public:
+  public:
     TMRunnable();
     /// Called when Java runs the runnable (on the Android UI thread when posted there).
     virtual void Run() {}
 
-    std::optional<engine::JavaValue> Invoke(const std::string& methodName, const engine::JavaArgs& args) override;
+    std::optional<engine::JavaValue> Invoke(const std::string& methodName,
+                                            const engine::JavaArgs& args) override;
 };
 
 /// A TMRunnable that runs a C++ action.
 class ActionRunnable : public TMRunnable {
-public:
+  public:
     explicit ActionRunnable(std::function<void()> action) : action_(std::move(action)) {}
     void Run() override;
 
-private:
+  private:
     std::function<void()> action_;
 };
 

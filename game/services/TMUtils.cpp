@@ -22,7 +22,8 @@ Cache& C() {
 const engine::AndroidJavaObject& MainHandler() {
     Cache& c = C();
     if (c.mainHandler.IsNull()) {
-        auto looper = engine::AndroidJavaClass("android.os.Looper").CallStatic<engine::AndroidJavaObject>("getMainLooper");
+        auto looper = engine::AndroidJavaClass("android.os.Looper")
+                          .CallStatic<engine::AndroidJavaObject>("getMainLooper");
         c.mainHandler = engine::AndroidJavaObject("android.os.Handler", looper);
     }
     return c.mainHandler;
@@ -31,8 +32,8 @@ const engine::AndroidJavaObject& MainHandler() {
 const engine::AndroidJavaObject& ClassViewGroup() {
     Cache& c = C();
     if (c.classViewGroup.IsNull())
-        c.classViewGroup =
-            engine::AndroidJavaClass("java.lang.Class").CallStatic<engine::AndroidJavaObject>("forName", "android.view.ViewGroup");
+        c.classViewGroup = engine::AndroidJavaClass("java.lang.Class")
+                               .CallStatic<engine::AndroidJavaObject>("forName", "android.view.ViewGroup");
     return c.classViewGroup;
 }
 
@@ -85,7 +86,8 @@ std::optional<std::map<std::string, std::string>> TMUtils::ConvertAndroidMapToDi
     while (it.Call<bool>("hasNext")) {
         auto entry = it.Call<engine::AndroidJavaObject>("next");
         if (entry.IsNull()) break;
-        out[JavaText(entry.Call<engine::JavaValue>("getKey"))] = JavaText(entry.Call<engine::JavaValue>("getValue"));
+        out[JavaText(entry.Call<engine::JavaValue>("getKey"))] =
+            JavaText(entry.Call<engine::JavaValue>("getValue"));
     }
     return out;
 }

@@ -16,7 +16,7 @@
 namespace Crashline {
 
 class TMUtils {
-public:
+  public:
     /// True when the screen is wider than it is high.
     static bool IsLandScreen();
     /// The engine player's current activity, fetched once and then cached (a null object

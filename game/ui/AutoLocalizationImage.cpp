@@ -12,14 +12,17 @@ ENGINE_COMPONENT(AutoLocalizationImage) {
 }
 
 void AutoLocalizationImage::Awake() {
-    if (engine::Event<>* changed = engine::Localization::LanguageChanged()) changed->Add([this] { Apply(); }, this);
+    if (engine::Event<>* changed = engine::Localization::LanguageChanged())
+        changed->Add([this] { Apply(); }, this);
 }
 
 void AutoLocalizationImage::OnDestroy() {
     if (engine::Event<>* changed = engine::Localization::LanguageChanged()) changed->RemoveOwner(this);
 }
 
-void AutoLocalizationImage::Start() { Apply(); }
+void AutoLocalizationImage::Start() {
+    Apply();
+}
 
 void AutoLocalizationImage::Apply() {
     if (!image) image = GetComponent<engine::ui::Image>();

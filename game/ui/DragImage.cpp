@@ -7,7 +7,9 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(DragImage) { t.Field("dragOnSurfaces", &DragImage::dragOnSurfaces); }
+ENGINE_COMPONENT(DragImage) {
+    t.Field("dragOnSurfaces", &DragImage::dragOnSurfaces);
+}
 
 void DragImage::OnBeginDrag(engine::ui::PointerEventData& e) {
     auto* canvas = GetComponentInParent<engine::ui::Canvas>();
@@ -25,8 +27,8 @@ void DragImage::OnBeginDrag(engine::ui::PointerEventData& e) {
     image->raycastTarget = false;  // the pointer must reach what lies under the icon
 
     draggingIcons_[e.pointerId] = icon;
-    draggingPlanes_[e.pointerId] =
-        dragOnSurfaces ? GetComponent<engine::ui::RectTransform>() : canvas->GetComponent<engine::ui::RectTransform>();
+    draggingPlanes_[e.pointerId] = dragOnSurfaces ? GetComponent<engine::ui::RectTransform>()
+                                                  : canvas->GetComponent<engine::ui::RectTransform>();
     SetDraggedPosition(e);
 }
 
@@ -57,7 +59,8 @@ void DragImage::SetDraggedPosition(engine::ui::PointerEventData& e) {
     if (!icon) return;
     if (dragOnSurfaces) {
         if (engine::GameObject* over = e.pointerEnter.Get())
-            if (auto* surface = over->GetComponent<engine::ui::RectTransform>()) draggingPlanes_[e.pointerId] = surface;
+            if (auto* surface = over->GetComponent<engine::ui::RectTransform>())
+                draggingPlanes_[e.pointerId] = surface;
     }
     engine::ui::RectTransform* plane = draggingPlanes_[e.pointerId].Get();
     if (!plane) return;

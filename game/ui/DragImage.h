@@ -16,7 +16,7 @@ class DragImage : public engine::Behaviour,
                   public engine::ui::IBeginDragHandler,
                   public engine::ui::IDragHandler,
                   public engine::ui::IEndDragHandler {
-public:
+  public:
     bool dragOnSurfaces = true;
 
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
@@ -26,11 +26,11 @@ public:
     /// The icon following `pointerId`, or nullptr.
     engine::GameObject* DraggingIcon(int pointerId) const;
 
-protected:
+  protected:
     // A disabled drag source gets no end-of-drag: its icons would stay on screen.
     void OnDisable() override;
 
-private:
+  private:
     void SetDraggedPosition(engine::ui::PointerEventData& e);
     std::map<int, engine::Ref<engine::GameObject>> draggingIcons_;
     std::map<int, engine::Ref<engine::ui::RectTransform>> draggingPlanes_;

@@ -15,7 +15,7 @@ class DropImage : public engine::Behaviour,
                   public engine::ui::IDropHandler,
                   public engine::ui::IPointerEnterHandler,
                   public engine::ui::IPointerExitHandler {
-public:
+  public:
     engine::Ref<engine::ui::Image> containerImage;  // highlighted while hovered
     engine::Ref<engine::ui::Image> receivingImage;  // shows the dropped sprite
     engine::Color normalColor;                      // the container's colour when enabled
@@ -25,10 +25,10 @@ public:
     void OnPointerEnter(engine::ui::PointerEventData& e) override;
     void OnPointerExit(engine::ui::PointerEventData& e) override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     /// The sprite of what the pointer drags, when that is a DragImage with an image and sprite.
     static std::shared_ptr<engine::Sprite> DropSprite(const engine::ui::PointerEventData& e);
 };

@@ -7,7 +7,7 @@
 namespace Crashline {
 
 class IgnorParentScale : public engine::Behaviour {
-protected:
+  protected:
     // After the tweens, which is where a parent's scale usually changes, so the child
     // never shows a frame of the old inverse.
     void LateUpdate() override;

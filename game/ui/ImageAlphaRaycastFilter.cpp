@@ -13,7 +13,9 @@ ENGINE_COMPONENT(ImageAlphaRaycastFilter) {
     t.Field("alphaHitTestMinimumThreshold", &ImageAlphaRaycastFilter::alphaHitTestMinimumThreshold);
 }
 
-void ImageAlphaRaycastFilter::Awake() { rawImage_ = GetComponent<engine::ui::RawImage>(); }
+void ImageAlphaRaycastFilter::Awake() {
+    rawImage_ = GetComponent<engine::ui::RawImage>();
+}
 
 bool ImageAlphaRaycastFilter::IsRaycastLocationValid(engine::Vector2 screenPoint) {
     if (alphaHitTestMinimumThreshold <= 0.0f) return true;
@@ -25,22 +27,27 @@ bool ImageAlphaRaycastFilter::IsRaycastLocationValid(engine::Vector2 screenPoint
 
     const engine::Vector2 local = rt->ScreenToLocal(screenPoint);
     const engine::Rect r = rt->GetRect();
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || r.width <= 0.0f || r.height <= 0.0f) return false;
-    const engine::Vector2 uv{(local.x + rt->pivot.x * r.width) / r.width, (local.y + rt->pivot.y * r.height) / r.height};
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || r.width <= 0.0f || r.height <= 0.0f)
+        return false;
+    const engine::Vector2 uv{(local.x + rt->pivot.x * r.width) / r.width,
+                             (local.y + rt->pivot.y * r.height) / r.height};
 
     std::shared_ptr<engine::Texture> tex = img->MainTexture();
     std::string error;
-    if (!tex) error = "The raw image has no texture.";
+    if (!tex)
+        error = "The raw image has no texture.";
     else if (tex->Width() <= 0 || tex->Height() <= 0 ||
-             tex->Pixels().size() != static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()) * 4)
+             tex->Pixels().size() !=
+                 static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height()) * 4)
         error = "Texture '" + tex->name + "' has no readable pixels.";
     if (!error.empty()) {
         if (!warned_) {
             warned_ = true;
-            engine::Log::Error("ui",
-                               "Using alphaHitTestMinimumThreshold greater than 0 on Graphic whose sprite texture "
-                               "cannot be read. {} Also make sure to disable sprite packing for this sprite.",
-                               error);
+            engine::Log::Error(
+                "ui",
+                "Using alphaHitTestMinimumThreshold greater than 0 on Graphic whose sprite texture "
+                "cannot be read. {} Also make sure to disable sprite packing for this sprite.",
+                error);
         }
         return true;
     }
@@ -68,7 +75,8 @@ engine::Color ImageAlphaRaycastFilter::SampleBilinear(const engine::Texture& tex
     const engine::Color c01 = texture.GetPixel(index(x0, w), index(y0 + 1, h));
     const engine::Color c11 = texture.GetPixel(index(x0 + 1, w), index(y0 + 1, h));
     auto lerp = [](const engine::Color& a, const engine::Color& b, float t) {
-        return engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t};
     };
     return lerp(lerp(c00, c10, fx), lerp(c01, c11, fx), fy);
 }

@@ -12,7 +12,7 @@
 namespace Crashline {
 
 class ImageAlphaRaycastFilter : public engine::Behaviour, public engine::ui::ICanvasRaycastFilter {
-public:
+  public:
     float alphaHitTestMinimumThreshold = 0.0f;
 
     /// screenPoint in pixels, origin bottom-left.
@@ -22,10 +22,10 @@ public:
     /// pixels (repeating or clamped as the texture wraps).
     static engine::Color SampleBilinear(const engine::Texture& texture, engine::Vector2 uv);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Ref<engine::ui::RawImage> rawImage_;
     bool warned_ = false;
 };

@@ -22,7 +22,9 @@ ENGINE_COMPONENT(ImageAnimation) {
         .Method("Stop", &ImageAnimation::Stop);
 }
 
-void ImageAnimation::Awake() { image_ = GetComponent<engine::ui::Image>(); }
+void ImageAnimation::Awake() {
+    image_ = GetComponent<engine::ui::Image>();
+}
 
 void ImageAnimation::Start() {
     // A delay of a frame or so is scene noise, not a wish to wait.

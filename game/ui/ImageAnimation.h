@@ -14,7 +14,7 @@
 namespace Crashline {
 
 class ImageAnimation : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Asset<engine::Sprite>> spriteList = std::vector<engine::Asset<engine::Sprite>>(2);
     float changeTime = 0.3f;  // seconds per frame
     bool isLoop = true;
@@ -28,12 +28,12 @@ public:
     void Play() { playAwake = true; }
     void Stop() { playAwake = false; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ShowFrame();
     engine::Ref<engine::ui::Image> image_;
 };

@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class MotionFade : public engine::Behaviour {
-public:
+  public:
     float times = 0.5f;
     float delayTime = 0.0f;
     int loopTimes = -1;
@@ -18,7 +18,7 @@ public:
     bool endHide = false;
     engine::Tween tweener;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class MotionFadeShake : public engine::Behaviour {
-public:
+  public:
     float times = 0.5f;
     float delayTime = 0.0f;  // before each burst
     int loopTimes = -1;      // passes per burst; -1: one burst for ever
@@ -20,7 +20,7 @@ public:
     /// One burst of passes (no delay of its own).
     void Burst();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -7,15 +7,15 @@
 namespace Crashline {
 
 class MotionMove : public engine::Behaviour {
-public:
-    float times = 0.5f;     // one pass, seconds
-    float delayTime = 0.0f; // before the first pass
-    int loopTimes = -1;     // passes, alternating; -1 for ever
+  public:
+    float times = 0.5f;      // one pass, seconds
+    float delayTime = 0.0f;  // before the first pass
+    int loopTimes = -1;      // passes, alternating; -1 for ever
     engine::Ease ease = engine::Ease::InOutSine;
     engine::Vector3 move;
     engine::Tween tweener;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class MotionMovePoint : public engine::Behaviour {
-public:
+  public:
     float times = 0.5f;
     float delayTime = 0.0f;
     int loopTimes = -1;
@@ -19,7 +19,7 @@ public:
     bool isLocal = false;
     engine::Tween tweener;
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

@@ -34,7 +34,9 @@ void MotionRotateBack::ToStart() {
 
 void MotionRotateBack::Back() {
     tweener.Kill();
-    tweener = engine::DORotate(GetTransform(), engine::Vector3::Zero(), times * 0.5f).SetEase(ease).SetAutoKill(false);
+    tweener = engine::DORotate(GetTransform(), engine::Vector3::Zero(), times * 0.5f)
+                  .SetEase(ease)
+                  .SetAutoKill(false);
     Invoke("ToStart", delayTime, [this] { ToStart(); });
 }
 

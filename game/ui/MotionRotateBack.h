@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class MotionRotateBack : public engine::Behaviour {
-public:
+  public:
     float times = 0.5f;
     float delayTime = 0.0f;  // rest between the settle and the next swing
     int loopTimes = -1;
@@ -22,7 +22,7 @@ public:
     /// Returns to the zero orientation over half a pass, then schedules the next swing.
     void Back();
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

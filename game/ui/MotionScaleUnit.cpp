@@ -16,7 +16,9 @@ ENGINE_COMPONENT(MotionScaleUnit) {
         .Method("Stop", &MotionScaleUnit::Stop);
 }
 
-void MotionScaleUnit::Awake() { scaleStart = GetTransform()->LocalScale(); }
+void MotionScaleUnit::Awake() {
+    scaleStart = GetTransform()->LocalScale();
+}
 
 void MotionScaleUnit::OnEnable() {
     // The paused pulse of the last activation is replaced, not left waiting for ever.
@@ -27,8 +29,12 @@ void MotionScaleUnit::OnEnable() {
     ApplyMotion(tweener, delayTime, loopTimes, ease);
 }
 
-void MotionScaleUnit::OnDisable() { tweener.Pause(); }
+void MotionScaleUnit::OnDisable() {
+    tweener.Pause();
+}
 
-void MotionScaleUnit::Stop() { tweener.Pause(); }
+void MotionScaleUnit::Stop() {
+    tweener.Pause();
+}
 
 }  // namespace Crashline

@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class MotionScaleUnit : public engine::Behaviour {
-public:
+  public:
     float times = 0.5f;
     float delayTime = 0.0f;
     int loopTimes = -1;
@@ -20,7 +20,7 @@ public:
     /// Pauses the running pulse (it stays where it is).
     void Stop();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

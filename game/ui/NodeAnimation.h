@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class NodeAnimation : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> nodeList = std::vector<engine::Ref<engine::GameObject>>(2);
     float changeTime = 0.3f;  // seconds per frame
     bool isLoop = true;       // past the last frame: back to 0, or stay on the last
@@ -21,10 +21,10 @@ public:
     void Play() { playAwake = true; }
     void Stop() { playAwake = false; }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void Show(int id);
 };
 

@@ -22,8 +22,7 @@ void RateButton::Start() {
 
 void RateButton::ToRate() {
     const TamselInterface* record = PopupManager::CurrentRecord();
-    if (record && !record->comment_download_link.empty())
-        TipPanel::OpenLink(record->comment_download_link);
+    if (record && !record->comment_download_link.empty()) TipPanel::OpenLink(record->comment_download_link);
     engine::PlayerPrefs::SetInt(PopupManager::kHaveRate, 1);
     engine::PlayerPrefs::Save();
 }

@@ -6,8 +6,12 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(RotateSelf) { t.Field("rotateSpeedMax", &RotateSelf::rotateSpeedMax); }
+ENGINE_COMPONENT(RotateSelf) {
+    t.Field("rotateSpeedMax", &RotateSelf::rotateSpeedMax);
+}
 
-void RotateSelf::Update() { GetTransform()->Rotate(rotateSpeedMax * engine::Time::DeltaTime(), engine::Space::Self); }
+void RotateSelf::Update() {
+    GetTransform()->Rotate(rotateSpeedMax * engine::Time::DeltaTime(), engine::Space::Self);
+}
 
 }  // namespace Crashline

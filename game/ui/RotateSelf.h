@@ -6,10 +6,10 @@
 namespace Crashline {
 
 class RotateSelf : public engine::Behaviour {
-public:
+  public:
     engine::Vector3 rotateSpeedMax;  // degrees per second about each local axis
 
-protected:
+  protected:
     void Update() override;
 };
 

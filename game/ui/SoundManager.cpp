@@ -23,12 +23,24 @@ void Store(const char* key, bool v) {
 }
 }  // namespace
 
-bool SoundManager::MusicOpen() { return engine::PlayerPrefs::GetInt("MusicOpen", 1) != 0; }
-void SoundManager::SetMusicOpen(bool v) { Store("MusicOpen", v); }
-bool SoundManager::SoundOpen() { return engine::PlayerPrefs::GetInt("SoundOpen", 1) != 0; }
-void SoundManager::SetSoundOpen(bool v) { Store("SoundOpen", v); }
-bool SoundManager::ShakeOpen() { return engine::PlayerPrefs::GetInt("ShakeOpen", 0) != 0; }
-void SoundManager::SetShakeOpen(bool v) { Store("ShakeOpen", v); }
+bool SoundManager::MusicOpen() {
+    return engine::PlayerPrefs::GetInt("MusicOpen", 1) != 0;
+}
+void SoundManager::SetMusicOpen(bool v) {
+    Store("MusicOpen", v);
+}
+bool SoundManager::SoundOpen() {
+    return engine::PlayerPrefs::GetInt("SoundOpen", 1) != 0;
+}
+void SoundManager::SetSoundOpen(bool v) {
+    Store("SoundOpen", v);
+}
+bool SoundManager::ShakeOpen() {
+    return engine::PlayerPrefs::GetInt("ShakeOpen", 0) != 0;
+}
+void SoundManager::SetShakeOpen(bool v) {
+    Store("ShakeOpen", v);
+}
 
 void SoundManager::PlayBGM() {
     SoundManager* m = Instance();

@@ -12,7 +12,7 @@
 namespace Crashline {
 
 class SoundManager : public Orvo::Template::SingletonComponent<SoundManager> {
-public:
+  public:
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioSource> BGM;
     engine::Asset<engine::AudioClip> Button;

@@ -56,7 +56,9 @@ void TipPanel::ToBack() {
         });
 }
 
-bool TipPanel::OpenLink(std::string_view url) { return GameTool::OpenLink(url); }
+bool TipPanel::OpenLink(std::string_view url) {
+    return GameTool::OpenLink(url);
+}
 
 namespace {
 // The libraries below this one open their links through GameTool; a failure shows here.

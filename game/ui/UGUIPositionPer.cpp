@@ -4,7 +4,9 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(UGUIPositionPer) { t.Field("posPer", &UGUIPositionPer::posPer); }
+ENGINE_COMPONENT(UGUIPositionPer) {
+    t.Field("posPer", &UGUIPositionPer::posPer);
+}
 
 void UGUIPositionPer::Awake() {
     selfRect = GetComponent<engine::ui::RectTransform>();

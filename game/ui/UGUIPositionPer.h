@@ -8,12 +8,12 @@
 namespace Crashline {
 
 class UGUIPositionPer : public engine::Behaviour {
-public:
+  public:
     engine::Vector2 posPer{0.5f, 0.5f};
     engine::Ref<engine::ui::RectTransform> parentRect;  // found when created
     engine::Ref<engine::ui::RectTransform> selfRect;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Reflect.h"
 #include "game/vehicle/CarController.h"
@@ -217,10 +218,38 @@ void CameraManager::Update() {
         if (CarController* car = CarController::Instance()) {
             if (follow->GetTransform()->Parent() != car->GetTransform())
                 follow->GetTransform()->SetParent(car->GetTransform());
-            follow->GetTransform()->SetLocalPosition({0, 0.5f, 1.0f});
-            follow->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());  // through the windscreen
+            if (cockpitCar_.Get() != car->GetTransform()) {  // a repair brings a new car
+                cockpitCar_ = car->GetTransform();
+                cockpitPoint_ = CockpitPoint(*car->GetTransform());
+            }
+            follow->GetTransform()->SetLocalPosition(cockpitPoint_);
+            follow->GetTransform()->SetLocalRotation(
+                engine::Quaternion::Identity());  // through the windscreen
         }
     }
+}
+
+Vector3 CameraManager::CockpitPoint(engine::Transform& car) {
+    // The body's box in the car's own axes, from the corners of every drawn part's world box (the
+    // wheels and a part flung off far away would only lower or stretch it, so the box follows
+    // the parts within a few metres).
+    bool any = false;
+    Vector3 lo, hi;
+    for (engine::MeshRenderer* r : car.GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::Bounds b = r->WorldBounds();
+        if (b.extents.Magnitude() < 1e-4f) continue;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner{(i & 1) ? b.Max().x : b.Min().x, (i & 2) ? b.Max().y : b.Min().y,
+                                 (i & 4) ? b.Max().z : b.Min().z};
+            const Vector3 p = car.InverseTransformPoint(corner);
+            if (p.Magnitude() > 6.0f) continue;
+            lo = any ? Vector3::Min(lo, p) : p;
+            hi = any ? Vector3::Max(hi, p) : p;
+            any = true;
+        }
+    }
+    if (!any) return {0, 1.4f, 0.4f};
+    return {0, hi.y + 0.12f, lo.z + (hi.z - lo.z) * (2.0f / 3.0f)};
 }
 
 void CameraManager::ShowStartCamera(engine::Transform* t) {

@@ -17,7 +17,7 @@ namespace Crashline {
 
 /// The fly-over: circles a landmark, spiralling in to 10 m, then glides back to the follow camera.
 class StartCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     bool backCar = false;
     bool backCarFinish = false;
@@ -27,7 +27,7 @@ public:
 
 /// Circles its target at roundDis metres, 30 degrees a second of real time.
 class TargetCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     engine::Vector3 cameraDis;
     float followSpeed = 1;
@@ -40,7 +40,7 @@ public:
 
 /// Watches the car's flight from ahead and below; never lower than 5 m.
 class JumpCamera : public engine::Behaviour {
-public:
+  public:
     engine::Vector3 forward;
     engine::Ref<engine::Transform> target;
     engine::Vector3 cameraDis;
@@ -50,39 +50,39 @@ public:
     void Init(engine::Vector3 forward);
     void FixedUpdate() override;
 
-private:
+  private:
     void Place();
 };
 
 class JumpCameraStartPoint : public engine::Behaviour {
-protected:
+  protected:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool enabledOnce_ = false;
 };
 
 /// A trigger with a camera of its own, on while the car is inside (time scale 0.2).
 class JumpCameraManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Camera> jumpCamera;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
     void LateUpdate() override;
 
-private:
+  private:
     void Place();
 };
 
 /// The camera through which the HUD projects world positions.
 class TPSCarCamera : public Orvo::Template::SingletonComponent<TPSCarCamera> {
-public:
+  public:
     engine::Ref<engine::Camera> carCamera;
 };
 
 class CameraManager : public Orvo::Template::SingletonComponent<CameraManager> {
-public:
+  public:
     engine::Ref<engine::GameObject> jumpCameraProto;
     engine::Ref<engine::GameObject> targetCameraProto;
     engine::Ref<engine::vehicle::CameraControl> cameraControl;
@@ -98,8 +98,17 @@ public:
     JumpCamera* CreateJumpCamera(engine::Vector3 forward);
     TargetCamera* CreateTargetCamera(engine::Transform* target);
 
-protected:
+    /// Where the cockpit view sits on `car`, in its local space: just over the top of its body,
+    /// two thirds of the way from its tail to its nose, so the view runs over the bonnet whatever
+    /// the car's shape.
+    static engine::Vector3 CockpitPoint(engine::Transform& car);
+
+  protected:
     void Update() override;
+
+  private:
+    engine::Ref<engine::Transform> cockpitCar_;  ///< the car the cockpit point was found for
+    engine::Vector3 cockpitPoint_;
 };
 
 }  // namespace Crashline

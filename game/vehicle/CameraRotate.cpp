@@ -54,7 +54,8 @@ void CameraRotate::LateUpdate() {
     } else if (Input::GetMouseButton(0)) {
         xDeg += Input::GetAxis("Mouse X") * xSpeed * kStep;
         yDeg -= Input::GetAxis("Mouse Y") * ySpeed * kStep;
-        yDeg = CameraShowRotate::ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+        yDeg =
+            CameraShowRotate::ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
         desiredRotation = engine::Quaternion::Euler(yDeg, xDeg, 0);
         currentRotation = GetTransform()->Rotation();
         rotation = engine::Quaternion::Lerp(currentRotation, desiredRotation, kStep * zoomDampening);
@@ -67,15 +68,18 @@ void CameraRotate::LateUpdate() {
             idleSmooth = std::min(1.0f, idleSmooth + (idleSmooth + kStep) * 0.005f);
             xDeg += idleSmooth * xSpeed * 0.001f;
         }
-        yDeg = CameraShowRotate::ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+        yDeg =
+            CameraShowRotate::ClampAngle(yDeg, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
         desiredRotation = engine::Quaternion::Euler(yDeg, xDeg, 0);
         currentRotation = GetTransform()->Rotation();
         rotation = engine::Quaternion::Lerp(currentRotation, desiredRotation, kStep * zoomDampening * 2.0f);
         GetTransform()->SetRotation(rotation);
     }
-    desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * kStep * static_cast<float>(zoomSpeed) * std::fabs(desiredDistance);
+    desiredDistance -= Input::GetAxis("Mouse ScrollWheel") * kStep * static_cast<float>(zoomSpeed) *
+                       std::fabs(desiredDistance);
     desiredDistance = std::clamp(desiredDistance, minDistance, maxDistance);
-    currentDistance = currentDistance + (desiredDistance - currentDistance) * std::clamp(kStep * zoomDampening, 0.0f, 1.0f);
+    currentDistance =
+        currentDistance + (desiredDistance - currentDistance) * std::clamp(kStep * zoomDampening, 0.0f, 1.0f);
     position = target->Position() - (rotation * engine::Vector3::Forward() * currentDistance + targetOffset);
     GetTransform()->SetPosition(position);
 }

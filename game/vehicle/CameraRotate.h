@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class CameraRotate : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> targetObject;
     engine::Vector3 targetOffset;
     float averageDistance = 5;
@@ -34,11 +34,11 @@ public:
     float idleTimer = 0;
     float idleSmooth = 0;
 
-protected:
+  protected:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     bool initialized_ = false;
 };
 

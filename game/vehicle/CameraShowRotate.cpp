@@ -66,10 +66,14 @@ void CameraShowRotate::LateUpdate() {
     }
     if (touches == 0) {
         // Fling inertia: the turn eases back to the slow idle drift, the tilt stops.
-        if (xSpeed > normalSpeed) xSpeed = std::max(normalSpeed, xSpeed - resistanceSpeed * dt);
-        else if (xSpeed < normalSpeed) xSpeed = std::min(normalSpeed, xSpeed + resistanceSpeed * dt);
-        if (ySpeed > 0) ySpeed = std::max(0.0f, ySpeed - 2.0f * resistanceSpeed * dt);
-        else if (ySpeed < 0) ySpeed = std::min(0.0f, ySpeed + 2.0f * resistanceSpeed * dt);
+        if (xSpeed > normalSpeed)
+            xSpeed = std::max(normalSpeed, xSpeed - resistanceSpeed * dt);
+        else if (xSpeed < normalSpeed)
+            xSpeed = std::min(normalSpeed, xSpeed + resistanceSpeed * dt);
+        if (ySpeed > 0)
+            ySpeed = std::max(0.0f, ySpeed - 2.0f * resistanceSpeed * dt);
+        else if (ySpeed < 0)
+            ySpeed = std::min(0.0f, ySpeed + 2.0f * resistanceSpeed * dt);
     }
     xRotate += xSpeed;
     if (xRotate > 180.0f) xRotate -= 360.0f;

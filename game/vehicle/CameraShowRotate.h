@@ -9,7 +9,7 @@
 namespace Crashline {
 
 class CameraShowRotate : public engine::Behaviour {
-public:
+  public:
     float RspeedX = 2;
     float minAngle = 0;
     float maxAngle = 90;
@@ -33,11 +33,11 @@ public:
     /// Folds an angle once into (-360, 360) and clamps it to [min, max].
     static float ClampAngle(float angle, float min, float max);
 
-protected:
+  protected:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     bool enabledOnce_ = false;
 };
 

@@ -36,7 +36,8 @@ void CarController::Update() {
 
 void CarController::FreezeMove() {
     if (engine::Rigidbody* r = rig.Get())
-        r->SetConstraints(engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ);
+        r->SetConstraints(engine::RigidbodyConstraints::FreezePositionX |
+                          engine::RigidbodyConstraints::FreezePositionZ);
 }
 
 void CarController::FreezeNone() {

@@ -14,7 +14,7 @@ class CarInput;
 class CarDamageController;
 
 class CarController : public Orvo::Template::SingletonUndestroyComponent<CarController> {
-public:
+  public:
     engine::Ref<CarInput> carInput;
     engine::Ref<engine::Rigidbody> rig;
     engine::Ref<engine::vehicle::VehicleDamage> vehicleDamage;
@@ -32,7 +32,7 @@ public:
     /// The object that owns a collider (itself or an ancestor carrying a CarController).
     static CarController* OfObject(const engine::GameObject* go);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 };

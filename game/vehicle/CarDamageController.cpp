@@ -2,21 +2,29 @@
 
 #include <algorithm>
 
+#include "engine/core/ProcessState.h"
 #include "engine/input/Input.h"
 #include "engine/serial/Reflect.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/Wheel.h"
-#include "engine/core/ProcessState.h"
 #include "game/vehicle/CarController.h"
 
 namespace Crashline {
 
 ENGINE_ENUM(PartType, PartType,
-            {{PartType::Body, "Body"}, {PartType::Motor, "Motor"}, {PartType::CarFont, "CarFont"},
-             {PartType::LeftDoor, "LeftDoor"}, {PartType::RightDoor, "RightDoor"}, {PartType::LFWheel, "LFWheel"},
-             {PartType::RFWheel, "RFWheel"}, {PartType::LRWheel, "LRWheel"}, {PartType::RRWheel, "RRWheel"}});
+            {{PartType::Body, "Body"},
+             {PartType::Motor, "Motor"},
+             {PartType::CarFont, "CarFont"},
+             {PartType::LeftDoor, "LeftDoor"},
+             {PartType::RightDoor, "RightDoor"},
+             {PartType::LFWheel, "LFWheel"},
+             {PartType::RFWheel, "RFWheel"},
+             {PartType::LRWheel, "LRWheel"},
+             {PartType::RRWheel, "RRWheel"}});
 
-ENGINE_COMPONENT(CarPartMark) { t.Field("partType", &CarPartMark::partType); }
+ENGINE_COMPONENT(CarPartMark) {
+    t.Field("partType", &CarPartMark::partType);
+}
 ENGINE_COMPONENT(CarDamageController) {}
 
 void CarDamageController::Awake() {
@@ -34,10 +42,14 @@ void CarDamageController::Awake() {
     for (DetachablePart* part : go->GetComponentsInChildren<DetachablePart>()) {
         detachablePartList.emplace_back(part);
         CarPartMark* mark = part->GetComponent<CarPartMark>();
-        if (!mark) carBodyList.emplace_back(part);
-        else if (mark->partType == PartType::CarFont) carFrontList.emplace_back(part);
-        else if (mark->partType == PartType::LeftDoor) carLeftDoorList.emplace_back(part);
-        else if (mark->partType == PartType::RightDoor) carRightDoorList.emplace_back(part);
+        if (!mark)
+            carBodyList.emplace_back(part);
+        else if (mark->partType == PartType::CarFont)
+            carFrontList.emplace_back(part);
+        else if (mark->partType == PartType::LeftDoor)
+            carLeftDoorList.emplace_back(part);
+        else if (mark->partType == PartType::RightDoor)
+            carRightDoorList.emplace_back(part);
     }
     if (auto* damage = go->GetComponent<VehicleDamage>()) {
         damage_ = damage;
@@ -88,25 +100,38 @@ float CarDamageController::Mean(const std::vector<engine::Ref<engine::vehicle::D
 
 float CarDamageController::GetPartHealth(PartType t) const {
     switch (t) {
-        case PartType::Motor: return MotorHealth();
-        case PartType::LFWheel: return WheelHealth(0);
-        case PartType::RFWheel: return WheelHealth(1);
-        case PartType::LRWheel: return WheelHealth(2);
-        case PartType::RRWheel: return WheelHealth(3);
-        case PartType::Body: return Mean(carBodyList);
-        case PartType::CarFont: return Mean(carFrontList);
-        case PartType::LeftDoor: return Mean(carLeftDoorList);
-        case PartType::RightDoor: return Mean(carRightDoorList);
+        case PartType::Motor:
+            return MotorHealth();
+        case PartType::LFWheel:
+            return WheelHealth(0);
+        case PartType::RFWheel:
+            return WheelHealth(1);
+        case PartType::LRWheel:
+            return WheelHealth(2);
+        case PartType::RRWheel:
+            return WheelHealth(3);
+        case PartType::Body:
+            return Mean(carBodyList);
+        case PartType::CarFont:
+            return Mean(carFrontList);
+        case PartType::LeftDoor:
+            return Mean(carLeftDoorList);
+        case PartType::RightDoor:
+            return Mean(carRightDoorList);
     }
     return 0.0f;
 }
 
-float CarDamageController::DetachableHealth() const { return Mean(detachablePartList); }
+float CarDamageController::DetachableHealth() const {
+    return Mean(detachablePartList);
+}
 
 float CarDamageController::TotalHealthValue() const {
     float total = MotorHealth() * motorWeight + DetachableHealth() * detachableHealthWeight;
-    for (size_t i = 0; i < suspensionList.size(); ++i) total += WheelHealth(static_cast<int>(i)) * wheelWeight;
-    float weights = detachableHealthWeight + motorWeight + wheelWeight * static_cast<float>(suspensionList.size());
+    for (size_t i = 0; i < suspensionList.size(); ++i)
+        total += WheelHealth(static_cast<int>(i)) * wheelWeight;
+    float weights =
+        detachableHealthWeight + motorWeight + wheelWeight * static_cast<float>(suspensionList.size());
     return weights > 0 ? total / weights : 0.0f;
 }
 

@@ -17,7 +17,7 @@
 namespace Crashline {
 
 class CarDamageController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::vehicle::VehicleParent> vehicleParent;
     std::vector<engine::Ref<engine::vehicle::Suspension>> suspensionList;
     std::vector<engine::Ref<engine::vehicle::DetachablePart>> detachablePartList;
@@ -47,13 +47,13 @@ public:
     static constexpr float kRumbleFullStrength = 20.0f;
     static constexpr float kRumbleSeconds = 0.25f;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RumbleOnCrash(const engine::vehicle::VehicleHit& hit);
     engine::Ref<engine::vehicle::VehicleDamage> damage_;
     static float Mean(const std::vector<engine::Ref<engine::vehicle::DetachablePart>>& parts);

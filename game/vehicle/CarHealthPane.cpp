@@ -6,12 +6,16 @@
 
 namespace Crashline {
 
-ENGINE_COMPONENT(CarHealthPane) { t.Field("partUnits", &CarHealthPane::partUnits); }
+ENGINE_COMPONENT(CarHealthPane) {
+    t.Field("partUnits", &CarHealthPane::partUnits);
+}
 ENGINE_COMPONENT(CarHealthPartUnit) {
     t.Field("partType", &CarHealthPartUnit::partType).Field("image", &CarHealthPartUnit::image);
 }
 
-engine::Color CarHealthPartUnit::HealthColor(float health) { return engine::Color{1.0f - health, health, 0.0f, 1.0f}; }
+engine::Color CarHealthPartUnit::HealthColor(float health) {
+    return engine::Color{1.0f - health, health, 0.0f, 1.0f};
+}
 
 void CarHealthPartUnit::OnEnable() {
     if (!image) image = GetComponent<engine::ui::Image>();

@@ -12,13 +12,13 @@ class CarHealthPartUnit;
 
 /// Holds the diagram's images; the units colour themselves.
 class CarHealthPane : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<CarHealthPartUnit>> partUnits;
 };
 
 /// One image of the diagram: red = 1 - health, green = health, every frame.
 class CarHealthPartUnit : public engine::Behaviour {
-public:
+  public:
     using PartType = Crashline::PartType;
     PartType partType = PartType::Body;
     engine::Ref<engine::ui::Image> image;
@@ -26,7 +26,7 @@ public:
     /// The colour of a part at `health` (0..1): green when whole, red when lost, olive between.
     static engine::Color HealthColor(float health);
 
-protected:
+  protected:
     void OnEnable() override;
     void Update() override;
 };

@@ -9,8 +9,11 @@ namespace Crashline {
 
 using BT = CarInfo::BuyType;
 ENGINE_ENUM(BuyType, BT,
-            {{BT::Coins, "Coins"}, {BT::Diamond, "Diamond"}, {BT::ChallengeLevel, "ChallengeLevel"},
-             {BT::Lock, "Lock"}, {BT::PlayDay, "PlayDay"}});
+            {{BT::Coins, "Coins"},
+             {BT::Diamond, "Diamond"},
+             {BT::ChallengeLevel, "ChallengeLevel"},
+             {BT::Lock, "Lock"},
+             {BT::PlayDay, "PlayDay"}});
 
 ENGINE_RECORD(CarAttribute) {
     t.Field("specialTitle", &CarAttribute::specialTitle)
@@ -41,14 +44,18 @@ engine::GameObject* CarInfo::CarShowProto() const {
     return engine::Resources::LoadTemplate("Protos/CarShow/" + fileName);
 }
 
-bool CarInfo::IsCarHaveBuy() const { return engine::PlayerPrefs::GetInt("IsCarHaveBuy" + carKey, 0) != 0; }
+bool CarInfo::IsCarHaveBuy() const {
+    return engine::PlayerPrefs::GetInt("IsCarHaveBuy" + carKey, 0) != 0;
+}
 
 void CarInfo::SetIsCarHaveBuy(bool v) const {
     engine::PlayerPrefs::SetInt("IsCarHaveBuy" + carKey, v ? 1 : 0);
     engine::PlayerPrefs::Save();
 }
 
-int CarInfo::CarVideoTimes() const { return engine::PlayerPrefs::GetInt("CarVideoTimes" + carKey, 0); }
+int CarInfo::CarVideoTimes() const {
+    return engine::PlayerPrefs::GetInt("CarVideoTimes" + carKey, 0);
+}
 
 void CarInfo::SetCarVideoTimes(int v) const {
     engine::PlayerPrefs::SetInt("CarVideoTimes" + carKey, v);
@@ -57,7 +64,8 @@ void CarInfo::SetCarVideoTimes(int v) const {
 }
 
 bool CarInfo::IsCarUnlock() const {
-    if (buyType == BuyType::ChallengeLevel) return PlayerDataManager::StoryLevelPassed() >= buyValue || IsCarHaveBuy();
+    if (buyType == BuyType::ChallengeLevel)
+        return PlayerDataManager::StoryLevelPassed() >= buyValue || IsCarHaveBuy();
     if (buyType == BuyType::Coins && buyValue == 0) return true;
     return IsCarHaveBuy();
 }

@@ -17,7 +17,7 @@ struct CarAttribute {
 };
 
 class CarInfo : public engine::Behaviour {
-public:
+  public:
     enum class BuyType { Coins = 0, Diamond = 1, ChallengeLevel = 2, Lock = 3, PlayDay = 4 };
 
     std::string showName;

@@ -5,7 +5,9 @@
 namespace Crashline {
 
 ENGINE_COMPONENT(CarInput) {
-    t.Field("accelValue", &CarInput::accelValue).Field("brakeValue", &CarInput::brakeValue).Field("steerValue", &CarInput::steerValue);
+    t.Field("accelValue", &CarInput::accelValue)
+        .Field("brakeValue", &CarInput::brakeValue)
+        .Field("steerValue", &CarInput::steerValue);
 }
 
 void CarInput::OnEnable() {

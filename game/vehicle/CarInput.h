@@ -7,7 +7,7 @@
 namespace Crashline {
 
 class CarInput : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::vehicle::VehicleParent> vp;
     float accelValue = 0;  ///< 0..1
     float brakeValue = 0;  ///< 0..1
@@ -17,7 +17,7 @@ public:
     int UpdateOrder() const override { return -100; }
     void FixedUpdate() override;
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

@@ -6,10 +6,20 @@
 namespace Crashline {
 
 /// The damage diagram's part groups (CarHealthPartUnit::PartType names the same type).
-enum class PartType { Body = 0, Motor = 1, CarFont = 2, LeftDoor = 3, RightDoor = 4, LFWheel = 5, RFWheel = 6, LRWheel = 7, RRWheel = 8 };
+enum class PartType {
+    Body = 0,
+    Motor = 1,
+    CarFont = 2,
+    LeftDoor = 3,
+    RightDoor = 4,
+    LFWheel = 5,
+    RFWheel = 6,
+    LRWheel = 7,
+    RRWheel = 8
+};
 
 class CarPartMark : public engine::Behaviour {
-public:
+  public:
     PartType partType = PartType::Body;
 };
 

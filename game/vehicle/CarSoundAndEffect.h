@@ -8,7 +8,7 @@
 namespace Crashline {
 
 class CarSoundAndEffect : public engine::Behaviour {
-public:
+  public:
     // Sound sources.
     engine::Ref<engine::Component> tirescreech;
     engine::Ref<engine::Component> wheelsnd;

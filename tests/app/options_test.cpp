@@ -62,7 +62,8 @@ TEST(AppOptions, MistakesAreReportedNotGuessed) {
         {{"--level"}, "--level needs a value"},
         {{"--levle=Story1"}, "unknown option --levle"},
         {{"-level=Story1"}, "unknown option -level=Story1"},
-        {{"--click", "MenuCanvas/TopPanel/SetButton"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
+        {{"--click", "MenuCanvas/TopPanel/SetButton"},
+         "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
         {{"--click=@2"}, "--click needs PATH@SECONDS, e.g. MenuCanvas/TopPanel/SetButton@1.5"},
     };
     for (const auto& c : cases) {

@@ -77,7 +77,9 @@ bool AppFixture::RunUntil(const std::function<bool()>& cond, float maxSeconds) {
     return cond();
 }
 
-engine::Scene* AppFixture::NewScene(const std::string& name) { return engine::SceneManager::CreateEmptyScene(name); }
+engine::Scene* AppFixture::NewScene(const std::string& name) {
+    return engine::SceneManager::CreateEmptyScene(name);
+}
 
 bool AppFixture::LoadScene(const std::string& name) {
     bool ok = engine::SceneManager::LoadSceneNow(name);

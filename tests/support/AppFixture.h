@@ -20,18 +20,18 @@ namespace testsupport {
 
 /// A temporary folder removed when it goes out of scope.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& Path() const { return path_; }
     std::string Str() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     /// Config used by SetUp; override Configure() to change it.
     virtual void Configure(engine::AppConfig& config) {}
     void SetUp() override;
@@ -64,7 +64,7 @@ protected:
 
     static constexpr float kFrameDelta = 1.0f / 60.0f;
 
-private:
+  private:
     void Frame();
     TempDir dataDir_;
     std::unique_ptr<engine::App> app_;

@@ -10,6 +10,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serial/Instantiate.h"
+#include "engine/serial/Reflect.h"
 #include "engine/serial/Resources.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/vehicle/AutoDriver.h"
@@ -25,7 +26,6 @@
 #include "tools/carcreater/Assemble.h"
 #include "tools/carcreater/CarCreaterHelpers.h"
 #include "tools/carcreater/CarCreaterTool.h"
-#include "engine/serial/Reflect.h"
 
 using namespace Crashline;
 using engine::vehicle::Suspension;

@@ -27,7 +27,7 @@ struct NewCarWheelUnit {
 /// Below the model's root; the wheel placeholders are its children, in wheel order
 /// (left front, right front, left rear, right rear, then any further axles).
 class CarWheelCreaterHelper : public engine::Behaviour {
-public:
+  public:
     std::vector<NewCarWheelUnit> newCarWheels;
     /// Copies one suspension (with its wheel) of the reference car per unit and dresses it
     /// with the model's rim and tire; links axle pairs as each other's opposite wheel.
@@ -36,7 +36,7 @@ public:
 
 /// A placeholder object where the motor goes, carrying the motor's mesh.
 class CarEngineCreaterHelper : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::vehicle::GasMotor> gasMotor;
     engine::Ref<engine::vehicle::GearboxTransmission> gearboxTransmission;
     /// Copies the reference motor and gearbox here, wires them to the rear axle and removes
@@ -46,7 +46,7 @@ public:
 
 /// A placeholder object where the steering wheel goes.
 class CarStreeringWheelCreaterHelper : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::vehicle::SteeringControl> steeringControl;
     /// Copies the reference steering control here, steering the front axle, and removes the
     /// placeholder.
@@ -55,7 +55,7 @@ public:
 
 /// A list of objects the author keeps together while dressing a model; no behaviour.
 class CarCopyBody : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> copyObjects;
 };
 

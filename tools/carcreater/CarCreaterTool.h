@@ -29,7 +29,7 @@ class MeshFilter;
 namespace Crashline {
 
 class CarCreaterTool : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> copyCar;
     engine::PhysicMaterial carBodyPhysicMaterial;
     /// Whether carBodyPhysicMaterial was set (a model without it gets a single collider).
@@ -64,7 +64,7 @@ public:
     /// True when `go` or an ancestor carries a wheel.
     static bool BelongsToWheel(const engine::GameObject* go);
 
-private:
+  private:
     std::shared_ptr<engine::PhysicsMesh> HullFor(const engine::MeshFilter& filter, std::string& path);
     std::vector<Hull> hulls_;
 };

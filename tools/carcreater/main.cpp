@@ -14,9 +14,9 @@
 #include "engine/core/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
+#include "engine/serial/Reflect.h"
 #include "engine/serial/SceneFile.h"
 #include "tools/carcreater/Assemble.h"
-#include "engine/serial/Reflect.h"
 
 namespace {
 

@@ -219,11 +219,15 @@ def node(name, comps, children=()):
     return n
 
 
-def button(name, r, sprite, children=(), back=False):
-    """back: Esc and the pad's B click it (closing a video or interstitial, skipping a splash)."""
+def button(name, r, sprite, children=(), back=False, navigable=True):
+    """back: Esc and the pad's B click it (closing a video or interstitial, skipping a splash).
+    navigable=False: the keys and the pad never move the focus onto it (a banner beside the screen's
+    own buttons is for the mouse and the finger only)."""
     btn = {"type": "Button", "transition": "ColorTintAndScale"}
     if back:
         btn["back"] = True
+    if not navigable:
+        btn["navigable"] = False
     return node(name, [r, image(sprite), btn], children)
 
 
@@ -270,10 +274,10 @@ def overlay_template():
 
 def banner_template():
     strip = node("Strip", [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 0), (960, 150)), image(None, (0, 0, 0, 0), False)], [
-        button("Picture", full(), "Sprites/ad_banner"),
+        button("Picture", full(), "Sprites/ad_banner", navigable=False),
         ad_tag((170, -8)),
         node("Network", [rect((0, 0), (0, 0), (0, 0), (220, 10), (500, 40))] + text("", 28, align="MiddleLeft")),
-        button("Close", rect((1, 1), (1, 1), (0.5, 0.5), (-10, -10), (64, 64)), "Sprites/ad_close"),
+        button("Close", rect((1, 1), (1, 1), (0.5, 0.5), (-10, -10), (64, 64)), "Sprites/ad_close", navigable=False),
     ])
     root = {"name": "AdBanner", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 29000},
@@ -293,7 +297,8 @@ def dummy_banner_template():
             dict(image("Sprites/ad_dummy_0"), id=2),
             {"type": "DummyBanner", "sprites": ["Sprites/ad_dummy_0", "Sprites/ad_dummy_1"], "interval": 5,
              "image": {"ref": 2}, "id": 3},
-            {"type": "Button", "transition": "ColorTintAndScale", "onClick": [{"target": {"ref": 3}, "method": "OnClick"}]}]}]}
+            {"type": "Button", "transition": "ColorTintAndScale", "navigable": False,
+             "onClick": [{"target": {"ref": 3}, "method": "OnClick"}]}]}]}
     return {"root": root}
 
 

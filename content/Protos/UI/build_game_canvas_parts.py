@@ -12,7 +12,7 @@ replaced in place by name, the rest of the canvas is left as it is.
 import json
 import os
 
-from screen_rules import BANNER_CLEAR
+from screen_rules import BANNER_CLEAR, rect
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.join(HERE, "GameCanvas.json")
@@ -28,14 +28,6 @@ class Ids:
     def __call__(self):
         self.n += 1
         return self.n
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
 def label(ids, text, size=56):

@@ -6,7 +6,7 @@ Run it again after a change; the JSON files are committed.
 import json
 import os
 
-from screen_rules import BANNER_CLEAR, BANNER_RIGHT
+from screen_rules import BANNER_CLEAR, BANNER_RIGHT, rect
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WHITE = [1, 1, 1, 1]
@@ -29,14 +29,6 @@ class Ids:
 
 def ref(c):
     return {"ref": c["id"]}
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
 class Builder:
@@ -386,7 +378,8 @@ def fake_banner(b):
     img = b.comp({"type": "Image", "sprite": "Sprites/fake_banner_1", "color": WHITE, "raycastTarget": True})
     fake = b.comp({"type": "FakeBanner", "spriteList": ["Sprites/fake_banner_0", "Sprites/fake_banner_1"],
                    "image": ref(img)})
-    btn = b.comp({"type": "Button", "transition": "ColorTintAndScale",
+    # Like the advert strip it stands for, it is for the mouse and the finger: the keys skip it.
+    btn = b.comp({"type": "Button", "transition": "ColorTintAndScale", "navigable": False,
                   "onClick": [{"target": ref(fake), "method": "TouchBanner"}]})
     return b.obj("FakeBanner", [rect((0.5, 0), (0, 52), (960, 150), (0.5, 0)), img, fake, btn])
 

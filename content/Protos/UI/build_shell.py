@@ -13,19 +13,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "Vocab"))
 import vocab  # noqa: E402
+from screen_rules import rect  # noqa: E402
 from vocab import Ids, asset, ref  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.78, 0.2, 1]
 SHADE = [0, 0, 0, 0.6]
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
 def node(ids, name, rt, comps=None, children=None, active=True):

@@ -288,8 +288,8 @@ struct GlRenderer::Impl {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, px);
         else
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, px);
-        const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
-                                  alpha ? GL_RED : GL_ALPHA};
+        const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN,
+                                  alpha ? GL_ONE : GL_BLUE, alpha ? GL_RED : GL_ALPHA};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         g.alpha = alpha;
         bool linear = t->Filter() == FilterMode::Bilinear;
@@ -331,8 +331,8 @@ struct GlRenderer::Impl {
     static constexpr int kBloomScale = 8;
     static constexpr uint32_t kBloom = 1, kToneMap = 2, kVignette = 4;
 
-    static Program* Variant(std::map<uint32_t, Program>& programs, uint32_t key, const char* vs, const char* fs,
-                            const std::string& defines, std::string& error) {
+    static Program* Variant(std::map<uint32_t, Program>& programs, uint32_t key, const char* vs,
+                            const char* fs, const std::string& defines, std::string& error) {
         auto it = programs.find(key);
         if (it != programs.end()) return it->second.id ? &it->second : nullptr;
         Program& p = programs[key];

@@ -41,7 +41,7 @@ engine::SimulatedClassRegistration loaderClass("com.test.AdLoader", [](engine::S
 });
 
 class AndroidBridgeTest : public testsupport::AppFixture {
-protected:
+  protected:
     AndroidSimulation& Sim() { return AndroidSimulation::Current(); }
     engine::Log::Capture log;
 };
@@ -78,8 +78,12 @@ TEST_F(AndroidBridgeTest, StaticCallsFieldsAndTheCurrentActivity) {
 TEST_F(AndroidBridgeTest, ProxiesAreDispatchedByMethodName) {
     auto listener = std::make_shared<engine::AndroidJavaProxy>("com.test.AdListener");
     std::vector<std::string> heard;
-    listener->On("onAdLoaded", [&](const JavaArgs& a) { heard.push_back("loaded " + a[0].ToString() + " x" + a[1].ToString()); });
-    listener->On("onError", [&](const JavaArgs& a) { heard.push_back("error " + a[0].ToString() + " " + a[1].ToString()); });
+    listener->On("onAdLoaded", [&](const JavaArgs& a) {
+        heard.push_back("loaded " + a[0].ToString() + " x" + a[1].ToString());
+    });
+    listener->On("onError", [&](const JavaArgs& a) {
+        heard.push_back("error " + a[0].ToString() + " " + a[1].ToString());
+    });
     listener->OnReturn("shouldShow", [](const JavaArgs&) { return JavaValue(true); });
 
     AndroidJavaObject good("com.test.AdLoader", "banner");
@@ -110,7 +114,8 @@ TEST_F(AndroidBridgeTest, ProxiesAreDispatchedByMethodName) {
 
 TEST_F(AndroidBridgeTest, UiThreadWorkRunsNextFrameInPostingOrder) {
     std::vector<std::string> order;
-    auto activity = AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+    auto activity =
+        AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
     auto looper = AndroidJavaClass("android.os.Looper").CallStatic<AndroidJavaObject>("getMainLooper");
     AndroidJavaObject handler("android.os.Handler", looper);
     ASSERT_FALSE(handler.IsNull());
@@ -157,7 +162,8 @@ TEST_F(AndroidBridgeTest, FailuresComeBackAsResultsNeverAsCppExceptions) {
          "java.lang.ClassNotFoundException"},
         {"missing method", [&] { return loader.Call<int>("fly"); }, "java.lang.NoSuchMethodError"},
         {"missing field", [&] { return loader.Get<int>("altitude"); }, "java.lang.NoSuchFieldError"},
-        {"null object", [] { return AndroidJavaObject().Call<int>("load"); }, "java.lang.NullPointerException"},
+        {"null object", [] { return AndroidJavaObject().Call<int>("load"); },
+         "java.lang.NullPointerException"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.call(), 0) << c.what;
@@ -179,7 +185,8 @@ TEST_F(AndroidBridgeTest, FailuresComeBackAsResultsNeverAsCppExceptions) {
     EXPECT_TRUE(loader.CallResult("load", {JavaValue(listener)}).Ok());
     Sim().Script("com.test.AdLoader", "<init>").Throws("java.lang.RuntimeException", "boom");
     EXPECT_TRUE(AndroidJavaObject("com.test.AdLoader", "y").IsNull());
-    EXPECT_TRUE(log.Contains("new com.test.AdLoader failed: java.lang.RuntimeException: boom", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("new com.test.AdLoader failed: java.lang.RuntimeException: boom",
+                             engine::LogLevel::Error));
 }
 
 TEST_F(AndroidBridgeTest, ScriptedReturnsAndPerAppState) {
@@ -196,7 +203,8 @@ TEST_F(AndroidBridgeTest, ScriptedReturnsAndPerAppState) {
 
 TEST_F(AndroidBridgeTest, AdvertToolTouchesViewsOnlyOnTheUiThread) {
     const char* tool = "com.orvo.game.AndroidADTool";
-    auto activity = AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+    auto activity =
+        AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
     AndroidJavaObject adTool(tool);
     EXPECT_EQ(adTool.Call<std::string>("GetSHA1", activity).size(), 59u);  // 20 hex pairs and colons
 
@@ -206,7 +214,9 @@ TEST_F(AndroidBridgeTest, AdvertToolTouchesViewsOnlyOnTheUiThread) {
               "android.view.ViewRootImpl$CalledFromWrongThreadException");
     EXPECT_TRUE(Sim().StaticField(tool, "bannerView").IsNull());
 
-    AndroidJavaObject handler("android.os.Handler", AndroidJavaClass("android.os.Looper").CallStatic<AndroidJavaObject>("getMainLooper"));
+    AndroidJavaObject handler(
+        "android.os.Handler",
+        AndroidJavaClass("android.os.Looper").CallStatic<AndroidJavaObject>("getMainLooper"));
     handler.Call<bool>("post", [&] {
         AndroidJavaObject(tool).Call("AddBannerView", view);
         AndroidJavaObject(tool).Call("ShowBannerView");
@@ -241,9 +251,11 @@ TEST_F(AndroidBridgeTest, MapsAndViewGroupsWalkLikeJava) {
     // A view leaves its parent group only through the UI thread.
     AndroidJavaObject group("android.view.ViewGroup");
     AndroidJavaObject view("android.view.View");
-    auto groupClass = AndroidJavaClass("java.lang.Class").CallStatic<AndroidJavaObject>("forName", "android.view.ViewGroup");
+    auto groupClass = AndroidJavaClass("java.lang.Class")
+                          .CallStatic<AndroidJavaObject>("forName", "android.view.ViewGroup");
     EXPECT_FALSE(groupClass.Call<bool>("isInstance", view.Call<AndroidJavaObject>("getParent")));
-    auto activity = AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
+    auto activity =
+        AndroidJavaClass("com.unity3d.player.UnityPlayer").GetStatic<AndroidJavaObject>("currentActivity");
     activity.Call("runOnUiThread", [&] { group.Call("addView", view); });
     RunFrames(1);
     auto parent = view.Call<AndroidJavaObject>("getParent");

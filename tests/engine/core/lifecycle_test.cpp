@@ -19,7 +19,7 @@ std::vector<std::string>* g_log = nullptr;
 
 // Records every callback as "<Hook> <object name>".
 class Recorder : public Behaviour {
-public:
+  public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -30,7 +30,7 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     bool logUpdates = false;
 
-private:
+  private:
     void Note(const char* hook) {
         if (g_log) g_log->push_back(std::string(hook) + " " + Name());
     }
@@ -40,25 +40,25 @@ class Marker : public Component {};
 
 // Per-frame hooks declared in different ways: the loop must call each where the type has it.
 class LateOnly : public Behaviour {
-public:
+  public:
     void LateUpdate() override { Note("LateUpdate"); }
 
-protected:
+  protected:
     void Note(const char* hook) {
         if (g_log) g_log->push_back(std::string(hook) + " " + Name());
     }
 };
 class InheritsLate : public LateOnly {
-public:
+  public:
     void Update() override { Note("Update"); }
 };
 class HiddenFixed : public LateOnly {
-protected:
+  protected:
     void FixedUpdate() override { Note("FixedUpdate"); }
 };
 
 class Lifecycle : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         g_log = &log;
@@ -162,7 +162,8 @@ TEST_F(Lifecycle, ComponentLookupsWalkDepthFirst) {
     EXPECT_EQ(GameObject::Find("x1"), x1);
     EXPECT_EQ(GameObject::Find("root/x/x1"), x1);
     EXPECT_EQ(GameObject::Find("y1"), nullptr) << "Find sees active objects only";
-    EXPECT_EQ(root->GetTransform()->Find("y/y1"), y1->GetTransform()) << "Transform.Find sees inactive children";
+    EXPECT_EQ(root->GetTransform()->Find("y/y1"), y1->GetTransform())
+        << "Transform.Find sees inactive children";
 }
 
 TEST_F(Lifecycle, SetParentKeepsWorldPoseOrLocalPose) {

@@ -71,4 +71,3 @@ TEST_F(Services, ProcessStateResetsClassWideState) {
     ProcessState::ResetAll();
     EXPECT_EQ(counter, 0);
 }
-

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class Stepper : public Behaviour {
-public:
+  public:
     void FixedUpdate() override {
         ++fixedSteps;
         fixedDelta = Time::DeltaTime();
@@ -25,7 +25,7 @@ public:
 };
 
 class TimeAndRoutines : public testsupport::AppFixture {
-protected:
+  protected:
     Stepper* Make(const char* name = "S") { return GameObject::Create(name)->AddComponent<Stepper>(); }
 };
 
@@ -109,7 +109,8 @@ TEST_F(TimeAndRoutines, EveryWaitKindResumesInItsStep) {
     RunSeconds(0.6f);
     EXPECT_EQ(s->events.back(), "seconds");
     RunSeconds(1.05f);
-    EXPECT_EQ(s->events.back(), "endofframe") << "realtime, then the next fixed step, then the end of that frame";
+    EXPECT_EQ(s->events.back(), "endofframe")
+        << "realtime, then the next fixed step, then the end of that frame";
 }
 
 TEST_F(TimeAndRoutines, NestedRoutinesAndConditions) {

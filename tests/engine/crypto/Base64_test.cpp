@@ -12,8 +12,14 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
         const char* encoded;
     };
     // RFC 4648 section 10, plus bytes that use the last two alphabet characters.
-    const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"},
+                          {"\xfb\xff", "+/8="}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64::Encode(std::string_view(c.plain)), c.encoded) << c.plain;
         auto back = Base64::Decode(c.encoded);

@@ -11,7 +11,8 @@ namespace {
 using engine::Bytes;
 
 Bytes McryptCbc(const Bytes& key, const Bytes& iv, Bytes padded) {
-    MCRYPT m = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
+    MCRYPT m =
+        mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr);
     if (m == MCRYPT_FAILED) return {};
     Bytes k = key, v = iv;
     mcrypt_generic_init(m, k.data(), static_cast<int>(k.size()), v.data());

@@ -32,8 +32,8 @@ TEST(UrlEscape, EscapesEveryReservedByte) {
 }
 
 TEST(UrlEscape, UnescapeKeepsBrokenPercentSequences) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"%", "%"}, {"%4", "%4"}, {"%zz", "%zz"}, {"a%2", "a%2"}, {"%e4%b8%ad", "中"}, {"%41%", "A%"}};
+    const std::pair<const char*, const char*> cases[] = {{"%", "%"},     {"%4", "%4"},        {"%zz", "%zz"},
+                                                         {"a%2", "a%2"}, {"%e4%b8%ad", "中"}, {"%41%", "A%"}};
     for (const auto& [text, plain] : cases) EXPECT_EQ(UrlEscape::Unescape(text), plain) << text;
 }
 

@@ -20,19 +20,30 @@ TEST_F(InputScripted, KeyAndButtonEdgesLastExactlyOneFrame) {
         bool held, down, up;
     };
     // Press, hold, release, idle: what GetKey / GetKeyDown / GetKeyUp read on each frame.
-    const Frame want[] = {{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
+    const Frame want[] = {
+        {true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
     struct Source {
         const char* label;
         std::function<void(bool press)> act;
         std::function<Frame()> read;
     };
     const Source sources[] = {
-        {"key A", [](bool p) { p ? Input::Script().PressKey(KeyCode::A) : Input::Script().ReleaseKey(KeyCode::A); },
-         [] { return Frame{Input::GetKey(KeyCode::A), Input::GetKeyDown(KeyCode::A), Input::GetKeyUp(KeyCode::A)}; }},
+        {"key A",
+         [](bool p) { p ? Input::Script().PressKey(KeyCode::A) : Input::Script().ReleaseKey(KeyCode::A); },
+         [] {
+             return Frame{Input::GetKey(KeyCode::A), Input::GetKeyDown(KeyCode::A),
+                          Input::GetKeyUp(KeyCode::A)};
+         }},
         {"left mouse", [](bool p) { p ? Input::Script().PressMouse(0) : Input::Script().ReleaseMouse(0); },
-         [] { return Frame{Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)}; }},
-        {"F5", [](bool p) { p ? Input::Script().PressKey(KeyCode::F5) : Input::Script().ReleaseKey(KeyCode::F5); },
-         [] { return Frame{Input::GetKey(KeyCode::F5), Input::GetKeyDown(KeyCode::F5), Input::GetKeyUp(KeyCode::F5)}; }},
+         [] {
+             return Frame{Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0)};
+         }},
+        {"F5",
+         [](bool p) { p ? Input::Script().PressKey(KeyCode::F5) : Input::Script().ReleaseKey(KeyCode::F5); },
+         [] {
+             return Frame{Input::GetKey(KeyCode::F5), Input::GetKeyDown(KeyCode::F5),
+                          Input::GetKeyUp(KeyCode::F5)};
+         }},
     };
     for (const Source& s : sources) {
         s.act(true);
@@ -64,8 +75,18 @@ TEST_F(InputScripted, TheMouseEmulatesOneFingerThroughItsPhases) {
         Vector2 delta;
     };
     const Step steps[] = {
-        {[] { Input::Script().MoveMouse({100, 100}).PressMouse(); }, 1, TouchPhase::Began, {0, 0}},
-        {[] { Input::Script().MoveMouse({110, 95}); }, 1, TouchPhase::Moved, {10, -5}},
+        {[] {
+             Input::Script().MoveMouse({100, 100}).PressMouse();
+         },
+         1,
+         TouchPhase::Began,
+         {0, 0}},
+        {[] {
+             Input::Script().MoveMouse({110, 95});
+         },
+         1,
+         TouchPhase::Moved,
+         {10, -5}},
         {[] {}, 1, TouchPhase::Stationary, {0, 0}},
         {[] { Input::Script().ReleaseMouse(); }, 1, TouchPhase::Ended, {0, 0}},
         {[] {}, 0, TouchPhase::Ended, {0, 0}},
@@ -159,7 +180,8 @@ TEST_F(InputScripted, AxesReadPointerMovementWheelAndKeys) {
 }
 
 TEST_F(InputScripted, KeyNamesRoundTrip) {
-    for (KeyCode k : {KeyCode::A, KeyCode::Z, KeyCode::Alpha0, KeyCode::F12, KeyCode::LeftShift, KeyCode::Return})
+    for (KeyCode k :
+         {KeyCode::A, KeyCode::Z, KeyCode::Alpha0, KeyCode::F12, KeyCode::LeftShift, KeyCode::Return})
         EXPECT_EQ(KeyCodeFromName(KeyCodeName(k)), k) << KeyCodeName(k);
     EXPECT_EQ(KeyCodeFromName("NoSuchKey"), KeyCode::None);
 }
@@ -254,7 +276,10 @@ TEST_F(InputScripted, PadsPlugInAndOutAndTheirButtonsHaveOneFrameEdges) {
     RunFrames(1);
     EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
     // The same button on a second pad is not a second press.
-    Input::Script().PressPad(PadButton::A, 2).MovePadAxis(PadAxis::LeftX, 0.15f, 1).MovePadAxis(PadAxis::LeftX, -1, 2);
+    Input::Script()
+        .PressPad(PadButton::A, 2)
+        .MovePadAxis(PadAxis::LeftX, 0.15f, 1)
+        .MovePadAxis(PadAxis::LeftX, -1, 2);
     RunFrames(1);
     EXPECT_TRUE(Input::GetPadButton(PadButton::A));
     EXPECT_FALSE(Input::GetPadButtonDown(PadButton::A));

@@ -19,9 +19,9 @@ TEST(Math, EulerRotatesAsTheEngineDoes) {
     struct Case {
         Vector3 euler, input, expected;
     } cases[] = {
-        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},   // yaw right turns forward into right
-        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},    // pitch down
-        {{0, 0, 90}, Vector3::Right(), Vector3::Up()},        // roll left
+        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()},  // yaw right turns forward into right
+        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},   // pitch down
+        {{0, 0, 90}, Vector3::Right(), Vector3::Up()},       // roll left
         {{0, 180, 0}, Vector3::Right(), Vector3::Left()},
         // Z, then X, then Y: roll first, yaw last.
         {{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
@@ -35,9 +35,9 @@ TEST(Math, EulerAnglesReadBackInRange) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},   {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
-        {{0, 360, 0}, {0, 0, 0}},       {{0, 450, 0}, {0, 90, 0}},    {{30, 200, 300}, {30, 200, 300}},
-        {{0, 0, -45}, {0, 0, 315}},     {{45, 45, 45}, {45, 45, 45}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
+        {{0, 360, 0}, {0, 0, 0}},     {{0, 450, 0}, {0, 90, 0}},    {{30, 200, 300}, {30, 200, 300}},
+        {{0, 0, -45}, {0, 0, 315}},   {{45, 45, 45}, {45, 45, 45}},
     };
     for (auto& c : cases) {
         Vector3 e = Quaternion::Euler(c.in).EulerAngles();
@@ -55,7 +55,8 @@ TEST(Math, EulerAnglesReadBackInRange) {
 TEST(Math, LookRotationAndFromTo) {
     ExpectNear(Quaternion::LookRotation({1, 0, 0}) * Vector3::Forward(), {1, 0, 0});
     ExpectNear(Quaternion::LookRotation({0, 0, -1}).EulerAngles(), {0, 180, 0});
-    ExpectNear(Quaternion::LookRotation({0, 1, 0}) * Vector3::Forward(), {0, 1, 0});  // up parallel to forward
+    ExpectNear(Quaternion::LookRotation({0, 1, 0}) * Vector3::Forward(),
+               {0, 1, 0});  // up parallel to forward
     EXPECT_TRUE(Quaternion::LookRotation({0, 0, 0}) == Quaternion::Identity());
     ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {0, 0, 1}) * Vector3{1, 0, 0}, {0, 0, 1});
     ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3{1, 0, 0}, {-1, 0, 0});

@@ -29,7 +29,11 @@ TEST_F(Markers, PlacementStaysOnScreenAndPointsAtTheObject) {
         {"inside but within the padding", {1900, 540, 10}, false, {1872, 540}, 0},
         {"behind the camera on the right shows on the left", {1060, 540, -5}, false, {48, 540}, 180},
         {"straight behind points down", {960, 540, -5}, false, {960, 48}, -90},
-        {"off a corner: clamped along the line from the centre", {2960, 1540, 10}, false, {1872, 996}, 26.565f},
+        {"off a corner: clamped along the line from the centre",
+         {2960, 1540, 10},
+         false,
+         {1872, 996},
+         26.565f},
     };
     for (const Case& c : cases) {
         MarkerPlacement p = NavigationMarker::Place(c.screenPoint, screen, 48);

@@ -5,7 +5,9 @@ namespace physics_test {
 using namespace engine;
 
 namespace {
-std::string NameOf(const Collider* c) { return c ? c->GetGameObject()->Name() : std::string("<none>"); }
+std::string NameOf(const Collider* c) {
+    return c ? c->GetGameObject()->Name() : std::string("<none>");
+}
 }  // namespace
 
 int Recorder::Count(const std::string& prefix) const {
@@ -18,12 +20,16 @@ void Recorder::OnTriggerEnter(Collider* other) {
     log.push_back("enter:" + NameOf(other));
     triggerOthers.push_back(other);
 }
-void Recorder::OnTriggerExit(Collider* other) { log.push_back("exit:" + NameOf(other)); }
+void Recorder::OnTriggerExit(Collider* other) {
+    log.push_back("exit:" + NameOf(other));
+}
 void Recorder::OnCollisionEnter(const Collision& c) {
     log.push_back("hit:" + NameOf(c.collider));
     hits.push_back(c);
 }
-void Recorder::OnCollisionExit(const Collision& c) { log.push_back("leave:" + NameOf(c.collider)); }
+void Recorder::OnCollisionExit(const Collision& c) {
+    log.push_back("leave:" + NameOf(c.collider));
+}
 void Recorder::OnJointBreak(float force) {
     log.push_back("break");
     breaks.push_back(force);

@@ -16,7 +16,7 @@ namespace physics_test {
 
 /// Records physics messages in arrival order ("enter:Gate", "exit:Gate", "hit:Ground" ...).
 class Recorder : public engine::Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     std::vector<engine::Collision> hits;
     std::vector<engine::Collider*> triggerOthers;
@@ -34,8 +34,9 @@ public:
 /// A static box whose top face is at y = 0, 40 m square.
 engine::GameObject* MakeGround(const std::string& name = "Ground");
 /// A dynamic (or kinematic) box of `size` at `position`.
-engine::Rigidbody* MakeBox(const std::string& name, engine::Vector3 position, engine::Vector3 size = {1, 1, 1},
-                           float mass = 1.0f);
-engine::Rigidbody* MakeBall(const std::string& name, engine::Vector3 position, float radius = 0.5f, float mass = 1.0f);
+engine::Rigidbody* MakeBox(const std::string& name, engine::Vector3 position,
+                           engine::Vector3 size = {1, 1, 1}, float mass = 1.0f);
+engine::Rigidbody* MakeBall(const std::string& name, engine::Vector3 position, float radius = 0.5f,
+                            float mass = 1.0f);
 
 }  // namespace physics_test

@@ -10,11 +10,11 @@
 #include "PhysicsTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/physics/HingeJoint.h"
 #include "tests/support/AppFixture.h"
 
 using namespace engine;
@@ -29,20 +29,35 @@ struct BodyCase {
     bool kinematic;
     int constraints;
     Vector3 start, velocity, angularVelocity;
-    bool rests;          // ends at rest on the ground (box centre at y = 0.5)
-    bool staysPut;       // never moves at all
-    bool holdsXZ;        // x and z never leave their start
-    bool turns;          // ends rotated away from its start
+    bool rests;     // ends at rest on the ground (box centre at y = 0.5)
+    bool staysPut;  // never moves at all
+    bool holdsXZ;   // x and z never leave their start
+    bool turns;     // ends rotated away from its start
 };
 
 const BodyCase kBodyCases[] = {
     {"falls and rests", false, RigidbodyConstraints::None, {0, 3, 0}, {}, {}, true, false, false, false},
     {"kinematic stays put", true, RigidbodyConstraints::None, {0, 3, 0}, {}, {}, false, true, false, false},
-    {"freeze X and Z settles, falls and turns", false,
-     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ, {1, 3, 2}, {6, 0, -4}, {0, 4, 0},
-     true, false, true, true},
-    {"freeze all hangs in the air", false, RigidbodyConstraints::FreezeAll, {0, 3, 0}, {1, 1, 1}, {1, 1, 1}, false,
-     true, true, false},
+    {"freeze X and Z settles, falls and turns",
+     false,
+     RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
+     {1, 3, 2},
+     {6, 0, -4},
+     {0, 4, 0},
+     true,
+     false,
+     true,
+     true},
+    {"freeze all hangs in the air",
+     false,
+     RigidbodyConstraints::FreezeAll,
+     {0, 3, 0},
+     {1, 1, 1},
+     {1, 1, 1},
+     false,
+     true,
+     true,
+     false},
 };
 
 class BodyTable : public PhysicsBodies, public ::testing::WithParamInterface<BodyCase> {};
@@ -83,13 +98,12 @@ TEST_P(BodyTable, MovesAsItsSettingsSay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, BodyTable, ::testing::ValuesIn(kBodyCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Bodies, BodyTable, ::testing::ValuesIn(kBodyCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 // Every static shape type as the floor; a ball dropped on it rests on its surface.
 struct GroundCase {
@@ -332,10 +346,16 @@ TEST_F(PhysicsBodies, NonFiniteBodiesLeaveTheWorldWithOneWarningAndComeBackWhenF
          },
          [](Rigidbody* rb) { rb->useAutoCenterOfMass = true; }},
         {"moved to NaN in code",
-         [](Rigidbody* rb) { rb->GetTransform()->SetPosition({std::nanf(""), 3, 0}); },
-         [](Rigidbody* rb) { rb->GetTransform()->SetPosition({0, 3, 0}); }},
+         [](Rigidbody* rb) {
+             rb->GetTransform()->SetPosition({std::nanf(""), 3, 0});
+         },
+         [](Rigidbody* rb) {
+             rb->GetTransform()->SetPosition({0, 3, 0});
+         }},
         {"an infinite velocity",
-         [&](Rigidbody* rb) { rb->SetVelocity({0, inf, 0}); },
+         [&](Rigidbody* rb) {
+             rb->SetVelocity({0, inf, 0});
+         },
          [](Rigidbody* rb) {
              rb->SetVelocity({});
              rb->GetTransform()->SetPosition({0, 3, 0});

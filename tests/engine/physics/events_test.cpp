@@ -16,7 +16,7 @@ using namespace physics_test;
 namespace {
 
 class PhysicsEvents : public testsupport::AppFixture {
-protected:
+  protected:
     // A gate trigger at the origin and a body flying through it along X without gravity; the
     // body's only collider sits on a child object.
     void BuildGateRun() {
@@ -62,7 +62,8 @@ TEST_F(PhysicsEvents, LeavingTheWorldInsideATriggerExitsToTheLivingSide) {
     };
     const Case cases[] = {
         {"body object deactivated", [](GameObject* car, GameObject*) { car->SetActive(false); }},
-        {"collider disabled", [](GameObject*, GameObject* shell) { shell->GetComponent<Collider>()->SetEnabled(false); }},
+        {"collider disabled",
+         [](GameObject*, GameObject* shell) { shell->GetComponent<Collider>()->SetEnabled(false); }},
         {"body object destroyed", [](GameObject* car, GameObject*) { Object::Destroy(car); }},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
-#include "engine/physics/FixedJoint.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/AppFixture.h"
@@ -22,8 +22,8 @@ enum class Kind { Hinge, Fixed };
 struct BreakCase {
     const char* name;
     Kind kind;
-    bool toBody;        // linked to a second (kinematic) body rather than to the world
-    Vector3 anchor;     // on the 2 kg part: it hangs on about 19.6 N
+    bool toBody;     // linked to a second (kinematic) body rather than to the world
+    Vector3 anchor;  // on the 2 kg part: it hangs on about 19.6 N
     float breakForce;
     float breakTorque;  // held by its side edge, 0.5 m from its centre: about 9.8 N*m
     bool breaks;
@@ -70,7 +70,7 @@ TEST_P(JointBreak, BreaksAtItsForce) {
         ASSERT_EQ(raised, 1);
         EXPECT_GT(rec->breaks[0], std::min(c.breakForce, c.breakTorque));
         EXPECT_EQ(raisedForce, rec->breaks[0]);
-        EXPECT_EQ(g->GetComponent<Joint>(), nullptr);  // the joint component is gone
+        EXPECT_EQ(g->GetComponent<Joint>(), nullptr);         // the joint component is gone
         EXPECT_LT(door->GetTransform()->Position().y, 0.0f);  // and the door fell
     } else {
         EXPECT_TRUE(rec->log.empty());
@@ -173,7 +173,8 @@ TEST_F(PhysicsJoints, TemplateConfiguresBodiesCollidersAndJoints) {
     auto* hinge = seat->GetComponent<HingeJoint>();
     ASSERT_TRUE(seatBody && box && hinge);
     EXPECT_EQ(seatBody->mass, 3.0f);
-    EXPECT_EQ(seatBody->constraints, RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+    EXPECT_EQ(seatBody->constraints,
+              RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
     EXPECT_EQ(box->material.dynamicFriction, 0.9f);
     EXPECT_EQ(hinge->limits.min, -45.0f);
     EXPECT_EQ(hinge->breakForce, 500.0f);

@@ -15,7 +15,7 @@ struct MeshCase {
     const char* name;
     bool obj;
     const char* text;
-    int vertices;   // -1: refused
+    int vertices;  // -1: refused
     int triangles;
 };
 
@@ -23,11 +23,13 @@ const MeshCase kMeshCases[] = {
     {"json triangle", false, R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0,1,2]})", 3, 1},
     {"json hull without indices", false, R"({"vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]]})", 4, 0},
     {"json index out of range", false, R"({"vertices": [[0,0,0]], "indices": [0,1,2]})", -1, 0},
-    {"json index count not a multiple of three", false, R"({"vertices": [[0,0,0],[1,0,0]], "indices": [0,1]})", -1, 0},
+    {"json index count not a multiple of three", false,
+     R"({"vertices": [[0,0,0],[1,0,0]], "indices": [0,1]})", -1, 0},
     {"json vertex of two numbers", false, R"({"vertices": [[0,0]]})", -1, 0},
     {"json negative index", false, R"({"vertices": [[0,0,0]], "indices": [-1,0,0]})", -1, 0},
     {"json garbage", false, "{\"vertices\": [", -1, 0},
-    {"obj quad fans into two triangles", true, "# quad\nv 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nf 1/1/1 2/2/2 3//3 4\n", 4, 2},
+    {"obj quad fans into two triangles", true,
+     "# quad\nv 0 0 0\nv 1 0 0\nv 1 0 1\nv 0 0 1\nf 1/1/1 2/2/2 3//3 4\n", 4, 2},
     {"obj negative indices", true, "v 0 0 0\nv 1 0 0\nv 0 0 1\nf -3 -2 -1\n", 3, 1},
     {"obj index out of range", true, "v 0 0 0\nf 1 2 3\n", -1, 0},
     {"obj bad vertex", true, "v 0 zero 0\n", -1, 0},

@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
 #include <random>
 #include <string>
 
@@ -141,7 +141,8 @@ void MakeDamagedPlayerStore(const fs::path& dir) {
         PrefsStore store(path);
         store.SetInt("GameCoins", 6000);
         store.SetInt("StoryLevelPassed", kStoryPassed - 1);
-        for (int i = 0; i < kLevels; ++i) store.SetString("HistoryBestPathStory" + std::to_string(i), LevelPath(i));
+        for (int i = 0; i < kLevels; ++i)
+            store.SetString("HistoryBestPathStory" + std::to_string(i), LevelPath(i));
         store.SafePoint();
         store.WaitForHelper();
         store.SetInt("GameCoins", kCoins);
@@ -180,7 +181,8 @@ double StartAndKill(const std::string& path, int delayUs) {
     if (delayUs < 0) {
         char done = 0;
         if (read(fds[0], &done, 1) == 1)
-            took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+            took =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
     } else {
         usleep(static_cast<useconds_t>(delayUs));
     }
@@ -203,7 +205,8 @@ TEST(PrefsKill, KillsDuringARepairNeverLoseTheCoinsOrTheProgress) {
     double startUs = 0;
     {
         testsupport::TempDir dir;
-        for (auto& e : fs::directory_iterator(pristine.Path())) fs::copy_file(e.path(), dir.Path() / e.path().filename());
+        for (auto& e : fs::directory_iterator(pristine.Path()))
+            fs::copy_file(e.path(), dir.Path() / e.path().filename());
         startUs = StartAndKill((dir.Path() / "prefs.db").string(), -1);
         ASSERT_GT(startUs, 0);
     }
@@ -214,7 +217,8 @@ TEST(PrefsKill, KillsDuringARepairNeverLoseTheCoinsOrTheProgress) {
 
     for (int round = 0; round < 60; ++round) {
         testsupport::TempDir dir;
-        for (auto& e : fs::directory_iterator(pristine.Path())) fs::copy_file(e.path(), dir.Path() / e.path().filename());
+        for (auto& e : fs::directory_iterator(pristine.Path()))
+            fs::copy_file(e.path(), dir.Path() / e.path().filename());
         const std::string path = (dir.Path() / "prefs.db").string();
         // One start killed, or a second killed while it repairs what the first left.
         for (int k = kills(rng); k > 0; --k) StartAndKill(path, delay(rng));

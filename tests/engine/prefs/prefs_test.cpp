@@ -420,7 +420,8 @@ TEST_P(MissingPrefs, RestoresFromWhatIsBesideItBeforeAnythingElse) {
         EXPECT_TRUE(App().Get<PrefsStore>().Persistent());
         EXPECT_EQ(log.Count("is missing; restored", LogLevel::Warning), 1u);
         EXPECT_EQ(PlayerPrefs::GetInt("StoryLevelIndex"), 7);
-        for (int i = 0; i < kLevels; ++i) ASSERT_EQ(PlayerPrefs::GetString("level" + std::to_string(i)), LevelValue(i));
+        for (int i = 0; i < kLevels; ++i)
+            ASSERT_EQ(PlayerPrefs::GetString("level" + std::to_string(i)), LevelValue(i));
     }
     // The first scene load's backup now holds the restored store, not an empty one.
     ASSERT_TRUE(LoadScene("TestScene"));
@@ -450,7 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& db) {
                         std::string copy = db.string() + ".corrupt-20250101-000000";
                         fs::rename(db, copy);
-                        fs::last_write_time(copy, fs::last_write_time(db.string() + ".bak") - std::chrono::hours(48));
+                        fs::last_write_time(
+                            copy, fs::last_write_time(db.string() + ".bak") - std::chrono::hours(48));
                         sqlite3* h = nullptr;
                         ASSERT_EQ(sqlite3_open(copy.c_str(), &h), SQLITE_OK);
                         sqlite3_close(h);
@@ -518,7 +520,8 @@ std::string InChild(bool otherUser, const std::function<std::string()>& check) {
     if (pid == 0) {
         close(fds[0]);
         std::string failure;
-        if (otherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) failure = "cannot drop root";
+        if (otherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            failure = "cannot drop root";
         if (failure.empty()) failure = check();
         if (!failure.empty() && write(fds[1], failure.data(), failure.size()) < 0) _exit(2);
         _exit(0);
@@ -565,29 +568,31 @@ TEST_P(OddPrefsPlace, LogsKeepsTheDataWhereItIsAndRunsFromMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, OddPrefsPlace,
-    ::testing::Values(
-        OddPlace{"Folder",
-                 [](const fs::path& dir) {
-                     fs::create_directory(dir / "prefs.db");
-                     WriteFile(dir / "prefs.db" / "notes.txt", "the player's");
-                 },
-                 false, "is a folder", 0},
-        OddPlace{"DanglingLink", [](const fs::path& dir) { fs::create_symlink(dir / "gone.db", dir / "prefs.db"); },
-                 false, "a link to nothing", 0},
-        OddPlace{"ReadOnlyFile",
-                 [](const fs::path& dir) {
-                     MakeStore(dir, 6302);
-                     fs::permissions(dir, fs::perms::all);
-                     fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read |
-                                                           fs::perms::others_read);
-                 },
-                 true, "the file is read-only", 6302},
-        OddPlace{"ReadOnlyFolder",
-                 [](const fs::path& dir) {
-                     MakeStore(dir, 6302);
-                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read |
-                                              fs::perms::others_exec);
-                 },
-                 true, "in memory", 6302}),
+    ::testing::Values(OddPlace{"Folder",
+                               [](const fs::path& dir) {
+                                   fs::create_directory(dir / "prefs.db");
+                                   WriteFile(dir / "prefs.db" / "notes.txt", "the player's");
+                               },
+                               false, "is a folder", 0},
+                      OddPlace{
+                          "DanglingLink",
+                          [](const fs::path& dir) { fs::create_symlink(dir / "gone.db", dir / "prefs.db"); },
+                          false, "a link to nothing", 0},
+                      OddPlace{"ReadOnlyFile",
+                               [](const fs::path& dir) {
+                                   MakeStore(dir, 6302);
+                                   fs::permissions(dir, fs::perms::all);
+                                   fs::permissions(dir / "prefs.db", fs::perms::owner_read |
+                                                                         fs::perms::group_read |
+                                                                         fs::perms::others_read);
+                               },
+                               true, "the file is read-only", 6302},
+                      OddPlace{"ReadOnlyFolder",
+                               [](const fs::path& dir) {
+                                   MakeStore(dir, 6302);
+                                   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                                            fs::perms::group_read | fs::perms::group_exec |
+                                                            fs::perms::others_read | fs::perms::others_exec);
+                               },
+                               true, "in memory", 6302}),
     [](const ::testing::TestParamInfo<OddPlace>& info) { return std::string(info.param.name); });

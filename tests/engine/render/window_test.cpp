@@ -224,9 +224,9 @@ TEST_F(WindowTest, ALargerWindowSizeKeepsTheWindowOnTheScreen) {
         }
         EXPECT_FALSE(fullscreen);
         EXPECT_EQ(r.width, largest.width);
-        EXPECT_TRUE(usable.Contains(r)) << "from full screen " << fromFullscreen << ": window at " << r.x << "," << r.y
-                                        << " " << r.width << "x" << r.height << " on a usable area of " << u.w << "x"
-                                        << u.h;
+        EXPECT_TRUE(usable.Contains(r))
+            << "from full screen " << fromFullscreen << ": window at " << r.x << "," << r.y << " " << r.width
+            << "x" << r.height << " on a usable area of " << u.w << "x" << u.h;
     }
 }
 
@@ -236,9 +236,9 @@ namespace {
 
 TEST(WindowPlacement, OfferedSizesAreTheDisplayModesThatFitEachOnceLargestFirst) {
     const WindowRect usable{0, 0, 1920, 1040};  // a 1080 screen less a task bar
-    std::vector<WindowSize> modes = {{1920, 1080}, {1280, 720}, {1600, 900}, {1280, 720}, {800, 600}, {640, 350}};
-    EXPECT_EQ(WindowSizesFor(modes, usable),
-              (std::vector<WindowSize>{{1600, 900}, {1280, 720}, {800, 600}}))
+    std::vector<WindowSize> modes = {{1920, 1080}, {1280, 720}, {1600, 900},
+                                     {1280, 720},  {800, 600},  {640, 350}};
+    EXPECT_EQ(WindowSizesFor(modes, usable), (std::vector<WindowSize>{{1600, 900}, {1280, 720}, {800, 600}}))
         << "taller than the usable area, a repeat and one below 640 x 360 are left out";
     // No mode fits (one odd mode larger than the screen): the first-start size is offered.
     EXPECT_EQ(WindowSizesFor({{4000, 3000}}, usable), (std::vector<WindowSize>{{1664, 936}}));

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class TransformTweens : public testsupport::AppFixture {
-protected:
+  protected:
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 

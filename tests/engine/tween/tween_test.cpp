@@ -31,7 +31,7 @@ struct Probe {
 };
 
 class TweenTest : public testsupport::AppFixture {
-protected:
+  protected:
     // Frames of 1/60 s; seconds chosen as whole frames.
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
     TweenService& Service() { return App().Get<TweenService>(); }

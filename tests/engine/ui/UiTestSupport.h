@@ -23,8 +23,8 @@ inline engine::GameObject* MakeCanvas(const std::string& name = "Canvas", int so
 }
 
 /// A centred element of `size` at `pos` from the parent's centre.
-inline engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent, engine::Vector2 pos = {},
-                                    engine::Vector2 size = {100, 100}) {
+inline engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent,
+                                    engine::Vector2 pos = {}, engine::Vector2 size = {100, 100}) {
     auto* go = engine::GameObject::Create(name);
     auto* rt = go->AddComponent<engine::ui::RectTransform>();
     rt->anchoredPosition = pos;
@@ -33,8 +33,8 @@ inline engine::GameObject* MakeRect(const std::string& name, engine::GameObject*
     return go;
 }
 
-inline engine::GameObject* MakeImage(const std::string& name, engine::GameObject* parent, engine::Vector2 pos = {},
-                                     engine::Vector2 size = {100, 100}) {
+inline engine::GameObject* MakeImage(const std::string& name, engine::GameObject* parent,
+                                     engine::Vector2 pos = {}, engine::Vector2 size = {100, 100}) {
     auto* go = MakeRect(name, parent, pos, size);
     go->AddComponent<engine::ui::Image>();
     return go;
@@ -51,7 +51,7 @@ class Recorder : public engine::Component,
                  public engine::ui::IDragHandler,
                  public engine::ui::IEndDragHandler,
                  public engine::ui::IDropHandler {
-public:
+  public:
     Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
     void OnPointerEnter(engine::ui::PointerEventData&) override { Add("enter"); }
     void OnPointerExit(engine::ui::PointerEventData&) override { Add("exit"); }
@@ -63,7 +63,7 @@ public:
     void OnEndDrag(engine::ui::PointerEventData&) override { Add("enddrag"); }
     void OnDrop(engine::ui::PointerEventData&) override { Add("drop"); }
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(name_ + ":" + what); }
     std::vector<std::string>* log_;
     std::string name_;

@@ -19,7 +19,7 @@ using namespace engine::ui;
 namespace {
 
 class UiLayout : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -51,8 +51,22 @@ TEST_F(UiLayout, AnchorsPivotAndScalePlaceTheRectOnScreen) {
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, 1, {770, 460, 100, 50}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, 1, {1050, 570, 100, 50}},
         {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, 1, {770, 460, 380, 160}},
-        {"stretched across, pivot at its bottom", {0, .5f}, {1, .5f}, {.5f, 0}, {0, 10}, {0, 30}, 1, {760, 550, 400, 30}},
-        {"scaled about the pivot", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, 2, {860, 490, 200, 100}},
+        {"stretched across, pivot at its bottom",
+         {0, .5f},
+         {1, .5f},
+         {.5f, 0},
+         {0, 10},
+         {0, 30},
+         1,
+         {760, 550, 400, 30}},
+        {"scaled about the pivot",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 50},
+         2,
+         {860, 490, 200, 100}},
         {"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 50}, 2, {760, 440, 200, 100}},
     };
     for (const Case& c : cases) {
@@ -88,14 +102,18 @@ TEST_F(UiLayout, ScalerFollowsWidthHeightOrABlend) {
         float want;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0, 1},        {{1280, 720}, 0, 2.0f / 3},       {{2560, 1080}, 0, 4.0f / 3},
-        {{2560, 1080}, 1, 1},        {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3)},
+        {{1920, 1080}, 0, 1},
+        {{1280, 720}, 0, 2.0f / 3},
+        {{2560, 1080}, 0, 4.0f / 3},
+        {{2560, 1080}, 1, 1},
+        {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3)},
         {{1920, 1440}, 1, 4.0f / 3},
     };
     CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ComputeScale(c.screen), c.want, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(scaler.ComputeScale(c.screen), c.want, 1e-4f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
 
@@ -128,17 +146,47 @@ TEST_F(UiLayout, GridPlacesCellsByCornerAxisConstraintAndAlignment) {
     };
     using C = GridLayoutGroup;
     const Case cases[] = {
-        {"flexible fits 3 columns", C::Corner::UpperLeft, C::Axis::Horizontal, C::Constraint::Flexible, 0, TextAnchor::UpperLeft,
+        {"flexible fits 3 columns",
+         C::Corner::UpperLeft,
+         C::Axis::Horizontal,
+         C::Constraint::Flexible,
+         0,
+         TextAnchor::UpperLeft,
          {{50, -50}, {160, -50}, {270, -50}, {50, -160}, {160, -160}}},
-        {"2 fixed columns", C::Corner::UpperLeft, C::Axis::Horizontal, C::Constraint::FixedColumnCount, 2, TextAnchor::UpperLeft,
+        {"2 fixed columns",
+         C::Corner::UpperLeft,
+         C::Axis::Horizontal,
+         C::Constraint::FixedColumnCount,
+         2,
+         TextAnchor::UpperLeft,
          {{50, -50}, {160, -50}, {50, -160}, {160, -160}, {50, -270}}},
-        {"from the upper right", C::Corner::UpperRight, C::Axis::Horizontal, C::Constraint::Flexible, 0, TextAnchor::UpperLeft,
+        {"from the upper right",
+         C::Corner::UpperRight,
+         C::Axis::Horizontal,
+         C::Constraint::Flexible,
+         0,
+         TextAnchor::UpperLeft,
          {{270, -50}, {160, -50}, {50, -50}, {270, -160}, {160, -160}}},
-        {"columns first, 2 rows", C::Corner::UpperLeft, C::Axis::Vertical, C::Constraint::FixedRowCount, 2, TextAnchor::UpperLeft,
+        {"columns first, 2 rows",
+         C::Corner::UpperLeft,
+         C::Axis::Vertical,
+         C::Constraint::FixedRowCount,
+         2,
+         TextAnchor::UpperLeft,
          {{50, -50}, {50, -160}, {160, -50}, {160, -160}, {270, -50}}},
-        {"from the lower left", C::Corner::LowerLeft, C::Axis::Horizontal, C::Constraint::Flexible, 0, TextAnchor::UpperLeft,
+        {"from the lower left",
+         C::Corner::LowerLeft,
+         C::Axis::Horizontal,
+         C::Constraint::Flexible,
+         0,
+         TextAnchor::UpperLeft,
          {{50, -160}, {160, -160}, {270, -160}, {50, -50}, {160, -50}}},
-        {"2 columns centred", C::Corner::UpperLeft, C::Axis::Horizontal, C::Constraint::FixedColumnCount, 2, TextAnchor::MiddleCenter,
+        {"2 columns centred",
+         C::Corner::UpperLeft,
+         C::Axis::Horizontal,
+         C::Constraint::FixedColumnCount,
+         2,
+         TextAnchor::MiddleCenter,
          {{105, 0}, {215, 0}, {105, -110}, {215, -110}, {105, -220}}},
     };
     for (const Case& c : cases) {
@@ -152,7 +200,8 @@ TEST_F(UiLayout, GridPlacesCellsByCornerAxisConstraintAndAlignment) {
         g->constraintCount = c.count;
         g->childAlignment = c.align;
         std::vector<RectTransform*> kids;
-        for (int i = 0; i < 5; ++i) kids.push_back(uitest::MakeRect("cell", grid)->GetComponent<RectTransform>());
+        for (int i = 0; i < 5; ++i)
+            kids.push_back(uitest::MakeRect("cell", grid)->GetComponent<RectTransform>());
         uitest::MakeRect("hidden", grid)->SetActive(false);  // inactive children take no cell
         App().Get<UiService>().LayoutNow();
         for (int i = 0; i < 5; ++i) {
@@ -170,7 +219,8 @@ TEST_F(UiLayout, FilledImagesCoverTheirFillAmount) {
         int origin;
         float amount;
         float wantFraction;
-        Vector2 wantCentroidSign;  // sign of the filled part's centre relative to the rect centre (0 = centred)
+        Vector2
+            wantCentroidSign;  // sign of the filled part's centre relative to the rect centre (0 = centred)
     };
     using F = Image::FillMethod;
     const Case cases[] = {
@@ -197,14 +247,15 @@ TEST_F(UiLayout, FilledImagesCoverTheirFillAmount) {
         img->fillAmount = c.amount;
         UiMesh mesh;
         img->BuildMesh(mesh);
-        std::string label = "method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin) +
-                            " amount " + std::to_string(c.amount);
+        std::string label = "method " + std::to_string(static_cast<int>(c.method)) + " origin " +
+                            std::to_string(c.origin) + " amount " + std::to_string(c.amount);
         EXPECT_NEAR(mesh.Area() / (200 * 200), c.wantFraction, 1e-3f) << label;
         if (mesh.vertices.empty()) continue;
         Vector2 centroid;
         float area = 0;
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            Vector2 p = mesh.vertices[mesh.indices[i]].position, q = mesh.vertices[mesh.indices[i + 1]].position,
+            Vector2 p = mesh.vertices[mesh.indices[i]].position,
+                    q = mesh.vertices[mesh.indices[i + 1]].position,
                     r = mesh.vertices[mesh.indices[i + 2]].position;
             float a = std::fabs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5f;
             centroid += (p + q + r) * (a / 3);
@@ -250,7 +301,8 @@ TEST_F(UiLayout, RowsAndColumnsStackChildrenAndFittersGrowToThem) {
     h->padding.left = 5;
     h->childAlignment = TextAnchor::MiddleLeft;
     std::vector<RectTransform*> cells;
-    for (float w : {100.0f, 50.0f, 80.0f}) cells.push_back(uitest::MakeRect("c", row, {}, {w, 40})->GetComponent<RectTransform>());
+    for (float w : {100.0f, 50.0f, 80.0f})
+        cells.push_back(uitest::MakeRect("c", row, {}, {w, 40})->GetComponent<RectTransform>());
     // A column that sizes its children's width and grows to hold them.
     GameObject* col = uitest::MakeRect("Column", canvas, {}, {200, 10});
     auto* v = col->AddComponent<VerticalLayoutGroup>();
@@ -258,7 +310,8 @@ TEST_F(UiLayout, RowsAndColumnsStackChildrenAndFittersGrowToThem) {
     v->childControlWidth = true;
     col->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     std::vector<RectTransform*> items;
-    for (int i = 0; i < 3; ++i) items.push_back(uitest::MakeRect("i", col, {}, {30, 50})->GetComponent<RectTransform>());
+    for (int i = 0; i < 3; ++i)
+        items.push_back(uitest::MakeRect("i", col, {}, {30, 50})->GetComponent<RectTransform>());
     App().Get<UiService>().LayoutNow();
     App().Get<UiService>().LayoutNow();  // the fitter reads the sizes the group set the pass before
 

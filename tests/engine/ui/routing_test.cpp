@@ -27,7 +27,7 @@ namespace {
 constexpr Vector2 kCentre{960, 540};
 
 class UiRouting : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -44,7 +44,9 @@ protected:
         Input::Script().ReleaseMouse();
         RunFrames(1);
     }
-    bool Logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    bool Logged(const std::string& entry) const {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
     GameObject* canvas = nullptr;
     std::vector<std::string> log;
 };
@@ -70,7 +72,8 @@ TEST_F(UiRouting, TheTopmostGraphicTakesThePress) {
          },
          "B"},
         {"a child is over its parent",
-         [&](UiRouting&, GameObject* c, std::vector<std::string>& log) { box(box(c, "A", log), "B", log); }, "B"},
+         [&](UiRouting&, GameObject* c, std::vector<std::string>& log) { box(box(c, "A", log), "B", log); },
+         "B"},
         {"a higher sorting order wins over hierarchy order",
          [&](UiRouting&, GameObject* c, std::vector<std::string>& log) {
              GameObject* top = uitest::MakeCanvas("Top", 5);
@@ -123,11 +126,15 @@ TEST_F(UiRouting, TheTopmostGraphicTakesThePress) {
              GameObject* m = uitest::MakeRect("Mask", c, {300, 0}, {100, 100});
              m->AddComponent<RectMask2D>();
              GameObject* b = box(m, "B", log);
-             b->GetComponent<RectTransform>()->anchoredPosition = {-300, 0};  // over the centre, outside the mask
+             b->GetComponent<RectTransform>()->anchoredPosition = {-300,
+                                                                   0};  // over the centre, outside the mask
          },
          "A"},
         {"an inactive object is not hit",
-         [&](UiRouting&, GameObject* c, std::vector<std::string>& log) { box(c, "A", log)->SetActive(false); }, nullptr},
+         [&](UiRouting&, GameObject* c, std::vector<std::string>& log) {
+             box(c, "A", log)->SetActive(false);
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         NewScene();
@@ -137,9 +144,11 @@ TEST_F(UiRouting, TheTopmostGraphicTakesThePress) {
         Gesture(kCentre);
         if (c.winner) {
             EXPECT_TRUE(Logged(std::string(c.winner) + ":click")) << c.label;
-            EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.ends_with(":click"); }), 1) << c.label;
+            EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& e) { return e.ends_with(":click"); }), 1)
+                << c.label;
         } else {
-            EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](auto& e) { return e.ends_with(":click"); })) << c.label;
+            EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](auto& e) { return e.ends_with(":click"); }))
+                << c.label;
         }
     }
 }
@@ -272,7 +281,7 @@ TEST_F(UiRouting, HelpersPressByPathAndRefuseWhatAPlayerCouldNotReach) {
     panel->GetComponent<CanvasGroup>()->blocksRaycasts = true;
     panel->SetActive(false);
     EXPECT_EQ(FindByPath("Canvas/Panel/Button"), button->GetGameObject());  // found while hidden ...
-    EXPECT_FALSE(Click("Canvas/Panel/Button"));                               // ... but not pressable
+    EXPECT_FALSE(Click("Canvas/Panel/Button"));                             // ... but not pressable
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(quiet.Contains("not active", LogLevel::Warning));
 }
@@ -320,7 +329,7 @@ TEST_F(UiRouting, TextFieldTakesTypingPasteAndKeepsToItsContentType) {
     Input::Script().TypeText("11010519a49");
     RunFrames(1);
     EXPECT_EQ(field->text, "1101051949");  // letters are not part of an id number
-    EXPECT_EQ(text->caretIndex, 10);          // the caret shows after the last digit
+    EXPECT_EQ(text->caretIndex, 10);       // the caret shows after the last digit
     Input::SetClipboardText("12313456789x99");
     Input::Script().PressKey(KeyCode::LeftControl).PressKey(KeyCode::V);
     RunFrames(1);
@@ -347,8 +356,11 @@ TEST_F(UiRouting, TextFieldTakesTypingPasteAndKeepsToItsContentType) {
     };
     using T = InputField::ContentType;
     const Case cases[] = {
-        {T::IntegerNumber, 0, "-12-3a4", "-1234"}, {T::DecimalNumber, 0, "3.1.4", "3.14"}, {T::Pin, 4, "12345", "1234"},
-        {T::Alphanumeric, 0, "ab_1 c", "ab1c"},    {T::Standard, 3, "汽车游戏", "汽车游"},
+        {T::IntegerNumber, 0, "-12-3a4", "-1234"},
+        {T::DecimalNumber, 0, "3.1.4", "3.14"},
+        {T::Pin, 4, "12345", "1234"},
+        {T::Alphanumeric, 0, "ab_1 c", "ab1c"},
+        {T::Standard, 3, "汽车游戏", "汽车游"},
     };
     for (const Case& c : cases) {
         field->contentType = c.type;

@@ -1,14 +1,14 @@
 // UI read from scene data: the UI test scene's canvas, texts and button.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/serial/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Log.h"
-#include "engine/serial/Reflect.h"
 #include "engine/ui/UiHelpers.h"
 #include "tests/support/AppFixture.h"
 
@@ -18,12 +18,14 @@ using namespace engine::ui;
 namespace {
 /// A scene-side target for bound button calls.
 class ClickCounter : public Behaviour {
-public:
+  public:
     void Count() { ++clicks; }
     void Down() { ++downs; }
     int clicks = 0, downs = 0;
 };
-ENGINE_COMPONENT(ClickCounter) { t.Method("Count", &ClickCounter::Count).Method("Down", &ClickCounter::Down); }
+ENGINE_COMPONENT(ClickCounter) {
+    t.Method("Count", &ClickCounter::Count).Method("Down", &ClickCounter::Down);
+}
 }  // namespace
 
 using UiScene = testsupport::AppFixture;

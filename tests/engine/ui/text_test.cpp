@@ -1,8 +1,8 @@
 // Text layout: where lines break in Chinese, Latin and mixed text, and best fit.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <unistd.h>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +24,7 @@ using namespace engine::ui;
 namespace {
 
 class UiText : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         font = App().Get<UiService>().DefaultFont();
@@ -156,8 +156,10 @@ TEST_F(UiText, AlignmentPlacesTheBlockInTheRect) {
         const auto& l = text->Layout();
         ASSERT_EQ(l.lines.size(), 1u);
         EXPECT_NEAR(l.lines[0].left, c.wantLeft, 0.01f);
-        EXPECT_EQ(std::abs(100 - (l.lines[0].baseline + l.ascender)) < l.lineHeight * 0.5f, c.top) << static_cast<int>(c.anchor);
-        EXPECT_EQ(std::abs(-100 - (l.lines[0].baseline + l.ascender - l.lineHeight)) < l.lineHeight * 0.5f, c.bottom)
+        EXPECT_EQ(std::abs(100 - (l.lines[0].baseline + l.ascender)) < l.lineHeight * 0.5f, c.top)
+            << static_cast<int>(c.anchor);
+        EXPECT_EQ(std::abs(-100 - (l.lines[0].baseline + l.ascender - l.lineHeight)) < l.lineHeight * 0.5f,
+                  c.bottom)
             << static_cast<int>(c.anchor);
     }
     // Glyphs come from the atlas and draw as quads.
@@ -173,7 +175,8 @@ TEST_F(UiText, TheAtlasGrowsInPlaceWithoutLosingGlyphs) {
     auto coverage = [&](const GlyphInfo& g) {
         long sum = 0;
         for (int y = g.atlasY; y < g.atlasY + g.height; ++y)
-            for (int x = g.atlasX; x < g.atlasX + g.width; ++x) sum += std::lround(f->Atlas()->GetPixel(x, y).a * 255);
+            for (int x = g.atlasX; x < g.atlasX + g.width; ++x)
+                sum += std::lround(f->Atlas()->GetPixel(x, y).a * 255);
         return sum;
     };
     GlyphInfo first = f->Glyph(U'撞', 200);
@@ -202,9 +205,13 @@ TEST_F(UiText, DamagedInputFallsBackInsteadOfFailing) {
     const Case cases[] = {
         {"ok", U"ok"},
         {"\xE4\xB8\xAD", U"中"},
-        {"\xE4\xB8", U"\uFFFD\uFFFD"},        // cut short
-        {"a\xFF" "b", U"a\uFFFDb"},           // never valid
-        {"\xE4" "a\xAD", U"\uFFFDa\uFFFD"},   // lead byte without its continuation
+        {"\xE4\xB8", U"\uFFFD\uFFFD"},  // cut short
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},  // never valid
+        {"\xE4"
+         "a\xAD",
+         U"\uFFFDa\uFFFD"},  // lead byte without its continuation
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.want);
     // Text made of replacement characters still lays out.
@@ -218,13 +225,13 @@ namespace {
 // Fontconfig pointed at a folder of our choosing: what the game finds on a machine with only
 // those fonts installed.
 class FontLookup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("crashline-fonts-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "fonts");
-        std::ofstream(dir_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (dir_ / "fonts").string()
-                                           << "</dir>\n  <cachedir>" << (dir_ / "cache").string()
-                                           << "</cachedir>\n</fontconfig>\n";
+        std::ofstream(dir_ / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (dir_ / "fonts").string()
+            << "</dir>\n  <cachedir>" << (dir_ / "cache").string() << "</cachedir>\n</fontconfig>\n";
         Keep("FONTCONFIG_FILE");
         Keep("CRASHLINE_FONT");
         ::setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);

@@ -95,7 +95,8 @@ TEST(GearboxTransmission, ShiftsByRpmAndEngagesReverseOnRequest) {
         {1, 0.20f, false, 2},  // and so does neutral
     };
     for (const Case& c : cases)
-        EXPECT_EQ(box.ChooseGear(c.gear, c.rpm, c.reverse), c.expected) << "gear " << c.gear << " rpm " << c.rpm;
+        EXPECT_EQ(box.ChooseGear(c.gear, c.rpm, c.reverse), c.expected)
+            << "gear " << c.gear << " rpm " << c.rpm;
     box.automatic = false;
     EXPECT_EQ(box.ChooseGear(3, 0.99f, false), 3);
 }

@@ -108,7 +108,9 @@ TEST_F(WebRequestTest, APlaceholderHostIsWarnedAboutOnceThenCounted) {
     other.SendWebRequest();
     ASSERT_TRUE(Pump(other));
     EXPECT_EQ(log.Count("a placeholder address", engine::LogLevel::Warning), 2u) << "once per host";
-    EXPECT_EQ(log.Count("10 requests to the placeholder host collect.tamsel.example", engine::LogLevel::Warning), 1u);
+    EXPECT_EQ(
+        log.Count("10 requests to the placeholder host collect.tamsel.example", engine::LogLevel::Warning),
+        1u);
     EXPECT_EQ(log.Count("failed", engine::LogLevel::Warning), 3u);
 }
 
@@ -476,8 +478,8 @@ TEST(WebImageDecode, RefusesPicturesLargerThanTheCapBeforeDecodingThem) {
         for (int i = 0; i < 4; ++i)
             png[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
     };
-    put32(16, 8192);                     // IHDR width
-    put32(20, 8192);                     // IHDR height
+    put32(16, 8192);                    // IHDR width
+    put32(20, 8192);                    // IHDR height
     put32(29, Crc32(png, 12, 4 + 13));  // IHDR checksum: chunk type and data
     std::string jpeg = Jpeg8x8();
     const size_t sof = jpeg.find("\xFF\xC0");

@@ -40,7 +40,8 @@ TEST(Web, RedirectsStayOnTheSameSchemeHostAndPort) {
         {"http://auth.tamsel.cn/a", "https://auth.tamsel.cn/a", false},  // another scheme all the same
         {"https://auth.tamsel.cn/a", "https://evil.example/a", false},
         {"https://auth.tamsel.cn/a", "https://auth.tamsel.cn.evil.example/a", false},
-        {"https://auth.tamsel.cn/a", "https://auth.tamsel.cn@evil.example/a", false},  // user info, other host
+        {"https://auth.tamsel.cn/a", "https://auth.tamsel.cn@evil.example/a",
+         false},  // user info, other host
         {"http://127.0.0.1:8080/a", "http://127.0.0.2:8080/a", false},
         {"http://127.0.0.1:8080/a", "http://127.0.0.1:8081/a", false},
         {"https://auth.tamsel.cn/a", "ftp://auth.tamsel.cn/a", false},

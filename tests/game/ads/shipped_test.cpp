@@ -284,7 +284,8 @@ TEST_F(ShippedAds, AnOverlayIgnoresAPressThatBeganBeforeItOpenedAndTakesTheNextO
         // The advert opens within the very frame the button goes down, before anyone saw it.
         log.clear();
         const uint64_t next = ++ad;
-        ads.Post([&, next] { ads.Show("Net", engine::AdFormat::Interstitial, "i", next, ShowRecorder(log)); });
+        ads.Post(
+            [&, next] { ads.Show("Net", engine::AdFormat::Interstitial, "i", next, ShowRecorder(log)); });
         c.down();
         RunFrames(1);
         ASSERT_TRUE(ads.OverlayOpen());

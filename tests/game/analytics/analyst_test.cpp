@@ -113,6 +113,23 @@ TEST_F(Analyst, ServiceStartsWhenTheRecordArrives) {
     EXPECT_TRUE(log2.Contains("****UMOL:"));
 }
 
+TEST_F(Analyst, CallsMadeAfterConsentButBeforeTheServiceStartsReachItOnceItDoes) {
+    // The day count and a level start come before the switch record brings the service's key.
+    TMAnalyst::Event("TotalPlayDay", "3");
+    TMAnalyst::StartLevel("Story1");
+    EXPECT_TRUE(AnalyticsSdk::Recorded().empty());
+    auto* go = engine::GameObject::Create("Services");
+    go->AddComponent<InterfaceManager>()->defaultConfigAndroid = R"({"market_reviwed_status":0})";
+    go->AddComponent<TMAnalyst>();
+    RunSeconds(1);
+    const auto& calls = AnalyticsSdk::Recorded();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, AnalyticsCall::Kind::Start);
+    EXPECT_EQ(EventLabels("TotalPlayDay"), std::vector<std::string>{"3"});
+    EXPECT_EQ(calls[2].kind, AnalyticsCall::Kind::LevelStart);
+    EXPECT_EQ(AnalyticsSdk::Current().Dropped(), 0) << "nothing was lost on the way";
+}
+
 TEST_F(Analyst, GameStartIsSentOncePerProcess) {
     testsupport::GiveConsent();  // and the SDK started, so its calls can be read
     engine::GameObject::Create("T1")->AddComponent<TankEvent>();

@@ -19,7 +19,8 @@ TEST_F(AnalyticsFuzzCorpus, EventLogSeedsParseOrSkipCleanly) {
         bool clean = false;
         EXPECT_NO_THROW(clean = fuzzing::ParseEventLogOnce(text));
         EXPECT_TRUE(clean);
-        EXPECT_TRUE(fuzzing::WriterAgreesOnce(text, scratch)) << "the log's writer reads it as the reader does";
+        EXPECT_TRUE(fuzzing::WriterAgreesOnce(text, scratch))
+            << "the log's writer reads it as the reader does";
     });
     EXPECT_GT(seeds, 0) << "no corpus in fuzz/analytics/corpus";
 }

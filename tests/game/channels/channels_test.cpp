@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/AdSimulation.h"
 #include "engine/sdk/ChannelDialog.h"
 #include "engine/sdk/MomoyuSdk.h"
@@ -31,15 +32,14 @@
 #include "game/channels/XiaomiSDKMgr.h"
 #include "game/common/BuildSettings.h"
 #include "game/compliance/PrivacyPopUp.h"
-#include "game/rewards/RewardVideoButtons.h"
 #include "game/profile/PlayerDataManager.h"
+#include "game/rewards/RewardVideoButtons.h"
 #include "game/services/ChannelSetting.h"
 #include "game/services/SDKManager.h"
 #include "game/services/SdkPosConfig.h"
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMIDManager.h"
 #include "game/ui/ExitAppPanel.h"
-#include "engine/input/Input.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -119,7 +119,8 @@ TEST_F(Channels, TapTapStartsNoBridge) {
     Restart();
     StartChannel("4399");
     ASSERT_NE(SDKManager::Instance()->ChannelObject(), nullptr);
-    EXPECT_EQ(SDKManager::Instance()->ChannelObject()->Name(), "SDK_4399") << "the 4399 build places its bridge";
+    EXPECT_EQ(SDKManager::Instance()->ChannelObject()->Name(), "SDK_4399")
+        << "the 4399 build places its bridge";
 }
 
 TEST_F(Channels, XiaomiLoadsNothingBeforeConsentThenAgreesAndLoadsInOrder) {
@@ -302,7 +303,8 @@ TEST_F(Channels, OppoMakesItsAdvertsOnlyAfterASuccessfulStart) {
 TEST_F(Channels, TheOppoBannerShowsAsAStripOnTheMenuAndGoesWithItsHide) {
     StartChannel("Oppo");
     ToMenu();
-    ASSERT_TRUE(RunUntil([&] { return Ads().BannerShowing(); }, 5)) << "the menu's marker asks; the strip shows";
+    ASSERT_TRUE(RunUntil([&] { return Ads().BannerShowing(); }, 5))
+        << "the menu's marker asks; the strip shows";
     EXPECT_EQ(Ads().ShowCount("Oppo", engine::AdFormat::Banner), 1);
     TMADManager::HideBanner();
     RunFrames(3);

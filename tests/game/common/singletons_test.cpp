@@ -20,7 +20,7 @@ class Spawned : public SingletonSpawningComponent<Spawned> {};
 class Plain : public Singleton<Plain> {
     friend class Singleton<Plain>;
 
-public:
+  public:
     int value = 0;
     Plain() = default;
 };

@@ -81,7 +81,8 @@ class AuthTest : public testsupport::AppFixture {
     }
     /// Frames until the panel is gone or shows its error view.
     bool Settled() {
-        return PumpUntil([] { return !Panel() || Panel()->ShowingError() || Panel()->ShowingServiceError(); });
+        return PumpUntil(
+            [] { return !Panel() || Panel()->ShowingError() || Panel()->ShowingServiceError(); });
     }
     static void MinorBornIn(int year) { PlayerPrefs::SetString("PlayerBir", fmt::format("{}-03-01", year)); }
 
@@ -194,7 +195,8 @@ TEST_F(AuthTest, EveryKindOfFailureShowsTheErrorView) {
         {"HTTP 500", [&] { server.Error500("/CheckIdCard"); }, "请求失败", true},
         {"HTTP 404", [&] { server.Answer("/CheckIdCard", "no such page", 404); }, "请求失败", true},
         {"dropped", [&] { server.Drop("/CheckIdCard"); }, "请求失败", true},
-        {"not JSON", [&] { server.Answer("/CheckIdCard", "<html>maintenance</html>"); }, "响应无法读取", true},
+        {"not JSON", [&] { server.Answer("/CheckIdCard", "<html>maintenance</html>"); }, "响应无法读取",
+         true},
         {"garbage", [&] { server.Garbage("/CheckIdCard"); }, "响应无法读取", true},
         {"redirected to another host",
          [&] {

@@ -17,25 +17,28 @@ namespace hudtest {
 
 /// A level object (id 100) for the stage; `extra` goes into its component, `children` below it.
 inline std::string Level(const std::string& extra, const std::string& children = "") {
-    std::string s = R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit", "levelName": "第一关")" +
-                    (extra.empty() ? "" : ", " + extra) + "}]";
+    std::string s =
+        R"({"name": "Level", "id": 100, "components": [{"type": "LevelUnit", "levelName": "第一关")" +
+        (extra.empty() ? "" : ", " + extra) + "}]";
     if (!children.empty()) s += R"(, "children": [)" + children + "]";
     return s + "}";
 }
 
 /// A checkpoint course of `gates` gates (ids from 110).
 inline std::string Course(int gates) {
-    std::string s = R"({"name": "Course", "id": 101, "components": [{"type": "CheckPointManager"}], "children": [)";
+    std::string s =
+        R"({"name": "Course", "id": 101, "components": [{"type": "CheckPointManager"}], "children": [)";
     for (int i = 0; i < gates; ++i) {
         if (i) s += ",";
-        s += R"({"name": "Gate", "id": )" + std::to_string(110 + i) + R"(, "position": [0, 0, )" + std::to_string(50 + 20 * i) +
+        s += R"({"name": "Gate", "id": )" + std::to_string(110 + i) + R"(, "position": [0, 0, )" +
+             std::to_string(50 + 20 * i) +
              R"(], "components": [{"type": "CheckPoint"}, {"type": "BoxCollider", "isTrigger": true}]})";
     }
     return s + "]}";
 }
 
 class HudStage : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         testsupport::GiveConsent();  // the player agreed: levels report to analytics
@@ -48,15 +51,19 @@ protected:
         for (int i = 0; i < storyLevels; ++i) {
             int id = 200 + i;
             list += (i ? "," : "") + std::string(R"({"ref": )") + std::to_string(id + 50) + "}";
-            placeholders += R"(,{"name": "Story)" + std::to_string(i + 1) + R"(", "id": )" + std::to_string(id) +
-                            R"(, "active": false, "components": [{"type": "LevelUnit", "id": )" + std::to_string(id + 50) + "}]}";
+            placeholders += R"(,{"name": "Story)" + std::to_string(i + 1) + R"(", "id": )" +
+                            std::to_string(id) +
+                            R"(, "active": false, "components": [{"type": "LevelUnit", "id": )" +
+                            std::to_string(id + 50) + "}]}";
         }
         std::string text = R"({"objects": [
           {"name": "LevelManager", "id": 1, "components": [{"type": "LevelManager", "id": 2}]},
-          {"name": "LevelConfig", "id": 3, "components": [{"type": "LevelConfig", "storyLevelList": [)" + list + R"(]}]},
+          {"name": "LevelConfig", "id": 3, "components": [{"type": "LevelConfig", "storyLevelList": [)" +
+                           list + R"(]}]},
           {"name": "Car", "id": 11, "position": [0, 0.5, -20], "components": [
             {"type": "Rigidbody", "id": 12, "isKinematic": true}, {"type": "BoxCollider", "id": 13},
-            {"type": "CarController", "id": 14}]})" + placeholders + (level.empty() ? "" : "," + level) + "]}";
+            {"type": "CarController", "id": 14}]})" +
+                           placeholders + (level.empty() ? "" : "," + level) + "]}";
         // A stage without a level template warns; expected here.
         engine::Log::SetLevel(engine::LogLevel::Error);
         bool ok = engine::LoadSceneText(text, "stage.json");

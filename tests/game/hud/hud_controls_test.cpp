@@ -9,12 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/serial/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/ui/UiService.h"
 #include "engine/vehicle/VehicleDamage.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/ui/UiHelpers.h"
 #include "game/level/GameUIShowPane.h"
 #include "game/level/HudPane.h"
 #include "game/profile/Controls.h"
@@ -32,7 +32,9 @@ namespace {
 
 using Controls = HudStage;
 
-CarInput& Relay() { return *CarController::Instance()->carInput; }
+CarInput& Relay() {
+    return *CarController::Instance()->carInput;
+}
 
 TEST_F(Controls, SteeringGoesTowardsTheHeldSideAndEasesBackAtFivePerSecond) {
     ASSERT_TRUE(Stage(Level(R"("levelID": 1)")));
@@ -76,8 +78,10 @@ TEST_F(Controls, KeysPressTheSameButtonsAndEscapePauses) {
         engine::KeyCode key;
         float CarInput::*value;
         float expected;
-    } cases[] = {{engine::KeyCode::W, &CarInput::accelValue, 1}, {engine::KeyCode::UpArrow, &CarInput::accelValue, 1},
-                 {engine::KeyCode::DownArrow, &CarInput::brakeValue, 1}, {engine::KeyCode::S, &CarInput::brakeValue, 1}};
+    } cases[] = {{engine::KeyCode::W, &CarInput::accelValue, 1},
+                 {engine::KeyCode::UpArrow, &CarInput::accelValue, 1},
+                 {engine::KeyCode::DownArrow, &CarInput::brakeValue, 1},
+                 {engine::KeyCode::S, &CarInput::brakeValue, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         keys.PressKey(c.key);
@@ -283,8 +287,9 @@ TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds)
     EXPECT_NE(time->color, white) << "stays red";
 
     // A damage level: time left and no progress text.
-    ASSERT_TRUE(Stage(Level(R"("levelID": 1, "timeLimit": 30)",
-                            R"({"name": "Targets", "id": 101, "components": [{"type": "CheckPointManagerDestroyCount"}]})")));
+    ASSERT_TRUE(Stage(Level(
+        R"("levelID": 1, "timeLimit": 30)",
+        R"({"name": "Targets", "id": 101, "components": [{"type": "CheckPointManagerDestroyCount"}]})")));
     StartRunning();
     lm->gameTime = 10;
     RunFrames(1);
@@ -301,7 +306,7 @@ TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds)
 // ---- sound switches ---------------------------------------------------------------------
 
 class Sound : public testsupport::AppFixture {
-protected:
+  protected:
     SoundManager* Manager() {
         NewScene("Menu");
         engine::GameObject* go = engine::GameObject::Create("SoundManager");

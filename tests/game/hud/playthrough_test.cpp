@@ -42,7 +42,6 @@ constexpr const char* kStart = "CarRoom/Canvas/Page/StartButton";
 
 class Playthrough : public testsupport::AppFixture {
   protected:
-
     std::string ActiveScene() {
         engine::Scene* s = engine::SceneManager::GetActiveScene();
         return s ? s->Name() : std::string();
@@ -79,7 +78,15 @@ class Playthrough : public testsupport::AppFixture {
     void PressWithKeys(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
         for (int i = 0; i < 40 && Focused() != go; ++i) Tap(KeyCode::Tab);
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        std::string reachable;
+        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
+            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," +
+                         std::to_string(int(p.y));
+        }
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
+                                 << (Focused() ? Focused()->Name() : std::string("nothing"))
+                                 << "; reachable:" << reachable << ")";
         Tap(KeyCode::Return);
     }
     /// The same with a pad: the d-pad towards the control (down, then right or left), then A.
@@ -97,10 +104,21 @@ class Playthrough : public testsupport::AppFixture {
             engine::Vector2 at = Focused() ? engine::ui::ScreenPointOf(Focused()) : engine::Vector2{};
             engine::Vector2 want = engine::ui::ScreenPointOf(go);
             engine::Vector2 d = want - at;
-            if (std::fabs(d.y) > 30) TapPad(d.y > 0 ? engine::PadButton::DPadUp : engine::PadButton::DPadDown);
-            else TapPad(d.x > 0 ? engine::PadButton::DPadRight : engine::PadButton::DPadLeft);
+            // As a player would: the way the control lies most.
+            if (std::fabs(d.y) > 30 && std::fabs(d.y) >= std::fabs(d.x))
+                TapPad(d.y > 0 ? engine::PadButton::DPadUp : engine::PadButton::DPadDown);
+            else
+                TapPad(d.x > 0 ? engine::PadButton::DPadRight : engine::PadButton::DPadLeft);
         }
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus";
+        std::string reachable;
+        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
+            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," +
+                         std::to_string(int(p.y));
+        }
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
+                                 << (Focused() ? Focused()->Name() : std::string("nothing"))
+                                 << "; reachable:" << reachable << ")";
         TapPad(engine::PadButton::A);
     }
 
@@ -212,7 +230,8 @@ TEST_F(Playthrough, AFirstStartToAWonLevelOnTheKeysAloneAndOnToTheNextWithAPad) 
             if (auto open = engine::NativeAlert::Current().Open(); !open.empty()) {
                 int tag = open.back().tag;
                 std::string button = tag == PopupManager::kRateTag ? "Cancel" : "OK";
-                PressWithKeys(engine::ui::FindByPath("NativeAlert" + std::to_string(tag) + "/Panel/" + button));
+                PressWithKeys(
+                    engine::ui::FindByPath("NativeAlert" + std::to_string(tag) + "/Panel/" + button));
             }
             engine::GameObject* name = engine::ui::FindByPath("Tour_ForceAuthPanel/AuthGroup/Auth_InputName");
             if (name && name->ActiveInHierarchy()) {

@@ -190,14 +190,15 @@ TEST_F(Results, NextGoesOnInTheModeOrHomeAfterItsLastLevel) {
 
     // After the last level: home, and the won run is kept as the results keep it.
     Finish(3, 45);
-    int bestSaves = 0, replaySaves = 0;  // the results' own request at level end is not the button's
+    int bestSaves = 0, replaySaves = 0;   // the results' own request at level end is not the button's
     TMADManager::InterstitialShowCD = 5;  // each request through the advert front door counts this down
     LevelHooks::ghostExists = [] { return true; };
     LevelHooks::saveBestHistroy = [&] { ++bestSaves; };
     LevelHooks::saveReplay = [&] { ++replaySaves; };
     auto failures = [] {
         int n = 0;
-        for (auto& c : engine::AnalyticsSdk::Recorded()) n += c.kind == engine::AnalyticsCall::Kind::LevelFail;
+        for (auto& c : engine::AnalyticsSdk::Recorded())
+            n += c.kind == engine::AnalyticsCall::Kind::LevelFail;
         return n;
     };
     const int failuresBefore = failures();

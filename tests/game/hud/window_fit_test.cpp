@@ -14,10 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/serial/Instantiate.h"
 #include "engine/serial/Resources.h"
-#include "engine/render/WindowPlacement.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -31,9 +32,9 @@
 #include "game/level/LevelManager.h"
 #include "game/level/OverPanel.h"
 #include "game/menu/CarShowPanel.h"
+#include "game/menu/LevelSelectPanels.h"
 #include "game/menu/MenuCanvas.h"
 #include "game/menu/MenuPanels.h"
-#include "game/menu/LevelSelectPanels.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;
@@ -182,8 +183,10 @@ class BannerFit : public testsupport::AppFixture, public testing::WithParamInter
         EXPECT_EQ(covered.size(), 2u);
         int checked = 0;
         std::vector<GameObject*> controls;
-        for (auto* c : GameObject::FindObjectsOfType<engine::ui::Selectable>()) controls.push_back(c->GetGameObject());
-        for (auto* c : GameObject::FindObjectsOfType<engine::ui::EventTrigger>()) controls.push_back(c->GetGameObject());
+        for (auto* c : GameObject::FindObjectsOfType<engine::ui::Selectable>())
+            controls.push_back(c->GetGameObject());
+        for (auto* c : GameObject::FindObjectsOfType<engine::ui::EventTrigger>())
+            controls.push_back(c->GetGameObject());
         for (GameObject* go : controls) {
             // The marked screens' own controls; the review-mode stand-in banner is the banner.
             if (!go->ActiveInHierarchy() || go->GetComponent<FakeBanner>()) continue;
@@ -206,10 +209,18 @@ class BannerFit : public testsupport::AppFixture, public testing::WithParamInter
             if (r.width <= 0 || r.height <= 0) continue;
             ++checked;
             for (const engine::Rect& c : covered)
-                EXPECT_FALSE(r.Overlaps(c)) << stage << ": " << go->Name() << " at [" << r.xMin() << ", "
-                                            << r.yMin() << " .. " << r.xMax() << ", " << r.yMax()
-                                            << "] lies under the banner [" << c.xMin() << ", " << c.yMin()
-                                            << " .. " << c.xMax() << ", " << c.yMax() << "]";
+                EXPECT_FALSE(r.Overlaps(c))
+                    << stage << ": " << go->Name() << " at [" << r.xMin() << ", " << r.yMin() << " .. "
+                    << r.xMax() << ", " << r.yMax() << "] lies under the banner [" << c.xMin() << ", "
+                    << c.yMin() << " .. " << c.xMax() << ", " << c.yMax() << "]";
+        }
+        // A keyboard or pad player moves between the screen's own buttons: the banner is for the
+        // mouse and the finger, so the focus never lands on it (it would take Return as an advert click).
+        for (engine::ui::Selectable* s : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Transform* root = s->GetTransform();
+            while (root->Parent()) root = root->Parent();
+            EXPECT_FALSE(root->GetGameObject()->Name() == "AdBanner" || s->GetComponent<FakeBanner>())
+                << stage << ": the focus can reach the banner's " << s->GetGameObject()->Name();
         }
         return checked;
     }
@@ -225,7 +236,8 @@ TEST_P(BannerFit, NoButtonOfAScreenWithTheBannerLiesUnderIt) {
         {"careers", menu->careerPanel ? menu->careerPanel->GetGameObject() : nullptr},
         {"story levels", menu->storyModelPanel ? menu->storyModelPanel->GetGameObject() : nullptr},
         {"time trials", menu->timeModelPanel ? menu->timeModelPanel->GetGameObject() : nullptr},
-        {"cargo levels", menu->transportationModelPanel ? menu->transportationModelPanel->GetGameObject() : nullptr},
+        {"cargo levels",
+         menu->transportationModelPanel ? menu->transportationModelPanel->GetGameObject() : nullptr},
         {"settings", menu->setPanel ? menu->setPanel->GetGameObject() : nullptr}};
     for (auto& [name, page] : pages) {
         ASSERT_NE(page, nullptr) << name;
@@ -270,7 +282,8 @@ TEST_P(BannerFit, NoButtonOfAScreenWithTheBannerLiesUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerFit,
-                         testing::Values(ScreenSize{"Fitted1366x768", engine::DefaultWindowRect({0, 0, 1366, 768}).width,
+                         testing::Values(ScreenSize{"Fitted1366x768",
+                                                    engine::DefaultWindowRect({0, 0, 1366, 768}).width,
                                                     engine::DefaultWindowRect({0, 0, 1366, 768}).height},
                                          ScreenSize{"Full1920x1080", 1920, 1080}),
                          [](const testing::TestParamInfo<ScreenSize>& info) { return info.param.name; });

@@ -112,7 +112,8 @@ TEST_P(AutoplayCar, WinsEveryLevelItCanBeDrivenOn) {
         RunUntil([] { return AutoPlayer::LastResult().done; }, 400);
         const AutoPlayResult& r = AutoPlayer::LastResult();
         ASSERT_TRUE(r.done) << "no result";
-        EXPECT_EQ(PlayerDataManager::DrivenCarID(), GetParam());  // driven, not kept: the player owns none of them
+        EXPECT_EQ(PlayerDataManager::DrivenCarID(),
+                  GetParam());  // driven, not kept: the player owns none of them
         EXPECT_EQ(r.outcome, level == "Free1" ? "ended" : "win")
             << "car " << GetParam() << " failed: " << r.failText << " (" << r.scoreText << ")";
     }
@@ -202,7 +203,8 @@ TEST_F(AutoplayCatalogue, ACarOnItsRoofOnALevelWithoutAClockIsRepairedAndDrivesO
     RunSeconds(1);
     CarController* first = CarController::Instance();
     engine::Transform* t = first->GetTransform();
-    t->SetPositionAndRotation(t->Position() + engine::Vector3{0, 1.5f, 0}, engine::Quaternion::Euler(0, 0, 180));
+    t->SetPositionAndRotation(t->Position() + engine::Vector3{0, 1.5f, 0},
+                              engine::Quaternion::Euler(0, 0, 180));
     first->rig->SetVelocity({0, 0, 0});
     ASSERT_TRUE(RunUntil([&] { return CarController::Instance() != first; }, 10)) << "no repair taken";
     EXPECT_GT(CarController::Instance()->GetTransform()->Up().y, 0.9f);

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/serial/Reflect.h"
 #include "fuzz/serial/FuzzScene.h"
 #include "tests/support/AppFixture.h"
-#include "engine/serial/Reflect.h"
 
 namespace {
 

@@ -286,7 +286,8 @@ TEST_F(GhostScene, TheAuthorRunsGhostDrivesBesideThePlayersOnlyWhenTheSettingIsO
     ASSERT_GT(replay->histroyList.size(), 100u);
     const engine::Vector3 start = author->GetTransform()->Position();
     Drive(5);
-    EXPECT_GT(engine::Vector3::Distance(author->GetTransform()->Position(), start), 10.0f) << "it drives the author's line";
+    EXPECT_GT(engine::Vector3::Distance(author->GetTransform()->Position(), start), 10.0f)
+        << "it drives the author's line";
 }
 
 TEST_F(GhostScene, OffTheTimeTrialsThereIsNoGhostAndNothingIsStored) {

@@ -20,9 +20,9 @@ TEST(InputTape, WritesAndReadsBackTheSameDrive) {
     tape.car = 2;
     tape.fixedDt = 1.0 / 60.0;
     tape.presses = {{52, "start"}, {900, "repair"}};
-    tape.Record({0, 0, 0, 0, false});             // at rest: nothing kept
+    tape.Record({0, 0, 0, 0, false});  // at rest: nothing kept
     tape.Record({60, 1, 0, -0.3f, false});
-    tape.Record({61, 1, 0, -0.3f, false});        // unchanged: nothing kept
+    tape.Record({61, 1, 0, -0.3f, false});  // unchanged: nothing kept
     tape.Record({62, 1, 0, 0.1234567f, false});
     tape.Record({90, 0, 1, 0, true});
     tape.endStep = 3100;
@@ -81,7 +81,8 @@ TEST(AutoPlayParams, ReadsNamesAndOffsetsAndRefusesTheRest) {
     EXPECT_FLOAT_EQ(p->corner, 0.8f);
     ASSERT_EQ(p->offsets.size(), 3u);
     EXPECT_FLOAT_EQ(p->offsets[2], -1.5f);
-    for (const char* bad : {"cruise", "speed=2", "cruise=fast", "cruise=0", "cruise=inf", "off99=1", "off1=50"}) {
+    for (const char* bad :
+         {"cruise", "speed=2", "cruise=fast", "cruise=0", "cruise=inf", "off99=1", "off1=50"}) {
         std::string error;
         EXPECT_FALSE(AutoPlayParams::Parse(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
@@ -126,7 +127,8 @@ TEST_F(Replay, ARecordedDriveReplaysToTheSameStateAndAnotherDriveDoesNot) {
 }
 
 TEST_F(Replay, AnUnreadableTapeEndsTheRunWithAFailure) {
-    const AutoPlayResult r = Drive("Time1", "replay", (std::filesystem::path(DataDir()) / "none.inputs").string());
+    const AutoPlayResult r =
+        Drive("Time1", "replay", (std::filesystem::path(DataDir()) / "none.inputs").string());
     EXPECT_EQ(r.outcome, "fail");
     EXPECT_EQ(r.failText, "replay unreadable");
 }

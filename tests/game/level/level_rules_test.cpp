@@ -69,7 +69,6 @@ std::string ThreeGateCourse(const std::string& special) {
 
 class LevelRules : public testsupport::AppFixture {
   protected:
-
     /// The stage plus `level` (one object) in a fresh scene; the level becomes the running one.
     LevelUnit* Stage(const std::string& level) {
         NewScene("Stage");
@@ -406,7 +405,7 @@ TEST_F(LevelRules, ACarTheCatalogueHasButThePlayerDoesNotOwnIsDrivenOnceAndNotKe
     EXPECT_EQ(LevelLauncher::ExitCode(), 0);
     auto* cars = engine::GameObject::FindObjectOfType<CarConfig>(true);
     ASSERT_NE(cars, nullptr);
-    EXPECT_EQ(cars->CurrentCarKey(), "concept");  // what drives
+    EXPECT_EQ(cars->CurrentCarKey(), "concept");     // what drives
     EXPECT_EQ(PlayerDataManager::SelectCarID(), 1);  // what the player chose stays
     ASSERT_NE(CarController::Instance(), nullptr);
 }
@@ -425,7 +424,8 @@ TEST_F(LevelRules, LauncherRefusesACarTheCatalogueDoesNotHave) {
     EXPECT_TRUE(App().QuitRequested());
     EXPECT_EQ(PlayerDataManager::SelectCarID(), 0);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("car 99 is not in the catalogue; cars are 0 to 8"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("car 99 is not in the catalogue; cars are 0 to 8"), std::string::npos)
+        << errors[0];
 }
 
 TEST_F(LevelRules, LauncherRejectsAnUnknownLevelListingTheValidKeys) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/localization/Localization.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/localization/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessLayer.h"
@@ -194,7 +194,8 @@ TEST_F(Menu, KeysReboundOnTheSettingsPageSurviveARestart) {
         RunFrames(1);
     };
     auto label = [&](const std::string& row, int slot) {
-        GameObject* go = Find("SetPanel/ControlsPane/Frame/" + row + "/Key" + std::to_string(slot) + "/Value");
+        GameObject* go =
+            Find("SetPanel/ControlsPane/Frame/" + row + "/Key" + std::to_string(slot) + "/Value");
         return go ? go->GetComponent<engine::ui::Text>()->text : std::string("?");
     };
     Open();
@@ -291,8 +292,8 @@ TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOn
         for (auto* t : GameObject::FindObjectsOfType<engine::ui::Text>()) {
             if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
             ++shown;
-            EXPECT_EQ(FirstChinese(t->text), "") << stage << ": " << t->GetGameObject()->Name() << " shows \""
-                                                 << t->text << "\"";
+            EXPECT_EQ(FirstChinese(t->text), "")
+                << stage << ": " << t->GetGameObject()->Name() << " shows \"" << t->text << "\"";
         }
         EXPECT_GT(shown, 3) << stage;
     };

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessLayer.h"
-#include "game/profile/PlayerDataManager.h"
 #include "game/profile/DeviceInfoManager.h"
+#include "game/profile/PlayerDataManager.h"
 #include "tests/support/AppFixture.h"
 
 using namespace Crashline;

@@ -122,5 +122,6 @@ TEST_F(AndroidUtils, AdToolIsNewAtEveryCallAndTouchesViewsOnTheUiThread) {
     RunFrames(1);
     EXPECT_EQ(sim.StaticField(AndroidADTool::kClassName, "bannerVisible"), engine::JavaValue(false));
     EXPECT_EQ(sim.CallCount(AndroidADTool::kClassName, "<init>"), 4) << "one tool per call";
-    EXPECT_FALSE(quiet.Contains("Exception", engine::LogLevel::Warning)) << "view calls came on the UI thread";
+    EXPECT_FALSE(quiet.Contains("Exception", engine::LogLevel::Warning))
+        << "view calls came on the UI thread";
 }

@@ -55,7 +55,8 @@ TEST_F(ServiceFuzzCorpus, HostileAnswersAreRefusedBeforeAnythingWalksThem) {
         if (!testsupport::RefusedByEveryServiceReader(name)) return;
         engine::Log::Capture log;
         im->SetInterface(text);
-        EXPECT_EQ(im->tmInterface().market_reviwed_status, Crashline::TamselInterface().market_reviwed_status);
+        EXPECT_EQ(im->tmInterface().market_reviwed_status,
+                  Crashline::TamselInterface().market_reviwed_status);
         EXPECT_TRUE(log.Contains("switch record refused", engine::LogLevel::Warning));
         EXPECT_FALSE(Crashline::TMOnlineConfig::LoadFromText(text));
         EXPECT_TRUE(log.Contains("online parameters refused", engine::LogLevel::Warning));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/core/SceneManager.h"
 #include "game/services/SDKManager.h"
 #include "game/services/TMChannelManager.h"
 #include "game/services/TMIDManager.h"
@@ -14,7 +14,7 @@ using namespace Crashline;
 namespace {
 
 class ServiceStart : public testsupport::AppFixture {
-protected:
+  protected:
     /// An SDKManager whose service template is a small object holding a TMIDManager.
     SDKManager* Make() {
         auto* proto = engine::GameObject::Create("PublisherServices");

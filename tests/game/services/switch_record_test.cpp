@@ -17,7 +17,7 @@ using engine::PlayerPrefs;
 namespace {
 
 class SwitchRecord : public testsupport::AppFixture {
-protected:
+  protected:
     /// An InterfaceManager whose raised records are collected.
     InterfaceManager* Make(const std::string& defaultText, bool autoStart = true) {
         auto* go = engine::GameObject::Create("Interface");
@@ -110,17 +110,31 @@ TEST_F(SwitchRecord, OnlineBranchArrivesOnceInEveryFaultMode) {
         testsupport::TestHttpServer server;
         const std::string path = "/ao2/u3d.php";
         switch (c.fault) {
-            case Fault::Answer: server.Answer(path, R"({"market_reviwed_status":1,"ctrl_ad_percent":11})"); break;
-            case Fault::Error500: server.Error500(path); break;
-            case Fault::Drop: server.Drop(path); break;
-            case Fault::Garbage: server.Garbage(path); break;
-            case Fault::Stall: server.Stall(path, 30); break;
-            case Fault::Refused: break;
-            case Fault::Huge: server.Huge(path, 64u << 20); break;
+            case Fault::Answer:
+                server.Answer(path, R"({"market_reviwed_status":1,"ctrl_ad_percent":11})");
+                break;
+            case Fault::Error500:
+                server.Error500(path);
+                break;
+            case Fault::Drop:
+                server.Drop(path);
+                break;
+            case Fault::Garbage:
+                server.Garbage(path);
+                break;
+            case Fault::Stall:
+                server.Stall(path, 30);
+                break;
+            case Fault::Refused:
+                break;
+            case Fault::Huge:
+                server.Huge(path, 64u << 20);
+                break;
         }
-        std::string host = c.fault == Fault::Refused
-                               ? "http://127.0.0.1:" + std::to_string(testsupport::TestHttpServer::UnusedPort())
-                               : server.Url();
+        std::string host =
+            c.fault == Fault::Refused
+                ? "http://127.0.0.1:" + std::to_string(testsupport::TestHttpServer::UnusedPort())
+                : server.Url();
         BuildSettings::Override("InterfaceHost", host);
         PlayerPrefs::SetString("tm_interface_get", R"({"market_reviwed_status":1,"ctrl_ad_percent":22})");
         InterfaceManager::isUseTMService = true;

@@ -18,7 +18,7 @@ using namespace Crashline;
 namespace {
 
 class Motion : public testsupport::AppFixture {
-protected:
+  protected:
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
     // Builds a scene text and returns its first root.
     GameObject* Load(const std::string& text) {
@@ -116,7 +116,8 @@ TEST_F(Motion, MovePointGoesToThePointInWorldOrLocalSpace) {
             {"name": "A", "position": [10, 0, 0], "children": [{"name": "Mover", "id": 1}]},
             {"name": "B", "position": [0, 5, 0], "children": [{"name": "Point", "id": 2, "position": [1, 1, 0]}]},
             {"name": "Driver", "components": [{"type": "MotionMovePoint", "times": 0.5, "loopTimes": 1,
-                "point": {"ref": 2}, "moveObject": {"ref": 1}, "isLocal": )" + local + "}]}]}]}");
+                "point": {"ref": 2}, "moveObject": {"ref": 1}, "isLocal": )" +
+                                local + "}]}]}]}");
         ASSERT_NE(root, nullptr);
         Seconds(0.6f);
         EXPECT_EQ(root->GetTransform()->Find("A/Mover")->LocalPosition(), c.expected);

@@ -25,7 +25,7 @@ using namespace Crashline;
 namespace {
 
 class PointerComponents : public testsupport::AppFixture {
-protected:
+  protected:
     // A 100 x 100 element centred on the screen point (0, 0), outside any canvas.
     GameObject* Element(const char* name) {
         GameObject* go = GameObject::Create(name);
@@ -33,7 +33,8 @@ protected:
         return go;
     }
     static std::shared_ptr<Sprite> MakeSprite(int w, int h) {
-        return Sprite::Create(Texture::FromRGBA(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255)));
+        return Sprite::Create(
+            Texture::FromRGBA(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255)));
     }
 };
 
@@ -54,13 +55,10 @@ TEST_F(PointerComponents, AlphaFilterHitsOnlyWhereTheTextureIsOpaqueEnough) {
         bool hit;
     };
     const Case cases[] = {
-        {0.5f, -40.0f, false},  // over the 0.4 pixel
-        {0.3f, -40.0f, true},
-        {0.5f, 0.0f, true},   // half way between: 0.7
-        {0.8f, 0.0f, false},
-        {0.5f, 40.0f, true},
-        {0.0f, -40.0f, true},  // no threshold: every hit counts
-        {1.5f, 40.0f, false},  // above 1: none does
+        {0.5f, -40.0f, false},                                             // over the 0.4 pixel
+        {0.3f, -40.0f, true},  {0.5f, 0.0f, true},                         // half way between: 0.7
+        {0.8f, 0.0f, false},   {0.5f, 40.0f, true}, {0.0f, -40.0f, true},  // no threshold: every hit counts
+        {1.5f, 40.0f, false},                                              // above 1: none does
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threshold << " at " << c.screenX);
@@ -73,9 +71,10 @@ TEST_F(PointerComponents, AlphaFilterHitsOnlyWhereTheTextureIsOpaqueEnough) {
     Log::Capture capture;
     EXPECT_TRUE(filter->IsRaycastLocationValid({0, 0}));
     EXPECT_TRUE(filter->IsRaycastLocationValid({0, 0}));
-    EXPECT_EQ(capture.Count("Using alphaHitTestMinimumThreshold greater than 0 on Graphic whose sprite texture "
-                            "cannot be read."),
-              1u);
+    EXPECT_EQ(
+        capture.Count("Using alphaHitTestMinimumThreshold greater than 0 on Graphic whose sprite texture "
+                      "cannot be read."),
+        1u);
 }
 
 TEST_F(PointerComponents, DragShowsAnIconOnTheCanvasUntilTheDragEnds) {
@@ -174,14 +173,17 @@ GameObject* MakeCanvas() {
     go->AddComponent<ui::Canvas>();
     return go;
 }
-GameObject* MakeImage(const char* name, GameObject* parent, Vector2 pos, std::shared_ptr<Sprite> sprite = {}) {
+GameObject* MakeImage(const char* name, GameObject* parent, Vector2 pos,
+                      std::shared_ptr<Sprite> sprite = {}) {
     GameObject* go = GameObject::Create(name);
     auto* rt = go->AddComponent<ui::RectTransform>();
     rt->anchoredPosition = pos;
     rt->sizeDelta = {100, 100};
     go->GetTransform()->SetParent(parent->GetTransform(), false);
-    if (sprite) go->AddComponent<ui::Image>()->sprite = Asset<Sprite>("", std::move(sprite));
-    else go->AddComponent<ui::Image>();
+    if (sprite)
+        go->AddComponent<ui::Image>()->sprite = Asset<Sprite>("", std::move(sprite));
+    else
+        go->AddComponent<ui::Image>();
     return go;
 }
 

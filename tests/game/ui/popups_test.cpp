@@ -105,7 +105,8 @@ TEST_F(Popups, TipSlidesInStaysItsTimeAndLeavesByItself) {
 TEST_F(Popups, ALinkThatCannotOpenSaysSoInATip) {
     NewScene();
     EXPECT_TRUE(TipPanel::OpenLink("https://games.example/rate"));
-    EXPECT_TRUE(!PublicCanvas::Instance() || !PublicCanvas::Instance()->tipPanel->GetGameObject()->ActiveSelf())
+    EXPECT_TRUE(!PublicCanvas::Instance() ||
+                !PublicCanvas::Instance()->tipPanel->GetGameObject()->ActiveSelf())
         << "an opened link needs no word";
     App().MutableConfig().urlOpener.clear();  // a desktop without a browser opener
     {

@@ -15,7 +15,7 @@ using namespace Crashline;
 namespace {
 
 class SequenceLayout : public testsupport::AppFixture {
-protected:
+  protected:
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 
@@ -47,7 +47,8 @@ TEST_F(SequenceLayout, NodeAnimationStepsThroughItsNodesAndStopsOrWraps) {
             Seconds(0.25f + 1.0f / 60.0f);
             EXPECT_EQ(anim->currentID, expected);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(anim->nodeList[static_cast<size_t>(i)]->ActiveSelf(), i == expected) << "node " << i;
+                EXPECT_EQ(anim->nodeList[static_cast<size_t>(i)]->ActiveSelf(), i == expected)
+                    << "node " << i;
             anim->currentTime = 0.0f;  // realign on the change so each step is one change
         }
         anim->Stop();

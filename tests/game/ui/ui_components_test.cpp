@@ -12,9 +12,9 @@
 #include "engine/tween/FadeTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/ImageAnimation.h"
 #include "game/ui/MotionFade.h"
 #include "game/ui/MotionFadeShake.h"
@@ -31,7 +31,7 @@ static_assert(Colored<ui::Image> && Colored<ui::Text> && Colored<ui::RawImage>);
 static_assert(AlphaMember<ui::CanvasGroup>);
 
 class UiComponents : public testsupport::AppFixture {
-protected:
+  protected:
     void Seconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     // An inactive object with an image, to add a component and set its fields before it wakes.

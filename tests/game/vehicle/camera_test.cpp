@@ -9,12 +9,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CameraControl.h"
+#include "game/level/AutoPlayer.h"
+#include "game/level/LevelManager.h"
 #include "game/vehicle/CameraManager.h"
 #include "game/vehicle/CameraRotate.h"
 #include "game/vehicle/CameraShowRotate.h"
-#include "game/level/AutoPlayer.h"
-#include "game/level/LevelManager.h"
 #include "game/vehicle/CarController.h"
 #include "tests/support/AppFixture.h"
 
@@ -41,6 +42,24 @@ class Cameras : public testsupport::AppFixture {
     }
     engine::GameObject* car = nullptr;
 };
+
+TEST_F(Cameras, TheCockpitViewOfEveryCarSitsOutsideItsBodyAndLooksOverTheBonnet) {
+    for (const char* name :
+         {"Hatchback", "Sedan", "Sports", "Muscle", "Suv", "Rally", "Buggy", "Pickup", "Concept"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* model = Spawn(std::string("Protos/Car/") + name);
+        ASSERT_NE(model, nullptr);
+        engine::Transform* t = model->GetTransform();
+        const Vector3 local = CameraManager::CockpitPoint(*t);
+        const Vector3 eye = t->TransformPoint(local);
+        for (auto* r : model->GetComponentsInChildren<engine::MeshRenderer>())
+            EXPECT_FALSE(r->WorldBounds().Contains(eye))
+                << "the view starts inside " << r->GetGameObject()->Name();
+        EXPECT_GT(local.z, 0.0f) << "ahead of the car's middle";
+        EXPECT_LT(local.y, 3.0f) << "not floating high above the car";
+        engine::Object::DestroyImmediate(model);
+    }
+}
 
 TEST_F(Cameras, FlyOverOfATargetAtTheCarStartsStraightAboveIt) {
     car->GetTransform()->SetPosition({3, 0, 4});

@@ -24,7 +24,7 @@ using engine::vehicle::DetachablePart;
 namespace {
 
 class Damage : public testsupport::AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         NewScene();
@@ -57,8 +57,9 @@ TEST_F(Damage, UndamagedCarIsWholeAndItsDiagramGreen) {
     EXPECT_FLOAT_EQ(d->TotalHealthValue(), 1.0f);
     EXPECT_FLOAT_EQ(d->DamageScore(), 0.0f);
     ASSERT_EQ(d->suspensionList.size(), 4u);
-    for (PartType t : {PartType::Body, PartType::Motor, PartType::CarFont, PartType::LeftDoor, PartType::RightDoor,
-                       PartType::LFWheel, PartType::RFWheel, PartType::LRWheel, PartType::RRWheel}) {
+    for (PartType t :
+         {PartType::Body, PartType::Motor, PartType::CarFont, PartType::LeftDoor, PartType::RightDoor,
+          PartType::LFWheel, PartType::RFWheel, PartType::LRWheel, PartType::RRWheel}) {
         EXPECT_FLOAT_EQ(d->GetPartHealth(t), 1.0f) << static_cast<int>(t);
     }
 
@@ -138,10 +139,8 @@ struct WreckCase {
 
 TEST_F(Damage, WreckRuleFailsStoryLevelsOnlyForThePlayersCar) {
     const WreckCase cases[] = {
-        {0.2f, LevelUnit::LevelModel::Story, true},
-        {0.21f, LevelUnit::LevelModel::Story, false},
-        {0.2f, LevelUnit::LevelModel::Free, false},
-        {0.0f, LevelUnit::LevelModel::Free, false},
+        {0.2f, LevelUnit::LevelModel::Story, true},          {0.21f, LevelUnit::LevelModel::Story, false},
+        {0.2f, LevelUnit::LevelModel::Free, false},          {0.0f, LevelUnit::LevelModel::Free, false},
         {0.0f, LevelUnit::LevelModel::Transportation, true},
     };
     for (const WreckCase& c : cases) {
@@ -155,7 +154,8 @@ TEST_F(Damage, WreckRuleFailsStoryLevelsOnlyForThePlayersCar) {
         target->motor->health = 0;  // a dead target never fails the level
         mine->motor->health = c.motorHealth;
         RunFrames(2);
-        EXPECT_EQ(lm->isOver, c.fails) << "health " << c.motorHealth << " model " << static_cast<int>(c.model);
+        EXPECT_EQ(lm->isOver, c.fails)
+            << "health " << c.motorHealth << " model " << static_cast<int>(c.model);
         if (c.fails) {
             EXPECT_EQ(lm->failText, "车辆损毁");
         }

@@ -1,9 +1,9 @@
 #include "tests/support/http/TestHttpServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -78,8 +78,8 @@ struct TestHttpServer::Impl {
             case HttpRoute::Mode::Drop:
                 out.status = 200;
                 // Announce a body, then fail the provider: the connection closes mid-reply.
-                out.set_content_provider(
-                    1024, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+                out.set_content_provider(1024, "text/plain",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
                 break;
             case HttpRoute::Mode::Garbage: {
                 std::string noise(512, '\0');
@@ -98,15 +98,16 @@ struct TestHttpServer::Impl {
                 out.status = 200;
                 size_t total = route.hugeBytes;
                 auto sent = std::make_shared<size_t>(0);
-                out.set_chunked_content_provider("text/plain", [this, total, sent](size_t, httplib::DataSink& sink) {
-                    if (stopping) return false;
-                    static const std::string chunk(64 * 1024, 'x');
-                    size_t n = std::min(chunk.size(), total - *sent);
-                    if (n > 0 && !sink.write(chunk.data(), n)) return false;
-                    *sent += n;
-                    if (*sent >= total) sink.done();
-                    return true;
-                });
+                out.set_chunked_content_provider("text/plain",
+                                                 [this, total, sent](size_t, httplib::DataSink& sink) {
+                                                     if (stopping) return false;
+                                                     static const std::string chunk(64 * 1024, 'x');
+                                                     size_t n = std::min(chunk.size(), total - *sent);
+                                                     if (n > 0 && !sink.write(chunk.data(), n)) return false;
+                                                     *sent += n;
+                                                     if (*sent >= total) sink.done();
+                                                     return true;
+                                                 });
                 break;
             }
         }
@@ -139,8 +140,8 @@ struct SelfSigned {
         X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509_sign(cert, key, EVP_sha256());
     }
@@ -157,7 +158,9 @@ TestHttpServer::TestHttpServer(Transport transport, std::string address)
     Start();
 }
 
-TestHttpServer::~TestHttpServer() { Stop(); }
+TestHttpServer::~TestHttpServer() {
+    Stop();
+}
 
 bool TestHttpServer::Start() {
     if (Running()) return true;
@@ -171,7 +174,9 @@ bool TestHttpServer::Start() {
     }
     server->set_keep_alive_timeout(1);
     server->set_read_timeout(2, 0);
-    auto serve = [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) { impl->Serve(in, out); };
+    auto serve = [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) {
+        impl->Serve(in, out);
+    };
     server->Get(".*", serve);
     server->Post(".*", serve);
     server->Put(".*", serve);
@@ -203,14 +208,18 @@ void TestHttpServer::Stop() {
     impl_->server.reset();
 }
 
-bool TestHttpServer::Running() const { return impl_->server != nullptr; }
+bool TestHttpServer::Running() const {
+    return impl_->server != nullptr;
+}
 
 std::string TestHttpServer::Url(std::string_view path) const {
     const char* scheme = transport_ == Transport::SelfSignedTls ? "https" : "http";
     return std::string(scheme) + "://" + address_ + ":" + std::to_string(port_) + std::string(path);
 }
 
-void TestHttpServer::Set(const std::string& path, HttpRoute route) { Script(path, {std::move(route)}); }
+void TestHttpServer::Set(const std::string& path, HttpRoute route) {
+    Script(path, {std::move(route)});
+}
 
 void TestHttpServer::Script(const std::string& path, std::vector<HttpRoute> routes) {
     if (routes.empty()) routes.emplace_back();
@@ -240,7 +249,9 @@ void TestHttpServer::Stall(const std::string& path, double seconds, std::string 
     Set(path, std::move(r));
 }
 
-void TestHttpServer::Error500(const std::string& path) { Answer(path, "Internal Server Error", 500); }
+void TestHttpServer::Error500(const std::string& path) {
+    Answer(path, "Internal Server Error", 500);
+}
 
 void TestHttpServer::Garbage(const std::string& path) {
     HttpRoute r;
@@ -255,7 +266,8 @@ void TestHttpServer::Huge(const std::string& path, size_t bytes) {
     Set(path, r);
 }
 
-void TestHttpServer::Handle(const std::string& path, std::function<HttpRoute(const RecordedRequest&)> handler) {
+void TestHttpServer::Handle(const std::string& path,
+                            std::function<HttpRoute(const RecordedRequest&)> handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->scripts[path] = {{}, std::move(handler)};
 }

@@ -56,7 +56,7 @@ struct RecordedRequest {
 };
 
 class TestHttpServer {
-public:
+  public:
     enum class Transport {
         Plain,
         SelfSignedTls,  // https with a fresh self-signed certificate no CA vouches for
@@ -100,7 +100,7 @@ public:
     /// A loopback port with nobody listening: connecting to it is refused.
     static int UnusedPort();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
