@@ -7,6 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/serial/Reflect.h"
 #include "game/level/LevelConfig.h"
+#include "game/profile/MenuMemory.h"
 #include "game/profile/PlayerDataManager.h"
 #include "game/vehicle/CarConfig.h"
 #include "game/vehicle/CarInfo.h"
@@ -84,6 +85,23 @@ bool LevelLauncher::Launch() {
         return false;
     }
     LevelConfig::currentLevelUnit = unit;
+    // The menu comes back on the level's own grid after it (next level, home), as it does for a
+    // level chosen there: the grid pages carry the mode's name.
+    if (MenuMemory::lastPageName.empty()) {
+        switch (unit->levelModel) {
+            case LevelUnit::LevelModel::Story:
+                MenuMemory::lastPageName = "StoryModelPanel";
+                break;
+            case LevelUnit::LevelModel::Time:
+                MenuMemory::lastPageName = "TimeModelPanel";
+                break;
+            case LevelUnit::LevelModel::Transportation:
+                MenuMemory::lastPageName = "TransportationModelPanel";
+                break;
+            case LevelUnit::LevelModel::Free:
+                break;
+        }
+    }
     // Cargo levels are driven with a car that carries cargo, as the garage picks it for them; a
     // car chosen on the command line that has no load bed is refused, not sent off empty.
     const bool cargoLevel = unit->levelModel == LevelUnit::LevelModel::Transportation;

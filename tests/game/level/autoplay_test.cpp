@@ -126,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(EveryCar, AutoplayCar, testing::Range(1, 9),
 
 using AutoplayCatalogue = CleanLaunch;
 
+TEST_F(AutoplayCatalogue, AfterALevelStartedByNameTheMenuComesBackOnThatModesGrid) {
+    Options().level = "Time2";
+    ASSERT_TRUE(LoadScene("cece"));
+    ASSERT_TRUE(LoadScene("MenuScene"));  // where the results' next and home buttons go
+    RunFrames(2);
+    engine::GameObject* grid = engine::GameObject::Find("TimeModelPanel");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->ActiveInHierarchy()) << "the time trials' grid, not the modes";
+}
+
 TEST_F(AutoplayCatalogue, ListsEveryLevelPlayedHere) {
     ASSERT_TRUE(LoadScene("cece"));
     LevelConfig* config = engine::GameObject::FindObjectOfType<LevelConfig>(true);
