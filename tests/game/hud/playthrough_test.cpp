@@ -74,19 +74,22 @@ class Playthrough : public testsupport::AppFixture {
         Input::Script().ReleasePad(button);
         RunFrames(1);
     }
+    /// Where the focus is and what it can reach, with their screen points, for a failure message.
+    std::string FocusReport() {
+        std::string out =
+            "it stayed on " + (Focused() ? Focused()->Name() : std::string("nothing")) + "; reachable:";
+        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
+            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
+            out += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," +
+                   std::to_string(int(p.y));
+        }
+        return out;
+    }
     /// As a player on the keyboard: Tab until the frame is on the control, then Return.
     void PressWithKeys(engine::GameObject* go) {
         ASSERT_NE(go, nullptr);
         for (int i = 0; i < 40 && Focused() != go; ++i) Tap(KeyCode::Tab);
-        std::string reachable;
-        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
-            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
-            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," +
-                         std::to_string(int(p.y));
-        }
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
-                                 << (Focused() ? Focused()->Name() : std::string("nothing"))
-                                 << "; reachable:" << reachable << ")";
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (" << FocusReport() << ")";
         Tap(KeyCode::Return);
     }
     /// The same with a pad: the d-pad towards the control (down, then right or left), then A.
@@ -110,15 +113,7 @@ class Playthrough : public testsupport::AppFixture {
             else
                 TapPad(d.x > 0 ? engine::PadButton::DPadRight : engine::PadButton::DPadLeft);
         }
-        std::string reachable;
-        for (auto* c : App().Get<engine::ui::UiService>().Focus().Candidates()) {
-            engine::Vector2 p = engine::ui::ScreenPointOf(c->GetGameObject());
-            reachable += " " + c->GetGameObject()->Name() + "@" + std::to_string(int(p.x)) + "," +
-                         std::to_string(int(p.y));
-        }
-        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (it stayed on "
-                                 << (Focused() ? Focused()->Name() : std::string("nothing"))
-                                 << "; reachable:" << reachable << ")";
+        ASSERT_EQ(Focused(), go) << go->Name() << " never took the focus (" << FocusReport() << ")";
         TapPad(engine::PadButton::A);
     }
 
