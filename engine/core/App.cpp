@@ -231,41 +231,136 @@ bool App::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
 
 // ---- 3. activation, enabling and Start -------------------------------------------------
 
+// Out of line, so the loop keeps its cursor in registers across the calls (inlined into the
+// frame, it had to keep it on the stack).
 template <class F>
 void App::Impl::ForEachUpdatable(UpdateListId list, F&& fn) {
-    std::vector<UpdateEntry>& entries = updateLists[list];
-    size_t n = entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        UpdateEntry e = entries[i];  // a copy: the hook may register others and move the list
-        if (!e.Valid()) continue;
-        Behaviour* b = e.behaviour;
-        if (!b->runnable_) continue;
-        fn(b);
-    }
-    // Destroyed behaviours leave dead entries; they go in one sweep once they are many.
-    std::vector<UpdateEntry>& all = updateLists[kAllBehaviours];
-    if (deadUpdateEntries > 64 && deadUpdateEntries * 2 > all.size()) {
-        for (auto& l : updateLists) std::erase_if(l, [](const UpdateEntry& x) { return !x.Valid(); });
-        deadUpdateEntries = 0;
+    if (passDepth == 0) TidyUpdateLists();
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(passDepth);
+    // Neither moves nor shifts until the pass ends (see pendingUpdates); a hook that disables
+    // or destroys a later behaviour clears its slot, which is read afresh after every call.
+    Behaviour* const* at = updateLists[list].run.data();
+    Behaviour* const* end = at + updateLists[list].run.size();
+    // The behaviours lie wherever the heap put them; asking for one a few calls ahead hides
+    // most of the wait for its first cache line.
+    constexpr ptrdiff_t kAhead = 8;
+    for (; at != end; ++at) {
+        if (end - at > kAhead) __builtin_prefetch(at[kAhead]);
+        if (Behaviour* b = *at) fn(b);
     }
 }
 
+size_t App::Impl::UpdateList::Find(const Behaviour* b) const {
+    auto it = std::lower_bound(keys.begin(), keys.end(), b, [](const Key& k, const Behaviour* x) {
+        return k.order != x->updateOrder_ ? k.order < x->updateOrder_ : k.seq < x->updateSeq_;
+    });
+    return it != keys.end() && it->behaviour == b ? static_cast<size_t>(it - keys.begin()) : npos;
+}
+
+void App::Impl::UpdateList::Insert(Behaviour* b) {
+    // After every entry of the same order: b has the newest sequence.
+    auto it = std::upper_bound(keys.begin(), keys.end(), b->updateOrder_,
+                               [](int order, const Key& k) { return order < k.order; });
+    auto at = it - keys.begin();
+    keys.insert(it, Key{b->updateOrder_, b->updateSeq_, b});
+    run.insert(run.begin() + at, b->runnable_ ? b : nullptr);
+}
+
+void App::Impl::UpdateList::Compact() {
+    size_t out = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i].behaviour) continue;
+        keys[out] = keys[i];
+        run[out] = run[i];
+        ++out;
+    }
+    keys.resize(out);
+    run.resize(out);
+}
+
 void App::Impl::RegisterForUpdate(Behaviour* b) {
-    if (b->updateSlot_ >= 0) return;
-    b->updateSlot_ = 1;
-    UpdateEntry e{b, b->Id(), b->UpdateOrder()};
-    // Keep each list sorted by order, then creation; most behaviours share order 0 and append.
-    auto insert = [&](std::vector<UpdateEntry>& list) {
-        auto it =
-            std::upper_bound(list.begin(), list.end(), e,
-                             [](const UpdateEntry& a, const UpdateEntry& x) { return a.order < x.order; });
-        list.insert(it, e);
-    };
+    if (b->listed_) return;
+    b->updateOrder_ = b->UpdateOrder();
+    if (passDepth > 0) {
+        b->listed_ = kListedPending;
+        pendingUpdates.push_back(b);
+        return;
+    }
+    ListForUpdate(b);
+}
+
+void App::Impl::ListForUpdate(Behaviour* b) {
+    if (nextUpdateSeq == UINT32_MAX) RenumberUpdateLists();
+    b->updateSeq_ = nextUpdateSeq++;
     uint8_t hooks = b->Hooks();
-    insert(updateLists[kAllBehaviours]);
-    if (hooks & detail::kFixedUpdateHook) insert(updateLists[kFixedUpdateList]);
-    if (hooks & detail::kUpdateHook) insert(updateLists[kUpdateList]);
-    if (hooks & detail::kLateUpdateHook) insert(updateLists[kLateUpdateList]);
+    b->listed_ = 1u << kAllBehaviours;
+    if (hooks & detail::kFixedUpdateHook) b->listed_ |= 1u << kFixedUpdateList;
+    if (hooks & detail::kUpdateHook) b->listed_ |= 1u << kUpdateList;
+    if (hooks & detail::kLateUpdateHook) b->listed_ |= 1u << kLateUpdateList;
+    for (int l = 0; l < kUpdateListCount; ++l)
+        if (b->listed_ & (1u << l)) updateLists[l].Insert(b);
+}
+
+void App::Impl::Unlist(Behaviour* b) {
+    if (!b->listed_) return;
+    if (b->listed_ & kListedPending) {
+        std::erase(pendingUpdates, b);
+    } else {
+        for (int l = 0; l < kUpdateListCount; ++l) {
+            if (!(b->listed_ & (1u << l))) continue;
+            UpdateList& list = updateLists[l];
+            size_t i = list.Find(b);
+            if (i == UpdateList::npos) continue;
+            list.run[i] = nullptr;
+            list.keys[i].behaviour = nullptr;
+            if (l == kAllBehaviours) ++deadUpdateEntries;
+        }
+    }
+    b->listed_ = 0;
+}
+
+void App::Impl::SyncRunnable(Component* c) {
+    bool runnable = c->started_ && c->enableCalled_ && !c->destroying_;
+    if (runnable == c->runnable_) return;
+    c->runnable_ = runnable;
+    // Only behaviours are ever listed; a pending one takes its slot value when it is listed.
+    if (!c->listed_ || (c->listed_ & kListedPending)) return;
+    auto* b = static_cast<Behaviour*>(c);
+    for (int l = 0; l < kUpdateListCount; ++l) {
+        if (!(b->listed_ & (1u << l))) continue;
+        UpdateList& list = updateLists[l];
+        size_t i = list.Find(b);
+        if (i != UpdateList::npos) list.run[i] = runnable ? b : nullptr;
+    }
+}
+
+void App::Impl::TidyUpdateLists() {
+    UpdateList& all = updateLists[kAllBehaviours];
+    if (deadUpdateEntries > 64 && deadUpdateEntries * 2 > all.keys.size()) {
+        for (auto& l : updateLists) l.Compact();
+        deadUpdateEntries = 0;
+    }
+    if (pendingUpdates.empty()) return;
+    std::vector<Behaviour*> pending = std::move(pendingUpdates);
+    pendingUpdates.clear();
+    for (Behaviour* b : pending) ListForUpdate(b);
+}
+
+void App::Impl::RenumberUpdateLists() {
+    // Sequences restart from 1 in the order of the list of all behaviours, which keeps the
+    // order of equal-order entries in every list.
+    for (auto& l : updateLists) l.Compact();
+    deadUpdateEntries = 0;
+    UpdateList& all = updateLists[kAllBehaviours];
+    uint32_t seq = 1;
+    for (auto& k : all.keys) k.behaviour->updateSeq_ = seq++;
+    for (auto& l : updateLists)
+        for (auto& k : l.keys) k.seq = k.behaviour->updateSeq_;
+    nextUpdateSeq = seq;
 }
 
 void App::Impl::AwakeAndEnable(Component* c) {
@@ -280,7 +375,7 @@ void App::Impl::AwakeAndEnable(Component* c) {
 void App::Impl::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
-    c->UpdateRunnable();
+    SyncRunnable(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterForUpdate(b);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
@@ -292,7 +387,7 @@ void App::Impl::EnableComponent(Component* c) {
 void App::Impl::DisableComponent(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
-    c->UpdateRunnable();
+    SyncRunnable(c);
     Guard("OnDisable", c, [&] { c->OnDisable(); });
 }
 
@@ -331,7 +426,7 @@ void App::Impl::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->enableCalled_ || c->IsDestroying()) continue;
         c->started_ = true;
-        c->UpdateRunnable();
+        SyncRunnable(c);
         Guard("Start", c, [&] { c->Start(); });
     }
     pendingStart.clear();
@@ -343,7 +438,7 @@ void App::Impl::RequestDestroy(Object* obj, float delay) {
     if (delay <= 0) {
         obj->destroying_ = true;
         if (auto* c = dynamic_cast<Component*>(obj)) {
-            c->UpdateRunnable();
+            SyncRunnable(c);
             if (c->owner_) c->owner_->ComponentsChanged();
         }
         detail::MarkStructureChanged();
@@ -381,7 +476,6 @@ void App::Impl::DestroyComponentNow(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutinesOf(b);
         std::erase_if(invokes, [b](const InvokeRecord& r) { return r.owner == b; });
-        ++deadUpdateEntries;
     }
     if (c->awoken_) Guard("OnDestroy", c, [&] { c->OnDestroy(); });
     if (!ref) return;
@@ -418,7 +512,6 @@ void App::Impl::DestroyGameObjectNow(GameObject* root) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 StopRoutinesOf(b);
                 std::erase_if(invokes, [b](const InvokeRecord& x) { return x.owner == b; });
-                ++deadUpdateEntries;
             }
         }
     }
@@ -429,7 +522,7 @@ void App::Impl::DestroyGameObjectNow(GameObject* root) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroying_) {
                 c->destroying_ = true;
-                c->UpdateRunnable();
+                SyncRunnable(c);
                 g->ComponentsChanged();
                 Guard("OnDestroy", c, [&] { c->OnDestroy(); });
             }

@@ -50,18 +50,34 @@ struct App::Impl {
     void UnloadScene(Scene* scene);
 
     // ---- lifecycle
-    // The pointer with the generation it was registered at: the validity check is one
-    // inline compare against the object table, no lookup call.
-    struct UpdateEntry {
-        Behaviour* behaviour;
-        detail::ObjectId id;
-        int order;
-        bool Valid() const { return detail::IsLive(id); }
+    // A behaviour is listed once, when it first enables, in the list of every behaviour (for
+    // the application messages) and in the list of each per-frame hook its type overrides
+    // (Component::Hooks), so a pass never visits what would do nothing. A pass reads one
+    // array of pointers: a slot holds the behaviour while it is runnable (started, enabled,
+    // not being destroyed) and nullptr otherwise, kept so by SyncRunnable and by Unlist,
+    // which runs before a behaviour's memory goes. Hence no generation check in a pass.
+    struct UpdateList {
+        struct Key {
+            int order;
+            uint32_t seq;
+            Behaviour* behaviour;  // nullptr once destroyed (removed in batches)
+        };
+        std::vector<Behaviour*> run;  // what a pass reads
+        std::vector<Key> keys;        // beside run, sorted by (order, seq)
+        static constexpr size_t npos = static_cast<size_t>(-1);
+        size_t Find(const Behaviour* b) const;
+        void Insert(Behaviour* b);
+        void Compact();
     };
-    // Every behaviour (for the application messages), and per hook only the behaviours whose
-    // type overrides it (Component::Hooks), so a pass never visits what would do nothing.
     enum UpdateListId { kAllBehaviours, kFixedUpdateList, kUpdateList, kLateUpdateList, kUpdateListCount };
-    std::vector<UpdateEntry> updateLists[kUpdateListCount];
+    // Component::listed_: bit n for list n, and kListedPending while it waits in pendingUpdates.
+    static constexpr uint8_t kListedPending = 1u << kUpdateListCount;
+    UpdateList updateLists[kUpdateListCount];
+    // Behaviours enabled during a pass: listed once no pass runs, so the arrays a pass walks
+    // never move or shift under it. None of them has started yet, so none would have run.
+    std::vector<Behaviour*> pendingUpdates;
+    int passDepth = 0;             // passes running (a hook may start another, e.g. a focus change)
+    uint32_t nextUpdateSeq = 1;    // renumbered before it wraps
     size_t deadUpdateEntries = 0;  // dead entries in the list of all behaviours; removed in batches
     std::vector<std::pair<Component*, detail::ObjectId>> pendingStart;
 
@@ -71,9 +87,14 @@ struct App::Impl {
     void DisableComponent(Component* c);
     void AwakeAndEnable(Component* c);
     void RegisterForUpdate(Behaviour* b);
+    void ListForUpdate(Behaviour* b);
+    void Unlist(Behaviour* b);
+    void SyncRunnable(Component* c);
+    void TidyUpdateLists();
+    void RenumberUpdateLists();
     void RunStarts();
     template <class F>
-    void ForEachUpdatable(UpdateListId list, F&& fn);
+    [[gnu::noinline]] void ForEachUpdatable(UpdateListId list, F&& fn);
 
     // ---- destruction
     struct PendingDestroy {

@@ -19,7 +19,10 @@ std::map<std::string, std::vector<MethodEntry>, std::less<>>& Methods() {
 }  // namespace
 
 Behaviour::Behaviour() = default;
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    // Off the update lists before the memory goes: a pass reads their pointers unchecked.
+    if (App* app = App::TryCurrent()) app->State().Unlist(this);
+}
 
 void Behaviour::RegisterMethodImpl(std::type_index type, std::string name,
                                    std::function<bool(Behaviour*)> fn) {

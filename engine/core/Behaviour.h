@@ -75,7 +75,10 @@ class Behaviour : public Component {
                                    std::function<bool(Behaviour*)> fn);
     friend class App;
     friend struct Lifecycle;
-    int updateSlot_ = -1;
+    // Its place in the App's update lists, which are sorted by (order, sequence): set when
+    // it is first listed, so it can be found there by a binary search.
+    int updateOrder_ = 0;
+    uint32_t updateSeq_ = 0;
 };
 
 }  // namespace engine

@@ -100,12 +100,12 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
-    // started_ && enableCalled_ && !destroying_, kept by the App whenever one of them changes,
-    // so a frame pass tests one byte beside the object's vtable pointer.
+    // started_ && enableCalled_ && !destroying_, kept by the App (App::Impl::SyncRunnable)
+    // whenever one of them changes; a behaviour's update-list slots follow it.
     bool runnable_ = false;
-    void UpdateRunnable() { runnable_ = started_ && enableCalled_ && !destroying_; }
     bool startQueued_ = false;
     uint8_t hooks_ = detail::kAllHooks;
+    uint8_t listed_ = 0;  // which of the App's update lists hold it (App::Impl::kListed*)
 };
 
 }  // namespace engine
