@@ -151,7 +151,8 @@ TEST_F(FramePasses, ABehaviourMadeDuringAPassStartsBeforeItsFirstUpdate) {
         } else {
             EXPECT_EQ(frame, Passes({{Hook::Fixed, ab}, {Hook::Update, ab}, {Hook::Late, ab}}));
             Lines want{"Start C"};
-            for (auto& l : Passes({{Hook::Fixed, cab}, {Hook::Update, cab}, {Hook::Late, cab}})) want.push_back(l);
+            for (auto& l : Passes({{Hook::Fixed, cab}, {Hook::Update, cab}, {Hook::Late, cab}}))
+                want.push_back(l);
             EXPECT_EQ(next, want);
         }
     }
@@ -180,13 +181,15 @@ TEST_F(FramePasses, SurvivorsOfManyDestroysKeepTheirOrder) {
     EXPECT_EQ(updates, survivors);
 
     for (int f = 0; f < 3; ++f)
-        EXPECT_EQ(FrameLog(), Passes({{Hook::Fixed, survivors}, {Hook::Update, survivors}, {Hook::Late, survivors}}));
+        EXPECT_EQ(FrameLog(),
+                  Passes({{Hook::Fixed, survivors}, {Hook::Update, survivors}, {Hook::Late, survivors}}));
     // Behaviours made after the sweep go after the survivors.
     Make("new");
     Lines withNew = survivors;
     withNew.push_back("new");
     Lines want{"Start new"};
-    for (auto& l : Passes({{Hook::Fixed, withNew}, {Hook::Update, withNew}, {Hook::Late, withNew}})) want.push_back(l);
+    for (auto& l : Passes({{Hook::Fixed, withNew}, {Hook::Update, withNew}, {Hook::Late, withNew}}))
+        want.push_back(l);
     EXPECT_EQ(FrameLog(), want);
 }
 
