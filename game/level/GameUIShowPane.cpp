@@ -70,7 +70,7 @@ void GameUIShowPane::Update() {
         case LT::OtherDamage:
         case LT::OtherDestroyCount:
             ShowTimeLeft(lm->liftTime());
-            if (other) other->text.clear();
+            if (other) other->text = std::string();
             break;
         case LT::Other: {
             DiamondCreater* diamonds = unit->diamondCreater.Get();
