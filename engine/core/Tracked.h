@@ -71,15 +71,16 @@ class Tracked {
     }
 
     template <class U>
-    friend bool operator==(const Tracked& a, const U& b)
-        requires(!std::is_same_v<U, Tracked>) && requires { a.value_ == b; }
-    {
-        return a.value_ == b;
+        friend bool operator==(const Tracked& a, const U& b) requires(!std::is_same_v<U, Tracked>) &&
+        requires {
+        a.value_ == b;
     }
+    { return a.value_ == b; }
     friend bool operator==(const Tracked& a, const Tracked& b) { return a.value_ == b.value_; }
     template <class Stream>
-    friend Stream& operator<<(Stream& os, const Tracked& t)
-        requires requires { os << t.value_; }
+    friend Stream& operator<<(Stream& os, const Tracked& t) requires requires {
+        os << t.value_;
+    }
     {
         os << t.value_;
         return os;

@@ -412,7 +412,7 @@ void UiService::UiEvents() {
     // Pointers hit what the last layout placed; only a change to the scenes' shape since
     // (a panel shown, an object destroyed, a scene loaded) or a new screen size lays out anew.
     if (!builtValid_ || built_.structure != detail::g_structureVersion || built_.screen != ScreenSize())
-        Build(nullptr);
+        Walk();
     GameObject* wasSelected = selected_.Get();
     bool editing = false;
     if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr)
@@ -488,19 +488,27 @@ void UiService::Layout() {
     }
     auto& render = app_.Get<RenderService>();
     if (!render.OverlayDrawn()) {
-        if (Stale(builtValid_, built_)) Build(nullptr);
+        if (Stale(builtValid_, built_)) Walk();
         return;
     }
     // The UI's triangles are kept: a frame where nothing changed copies them into the
     // overlay (a few memcpy's) instead of walking and building every mesh again.
-    if (Stale(emittedValid_, emitted_)) {
-        emittedBatch_->Clear();
-        Build(emittedBatch_.get());
-        emitted_ = built_;
-        emittedValid_ = true;
-    }
+    if (Stale(emittedValid_, emitted_)) Walk();
     AppendBatch(render.Overlay(), *emittedBatch_);
     focus_.Draw(render.Overlay());
+}
+
+void UiService::Walk() {
+    if (!app_.Get<RenderService>().OverlayDrawn()) {
+        Build(nullptr);
+        return;
+    }
+    // Meshes are built with the layout whenever something will draw them, so a walk made
+    // for the pointers also serves the frame's drawing if nothing changes after it.
+    emittedBatch_->Clear();
+    Build(emittedBatch_.get());
+    emitted_ = built_;
+    emittedValid_ = true;
 }
 
 bool UiService::IsPointerOverUi(int pointerId) const {

@@ -133,6 +133,8 @@ class UiService final : public Service {
     LayoutKey CurrentKey();
     bool Stale(bool valid, const LayoutKey& at) { return again_ || !valid || !(at == CurrentKey()); }
 
+    /// Build, filling the kept overlay when anything will draw it.
+    void Walk();
     void Build(OverlayBatch* batch);
     const UiSlots& SlotsOf(GameObject* go, RectTransform* rt);
     void Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth);
