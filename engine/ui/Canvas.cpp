@@ -121,6 +121,8 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
 CanvasGroup::Effective CanvasGroup::Combined(const GameObject* go) {
     Effective e;
     for (const GameObject* g = go; g; g = g->ParentObject()) {
+        // Most objects have no group: the cached lookup says so without gathering a list.
+        if (!g->GetComponent<CanvasGroup>()) continue;
         bool stop = false;
         for (auto* cg : g->GetComponents<CanvasGroup>()) {
             if (!cg->Enabled()) continue;

@@ -100,14 +100,32 @@ TEST_F(UiRetained, EachKindOfChangeWalksOnceAndTheNextFrameNotAgain) {
     const Case cases[] = {
         {"text", [&] { label->text = "关卡 2"; }},
         {"font size", [&] { label->fontSize = 32; }},
-        {"colour", [&] { icon->color = Color{1, 0, 0, 1}; }},
+        {"colour",
+         [&] {
+             icon->color = Color{1, 0, 0, 1};
+         }},
         {"sprite", [&] { icon->overrideSprite = sprite; }},
-        {"a picture arriving", [&] { picture->runtimeTexture = Texture::FromRGBA(1, 1, {0, 0, 255, 255}); }},
+        {"a picture arriving",
+         [&] {
+             picture->runtimeTexture = Texture::FromRGBA(1, 1, {0, 0, 255, 255});
+         }},
         {"fill", [&] { icon->fillAmount = 0.5f; }},
-        {"rect", [&] { panel->GetComponent<RectTransform>()->sizeDelta = Vector2{640, 400}; }},
-        {"anchored position", [&] { second->GetComponent<RectTransform>()->anchoredPosition = Vector2{0, -120}; }},
-        {"transform of a UI node", [&] { panel->GetTransform()->SetLocalScale({1.5f, 1.5f, 1}); }},
-        {"rotation of a UI node", [&] { icon->GetTransform()->SetLocalEulerAngles({0, 0, 30}); }},
+        {"rect",
+         [&] {
+             panel->GetComponent<RectTransform>()->sizeDelta = Vector2{640, 400};
+         }},
+        {"anchored position",
+         [&] {
+             second->GetComponent<RectTransform>()->anchoredPosition = Vector2{0, -120};
+         }},
+        {"transform of a UI node",
+         [&] {
+             panel->GetTransform()->SetLocalScale({1.5f, 1.5f, 1});
+         }},
+        {"rotation of a UI node",
+         [&] {
+             icon->GetTransform()->SetLocalEulerAngles({0, 0, 30});
+         }},
         {"deactivated", [&] { second->SetActive(false); }},
         {"activated", [&] { second->SetActive(true); }},
         {"disabled graphic", [&] { icon->SetEnabled(false); }},
@@ -143,9 +161,15 @@ TEST_F(UiRetained, WritesOfTheSameValueAndMovesOfOtherObjectsWalkNothing) {
     const std::function<void()> changes[] = {
         [&] { label->text = std::string(label->text()); },
         [&] { icon->color = icon->color(); },
-        [&] { panel->GetComponent<RectTransform>()->sizeDelta = Vector2{600, 400}; },
-        [&] { car->GetTransform()->SetPosition({3, 0, 40}); },
-        [&] { car->GetTransform()->Rotate({0, 45, 0}); },
+        [&] {
+            panel->GetComponent<RectTransform>()->sizeDelta = Vector2{600, 400};
+        },
+        [&] {
+            car->GetTransform()->SetPosition({3, 0, 40});
+        },
+        [&] {
+            car->GetTransform()->Rotate({0, 45, 0});
+        },
     };
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
