@@ -23,7 +23,7 @@ class Graphic : public Component {
   public:
     Tracked<Color> color = Color::White();
     /// Whether pointer hits can land on this graphic.
-    bool raycastTarget = true;
+    Tracked<bool> raycastTarget = true;
 
     RectTransform* GetRectTransform() const;
     /// Fills `mesh` in local space. The base adds nothing.

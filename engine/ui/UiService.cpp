@@ -305,8 +305,13 @@ std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
 }
 
 GameObject* UiService::Raycast(Vector2 p) {
+    if (ray_.valid && ray_.point.x == p.x && ray_.point.y == p.y && ray_.walks == walks_ && ray_.key == CurrentKey())
+        return ray_.hit.Get();
     auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    GameObject* hit = hits.empty() ? nullptr : hits.front();
+    // After the hit test: reading rects brings moved transforms up to date, which counts as a change.
+    ray_ = {p, CurrentKey(), walks_, hit, true};
+    return hit;
 }
 
 // ---- routing ------------------------------------------------------------------------------------

@@ -162,6 +162,15 @@ class UiService final : public Service {
     std::unique_ptr<OverlayBatch> emittedBatch_;  // the UI's part of the overlay, kept between walks
     bool again_ = false;                          // the last walk asked for another
     uint64_t walks_ = 0;
+    // The last pointer hit: a pointer that stayed put over a UI that did not change hits the same.
+    struct RayMemo {
+        Vector2 point;
+        LayoutKey key;
+        uint64_t walks = 0;
+        Ref<GameObject> hit;
+        bool valid = false;
+    };
+    RayMemo ray_;
     UiSlots scratchSlots_;  // for the rare object without a RectTransform
     std::vector<std::vector<Transform*>> childBuffers_;
     std::vector<std::vector<Vector2>> sizeBuffers_;  // per depth: children's sizes as their group left them

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/ui/UiService.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/AppFixture.h"
@@ -234,4 +236,35 @@ TEST_F(UiRetained, ARectReadRightAfterAChangeIsAlreadyLaidOut) {
     Rect r = fill->GetComponent<RectTransform>()->WorldRect();
     EXPECT_NEAR(r.width, 300, 0.01f);
     EXPECT_NEAR(r.height, 200, 0.01f);
+}
+
+TEST_F(UiRetained, APointerThatStaysStillSeesWhatChangesUnderIt) {
+    // The mouse rests on the icon; each change takes the icon out from under it, and back.
+    Vector2 at = ScreenPointOf(icon->GetGameObject());
+    Input::Script().MoveMouse(at);
+    RunFrames(2);
+    auto* rt = icon->GetComponent<RectTransform>();
+    struct Case {
+        const char* what;
+        std::function<void(bool away)> set;
+    };
+    const Case cases[] = {
+        {"raycast target", [&](bool away) { icon->raycastTarget = !away; }},
+        {"rect", [&](bool away) { rt->anchoredPosition = Vector2{away ? 300.0f : -200.0f, -100}; }},
+        {"transform", [&](bool away) { icon->GetTransform()->Translate({away ? 500.0f : -500.0f, 0, 0}); }},
+        {"canvas group", [&](bool away) { panel->AddComponent<CanvasGroup>()->blocksRaycasts = !away;
+                                          if (!away) Object::DestroyImmediate(panel->GetComponent<CanvasGroup>()); }},
+        {"active", [&](bool away) { icon->GetGameObject()->SetActive(!away); }},
+    };
+    auto& ui = App().Get<UiService>();
+    ASSERT_TRUE(ui.IsPointerOverUi());
+    ASSERT_EQ(ui.Raycast(at), icon->GetGameObject());
+    for (const Case& c : cases) {
+        c.set(true);
+        RunFrames(1);
+        EXPECT_NE(ui.Raycast(at), icon->GetGameObject()) << c.what;
+        c.set(false);
+        RunFrames(1);
+        EXPECT_EQ(ui.Raycast(at), icon->GetGameObject()) << c.what << ", back";
+    }
 }
