@@ -60,7 +60,8 @@ struct Session {
 std::unique_ptr<Session> Open(const std::string& level) {
     ProcessState::ResetAll();  // each run starts as a fresh process would
     auto s = std::make_unique<Session>();
-    s->dataDir = std::filesystem::temp_directory_path() / ("crashline-bench-ui-" + std::to_string(std::rand()));
+    s->dataDir =
+        std::filesystem::temp_directory_path() / ("crashline-bench-ui-" + std::to_string(std::rand()));
     std::filesystem::create_directories(s->dataDir);
     AppConfig cfg;
     cfg.headless = true;
@@ -178,10 +179,11 @@ int main(int argc, char** argv) {
     if (forced != g_levels.end() && retained != g_levels.end()) {
         const LevelRun& f = forced->second;
         const LevelRun& r = retained->second;
-        std::printf("%s headless, process CPU per frame (least of 5 runs): walk every frame %.2f us (%.0f walks in "
-                    "%.0f frames), retained %.2f us (%.0f walks in %.0f frames): %.2f us a frame less\n",
-                    kLevel, f.cpuMsPerFrame * 1e3, f.walks, f.frames, r.cpuMsPerFrame * 1e3, r.walks, r.frames,
-                    (f.cpuMsPerFrame - r.cpuMsPerFrame) * 1e3);
+        std::printf(
+            "%s headless, process CPU per frame (least of 5 runs): walk every frame %.2f us (%.0f walks in "
+            "%.0f frames), retained %.2f us (%.0f walks in %.0f frames): %.2f us a frame less\n",
+            kLevel, f.cpuMsPerFrame * 1e3, f.walks, f.frames, r.cpuMsPerFrame * 1e3, r.walks, r.frames,
+            (f.cpuMsPerFrame - r.cpuMsPerFrame) * 1e3);
     }
     benchmark::Shutdown();
     return 0;

@@ -305,7 +305,8 @@ std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
 }
 
 GameObject* UiService::Raycast(Vector2 p) {
-    if (ray_.valid && ray_.point.x == p.x && ray_.point.y == p.y && ray_.walks == walks_ && ray_.key == CurrentKey())
+    if (ray_.valid && ray_.point.x == p.x && ray_.point.y == p.y && ray_.walks == walks_ &&
+        ray_.key == CurrentKey())
         return ray_.hit.Get();
     auto hits = RaycastAll(p);
     GameObject* hit = hits.empty() ? nullptr : hits.front();

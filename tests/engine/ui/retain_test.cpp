@@ -250,10 +250,19 @@ TEST_F(UiRetained, APointerThatStaysStillSeesWhatChangesUnderIt) {
     };
     const Case cases[] = {
         {"raycast target", [&](bool away) { icon->raycastTarget = !away; }},
-        {"rect", [&](bool away) { rt->anchoredPosition = Vector2{away ? 300.0f : -200.0f, -100}; }},
-        {"transform", [&](bool away) { icon->GetTransform()->Translate({away ? 500.0f : -500.0f, 0, 0}); }},
-        {"canvas group", [&](bool away) { panel->AddComponent<CanvasGroup>()->blocksRaycasts = !away;
-                                          if (!away) Object::DestroyImmediate(panel->GetComponent<CanvasGroup>()); }},
+        {"rect",
+         [&](bool away) {
+             rt->anchoredPosition = Vector2{away ? 300.0f : -200.0f, -100};
+         }},
+        {"transform",
+         [&](bool away) {
+             icon->GetTransform()->Translate({away ? 500.0f : -500.0f, 0, 0});
+         }},
+        {"canvas group",
+         [&](bool away) {
+             panel->AddComponent<CanvasGroup>()->blocksRaycasts = !away;
+             if (!away) Object::DestroyImmediate(panel->GetComponent<CanvasGroup>());
+         }},
         {"active", [&](bool away) { icon->GetGameObject()->SetActive(!away); }},
     };
     auto& ui = App().Get<UiService>();
