@@ -21,9 +21,10 @@ namespace engine {
 namespace {
 App* g_current = nullptr;
 
-// Hooks run game code; a throwing hook is logged and the frame goes on.
+// Hooks run game code; a throwing hook is logged and the frame goes on. Always inlined: a
+// frame pass that calls it out of line pays a call and a spill for every behaviour.
 template <class F>
-void Guard(const char* what, const Object* obj, F&& fn) {
+[[gnu::always_inline]] inline void Guard(const char* what, const Object* obj, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
