@@ -13,7 +13,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/LaunchOptions.h"
-#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 namespace engine {

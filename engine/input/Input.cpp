@@ -164,8 +164,9 @@ void InputService::HandleSdlEvent(const void* raw) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) return;
+            if (e.key.repeat && e.type != SDL_KEYDOWN) return;
             q.kind = e.type == SDL_KEYDOWN ? RawInputEvent::Kind::KeyDown : RawInputEvent::Kind::KeyUp;
+            q.repeat = e.key.repeat != 0;
             q.key = FromSdlScancode(e.key.keysym.scancode);
             if (q.key == KeyCode::None) return;
             break;
@@ -258,7 +259,10 @@ void InputService::Apply(const RawInputEvent& e) {
     using K = RawInputEvent::Kind;
     switch (e.kind) {
         case K::KeyDown:
-            SetKey(e.key, true);
+            // A repeat changes no key state (GetKeyDown stays one edge per press); text fields
+            // hear it, as they hear every press, in order with the typed text.
+            if (Valid(e.key)) edits_.push_back({e.key, {}});
+            if (!e.repeat) SetKey(e.key, true);
             break;
         case K::KeyUp:
             SetKey(e.key, false);
@@ -279,6 +283,10 @@ void InputService::Apply(const RawInputEvent& e) {
             break;
         case K::Text:
             typed_ += e.text;
+            if (!edits_.empty() && edits_.back().key == KeyCode::None)
+                edits_.back().text += e.text;
+            else
+                edits_.push_back({KeyCode::None, e.text});
             break;
         case K::FingerDown: {
             auto it = fingers_.find(e.finger);
@@ -371,6 +379,7 @@ void InputService::Input() {
     down_.fill(false);
     up_.fill(false);
     typed_.clear();
+    edits_.clear();
     scroll_ = 0;
     previousMouse_ = mouse_;
     for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -532,6 +541,9 @@ int Input::RumblePad(float strength, float seconds) {
 const std::string& Input::InputString() {
     return Svc().Typed();
 }
+const std::vector<Input::TextEdit>& Input::TextEdits() {
+    return Svc().TextEdits();
+}
 int Input::TouchCount() {
     return static_cast<int>(Svc().Touches().size());
 }
@@ -619,6 +631,12 @@ InputScript& InputScript::PressKey(KeyCode key) {
 }
 InputScript& InputScript::ReleaseKey(KeyCode key) {
     return Queue(*this, Kind::KeyUp, [&](RawInputEvent& e) { e.key = key; });
+}
+InputScript& InputScript::RepeatKey(KeyCode key) {
+    return Queue(*this, Kind::KeyDown, [&](RawInputEvent& e) {
+        e.key = key;
+        e.repeat = true;
+    });
 }
 InputScript& InputScript::TypeText(std::string utf8) {
     return Queue(*this, Kind::Text, [&](RawInputEvent& e) { e.text = std::move(utf8); });

@@ -64,6 +64,14 @@ class Input {
     static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
     /// Text typed this frame (UTF-8), for text fields.
     static const std::string& InputString();
+    /// What a text field should apply this frame, in the order it arrived: every key press,
+    /// counting each press of a key (two quick presses in one frame are two) and the
+    /// keyboard's repeats of a held key, and the text typed between them.
+    struct TextEdit {
+        KeyCode key = KeyCode::None;  // None: `text` was typed
+        std::string text;
+    };
+    static const std::vector<TextEdit>& TextEdits();
 
     static int TouchCount();
     /// The i-th touch of this frame; a default Touch when out of range.
@@ -99,6 +107,8 @@ class InputScript {
   public:
     InputScript& PressKey(KeyCode key);
     InputScript& ReleaseKey(KeyCode key);
+    /// A keyboard repeat of a held key (as the system sends while a key stays down).
+    InputScript& RepeatKey(KeyCode key);
     /// Text typed (as a keyboard's text events would deliver it).
     InputScript& TypeText(std::string utf8);
     /// Moves the mouse to a pixel position (origin bottom-left).

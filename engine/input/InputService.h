@@ -48,6 +48,8 @@ struct RawInputEvent {
     PadAxis padAxis = PadAxis::LeftX;
     float axisValue = 0;
     bool rumble = false;
+    /// KeyDown: the keyboard's repeat of a key already held (only text fields hear it).
+    bool repeat = false;
 };
 
 /// A rumble the game asked for: strength 0 .. 1 for `seconds`, sent to every pad that has one.
@@ -85,6 +87,7 @@ class InputService final : public Service {
     Vector2 MouseDelta() const { return mouseDelta_; }
     float Scroll() const { return scroll_; }
     const std::string& Typed() const { return typed_; }
+    const std::vector<Input::TextEdit>& TextEdits() const { return edits_; }
     const std::vector<Touch>& Touches() const { return touches_; }
 
     // Pads: every connected pad counts; a button is held when it is held on any of them and
@@ -147,6 +150,7 @@ class InputService final : public Service {
     Vector2 mouseDelta_;
     float scroll_ = 0;
     std::string typed_;
+    std::vector<Input::TextEdit> edits_;
 
     struct Finger {
         Vector2 position;

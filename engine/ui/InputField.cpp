@@ -129,6 +129,14 @@ void InputField::Changed() {
     onValueChanged.Invoke(text);
 }
 
+void InputField::Erased() {
+    // Deleting can leave what the type forbids (the X of an id number no longer last).
+    chars_ = Filter(contentType, {}, 0, chars_, characterLimit);
+    caret_ = std::min(caret_, static_cast<int>(chars_.size()));
+    text = EncodeUtf8(chars_);
+    Changed();
+}
+
 void InputField::Insert(const std::string& utf8) {
     std::u32string ok = Filter(contentType, chars_, caret_, DecodeUtf8(utf8), characterLimit);
     if (ok.empty()) return;
@@ -195,7 +203,6 @@ void InputField::OnDeselect() {
 void InputField::OnUpdateSelected() {
     if (!focused_ || !IsInteractable()) return;
     bool ctrl = Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl);
-    int n = static_cast<int>(chars_.size());
     if (Input::GetKeyDown(KeyCode::Escape)) {
         SetText(original_);
         DeactivateInputField();
@@ -205,39 +212,55 @@ void InputField::OnUpdateSelected() {
         DeactivateInputField();
         return;
     }
-    if (ctrl && Input::GetKeyDown(KeyCode::C))
-        Input::SetClipboardText(contentType == ContentType::Password ? "" : text);
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) caret_ = std::max(0, caret_ - 1);
-    if (Input::GetKeyDown(KeyCode::RightArrow)) caret_ = std::min(n, caret_ + 1);
-    if (Input::GetKeyDown(KeyCode::Home)) caret_ = 0;
-    if (Input::GetKeyDown(KeyCode::End)) caret_ = n;
-    if (readOnly) return;
-    bool changed = false;
-    if (Input::GetKeyDown(KeyCode::Backspace) && caret_ > 0) {
-        chars_.erase(static_cast<size_t>(caret_ - 1), 1);
-        --caret_;
-        changed = true;
+    // Every press counts, in the order it came with the typed text: a fast typist's two
+    // Backspaces in one frame remove two characters, and a held one repeats.
+    for (const Input::TextEdit& ed : Input::TextEdits()) {
+        int n = static_cast<int>(chars_.size());
+        switch (ed.key) {
+            case KeyCode::None:
+                if (!ctrl && !readOnly) Insert(ed.text);
+                break;
+            case KeyCode::C:
+                if (ctrl) Input::SetClipboardText(contentType == ContentType::Password ? "" : text);
+                break;
+            case KeyCode::LeftArrow:
+                caret_ = std::max(0, caret_ - 1);
+                break;
+            case KeyCode::RightArrow:
+                caret_ = std::min(n, caret_ + 1);
+                break;
+            case KeyCode::Home:
+                caret_ = 0;
+                break;
+            case KeyCode::End:
+                caret_ = n;
+                break;
+            case KeyCode::Backspace:
+                if (!readOnly && caret_ > 0) {
+                    chars_.erase(static_cast<size_t>(caret_ - 1), 1);
+                    --caret_;
+                    Erased();
+                }
+                break;
+            case KeyCode::Delete:
+                if (!readOnly && caret_ < n) {
+                    chars_.erase(static_cast<size_t>(caret_), 1);
+                    Erased();
+                }
+                break;
+            case KeyCode::V:
+                if (ctrl && !readOnly) {
+                    std::string clip = Input::ClipboardText();
+                    // A pasted block is one line.
+                    for (char& c : clip)
+                        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+                    Insert(clip);
+                }
+                break;
+            default:
+                break;
+        }
     }
-    if (Input::GetKeyDown(KeyCode::Delete) && caret_ < static_cast<int>(chars_.size())) {
-        chars_.erase(static_cast<size_t>(caret_), 1);
-        changed = true;
-    }
-    if (changed) {
-        // Deleting can leave what the type forbids (the X of an id number no longer last).
-        std::u32string ok = Filter(contentType, {}, 0, chars_, characterLimit);
-        chars_ = ok;
-        caret_ = std::min(caret_, static_cast<int>(chars_.size()));
-        text = EncodeUtf8(chars_);
-        Changed();
-    }
-    if (ctrl && Input::GetKeyDown(KeyCode::V)) {
-        std::string clip = Input::ClipboardText();
-        // A pasted block is one line.
-        for (char& c : clip)
-            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        Insert(clip);
-    }
-    if (!ctrl && !Input::InputString().empty()) Insert(Input::InputString());
 }
 
 }  // namespace engine::ui

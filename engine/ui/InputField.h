@@ -79,6 +79,8 @@ class InputField final : public Selectable,
 
   private:
     void Insert(const std::string& utf8);
+    /// After a character was erased: re-checked against the content type, then reported.
+    void Erased();
     void Changed();
     void UpdateDisplay();
     std::string shown_;

@@ -336,15 +336,22 @@ class Builder:
 
     def rim_and_tire(self):
         r, w = self.car["wheel"]
+        # A tyre whose outer face lies in the body's side would flicker through it (the two
+        # faces fight for the same depth): such a wheel is drawn 3 cm narrower, its hub and
+        # spoke standing only 2 mm and 5 mm proud of the tyre, so the part of the wheel inside
+        # the body stays hidden. Only the picture changes; the wheel keeps its width.
+        seen_w, hub_proud, spoke_proud = w, 0.01, 0.015
+        if abs(self.car["track"] + w / 2 - self.car["body"][0] / 2) < 0.005:
+            seen_w, hub_proud, spoke_proud = w - 0.03, 0.002, 0.005
         tire = {"name": "Tire", "id": self.id(), "rotation": [0, 0, 90],
-                "scale": [round(2 * r, 3), round(w / 2, 3), round(2 * r, 3)],
+                "scale": [round(2 * r, 3), round(seen_w / 2, 3), round(2 * r, 3)],
                 "components": [{"type": "MeshFilter", "id": self.id(), "primitive": "Cylinder"},
                                {"type": "MeshRenderer", "id": self.id(), "materials": ["Materials/CarTire"]}]}
         hub = {"name": "Hub", "id": self.id(), "rotation": [0, 0, 90],
-               "scale": [round(1.2 * r, 3), round(w / 2 + 0.01, 3), round(1.2 * r, 3)],
+               "scale": [round(1.2 * r, 3), round(seen_w / 2 + hub_proud, 3), round(1.2 * r, 3)],
                "components": [{"type": "MeshFilter", "id": self.id(), "primitive": "Cylinder"},
                               {"type": "MeshRenderer", "id": self.id(), "materials": ["Materials/CarRim"]}]}
-        spoke = {"name": "Spoke", "id": self.id(), "scale": [round(w + 0.03, 3), round(1.5 * r, 3), 0.08],
+        spoke = {"name": "Spoke", "id": self.id(), "scale": [round(seen_w + 2 * spoke_proud, 3), round(1.5 * r, 3), 0.08],
                  "components": [{"type": "MeshFilter", "id": self.id(), "primitive": "Cube"},
                                 {"type": "MeshRenderer", "id": self.id(), "materials": ["Materials/CarDark"]}]}
         rim = {"name": "Rim", "id": self.id(), "components": [], "children": [tire, hub, spoke]}

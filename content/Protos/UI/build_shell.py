@@ -97,7 +97,12 @@ def shade(ids):
     return node(ids, "Shade", rect(stretch=True), [image(color=SHADE)])
 
 
-def pane(ids, size, children, name="Pane"):
+def pane(ids, size, children, name="Pane", title=None):
+    """A popup's frame; `title` is a caption in the frame's top band (a fixed text, localized)."""
+    if title:
+        caption, _ = label(ids, "Title", title, 40, pos=(0, size[1] / 2 - 42), box=(size[0] - 200, 64), color=GOLD,
+                           localize=True)
+        children = [caption] + children
     return node(ids, name, rect(size=size), [image("popup_frame", [1, 1, 1, 1], sliced=True)], children)
 
 
@@ -109,7 +114,7 @@ def public_canvas():
     one_text, one_text_c = label(ids, "Text", "", 50, pos=(0, 60), box=(880, 300))
     one_btn, one_cap = button(ids, "Button", "btn_wide_orange", "确定", one, "CloseButton", pos=(0, -190),
                               back=True)
-    one_pane = pane(ids, (1000, 580), [one_text, one_btn])
+    one_pane = pane(ids, (1000, 580), [one_text, one_btn], title="提示")
     popup = node(ids, "PopUpPanel", rect(stretch=True), [one], [shade(ids), one_pane], active=False)
     one["showText"] = ref(one_text_c["id"])
     one["buttonText"] = ref(one_cap["id"])
@@ -120,7 +125,7 @@ def public_canvas():
     ok, ok_cap = button(ids, "OKButton", "btn_wide_green", "确定", two, "OKButton", pos=(240, -190))
     close, close_cap = button(ids, "CloseButton", "btn_wide_gray", "取消", two, "CloseButton", pos=(-240, -190),
                                 back=True)
-    two_pane = pane(ids, (1100, 580), [two_text, ok, close])
+    two_pane = pane(ids, (1100, 580), [two_text, ok, close], title="提示")
     two_panel = node(ids, "PopUpTwoButtonPanel", rect(stretch=True), [two], [shade(ids), two_pane], active=False)
     two.update({"showText": ref(two_text_c["id"]), "okButtonText": ref(ok_cap["id"]),
                 "closeButtonText": ref(close_cap["id"]), "pane": ref(two_pane["id"])})
@@ -161,7 +166,7 @@ def exit_panel():
     quit_b, _ = button(ids, "ExitButton", "btn_wide_orange", "退出游戏", comp, "Exit", pos=(240, -170), localize=True)
     cancel_b, _ = button(ids, "CancelButton", "btn_wide_gray", "继续游戏", comp, "Cancel", pos=(-240, -170),
                       localize=True, back=True)
-    root = canvas_root(ids, "ExitPanel", 80, [comp], [shade(ids), pane(ids, (1100, 540), [msg, quit_b, cancel_b])])
+    root = canvas_root(ids, "ExitPanel", 80, [comp], [shade(ids), pane(ids, (1100, 540), [msg, quit_b, cancel_b], title="退出游戏")])
     vocab.template("Protos/UI/ExitPanel", root)
 
 
@@ -352,7 +357,7 @@ def oppo_login_popup():
     quit_b, _ = button(ids, "QuitButton", "btn_wide_gray", "退出游戏", comp, "QuitButton", pos=(-240, -170),
                        localize=True)
     root = node(ids, "OppoLoginPopUp", rect(stretch=True), [comp],
-                [shade(ids), pane(ids, (1100, 560), [msg, login_b, quit_b])])
+                [shade(ids), pane(ids, (1100, 560), [msg, login_b, quit_b], title="OPPO账号登录")])
     vocab.template("Protos/SDK/OppoLoginPopUp", root)
 
 

@@ -234,6 +234,11 @@ TEST_F(InputScripted, WindowEventsMapToKeysPixelsAndFingers) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), (Vector2{100, 1000}));
     EXPECT_EQ(Input::InputString(), "好");
+    // Text fields hear every press and the repeat too, in order with the typed text.
+    std::vector<std::string> edits;
+    for (auto& ed : Input::TextEdits())
+        edits.push_back(ed.key == KeyCode::None ? ed.text : KeyCodeName(ed.key));
+    EXPECT_EQ(edits, (std::vector<std::string>{"LeftArrow", "W", "A", "Alpha0", "F3", "Space", "好"}));
     ASSERT_EQ(Input::TouchCount(), 2);  // the mouse's finger and the real one
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
     EXPECT_EQ(Input::GetTouch(1).position, (Vector2{480, 270}));

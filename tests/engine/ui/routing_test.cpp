@@ -374,6 +374,31 @@ TEST_F(UiRouting, TextFieldTakesTypingPasteAndKeepsToItsContentType) {
     EXPECT_EQ(text->text, "******");
 }
 
+TEST_F(UiRouting, TextFieldTakesEveryPressAndRepeatInOrderWithTheTyping) {
+    GameObject* go = uitest::MakeImage("Name", canvas, {}, {600, 80});
+    auto* text = uitest::MakeRect("Text", go, {}, {580, 70})->AddComponent<Text>();
+    auto* field = go->AddComponent<InputField>();
+    field->textComponent = text;
+    RunFrames(1);
+    ASSERT_TRUE(Click(go));
+    // A fast typist: two presses of Backspace and a caret move inside one frame.
+    Input::Script().TypeText("abcd").PressKey(KeyCode::Backspace).ReleaseKey(KeyCode::Backspace);
+    Input::Script().PressKey(KeyCode::Backspace).ReleaseKey(KeyCode::Backspace);
+    Input::Script().TypeText("c").PressKey(KeyCode::LeftArrow).TypeText("d");
+    RunFrames(1);
+    EXPECT_EQ(field->text, "abdc");
+    // A held Backspace: the press, then the keyboard's repeats; the key's edge stays one.
+    Input::Script().ReleaseKey(KeyCode::LeftArrow).PressKey(KeyCode::Backspace);
+    RunFrames(1);
+    EXPECT_EQ(field->text, "abc");
+    Input::Script().RepeatKey(KeyCode::Backspace).RepeatKey(KeyCode::Backspace);
+    RunFrames(1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Backspace));
+    EXPECT_EQ(field->text, "c");
+    EXPECT_EQ(text->caretIndex, 0);
+}
+
 TEST_F(UiRouting, ScrollViewDragsItsContentWithinBounds) {
     GameObject* view = uitest::MakeImage("View", canvas, {}, {400, 300});
     view->AddComponent<RectMask2D>();

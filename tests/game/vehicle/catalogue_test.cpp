@@ -176,6 +176,25 @@ TEST_F(Catalogue, EveryCarIsBuiltAsTheGameExpects) {
             for (auto& wheel : vp->wheels)
                 EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(wheel->impactSnd.Get()));
             EXPECT_TRUE(dynamic_cast<engine::AudioSource*>(vp->engine->boostLoopSnd.Get()));
+            // No wheel's outer side lies in the plane of the outer side of a body panel beside
+            // it: the two faces would fight for the same depth and the tyre flicker through.
+            for (auto* part : car->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                if (part->GetComponentInParent<engine::vehicle::Wheel>(true)) continue;
+                engine::Bounds b = part->WorldBounds();
+                for (auto& wheel : vp->wheels)
+                    for (auto* piece : wheel->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                        engine::Bounds t = piece->WorldBounds();
+                        bool beside = t.Min().y < b.Max().y && t.Max().y > b.Min().y &&
+                                      t.Min().z < b.Max().z && t.Max().z > b.Min().z;
+                        bool right = t.center.x > 0;
+                        float face = right ? t.Max().x : t.Min().x, side = right ? b.Max().x : b.Min().x;
+                        if (beside) {
+                            EXPECT_GT(std::fabs(face - side), 0.001f)
+                                << piece->GetGameObject()->Name() << " of " << wheel->GetGameObject()->Name()
+                                << " and " << part->GetGameObject()->Name();
+                        }
+                    }
+            }
             engine::Object::DestroyImmediate(car);
         }
     }
