@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Tracked.h"
+
 #include <vector>
 
 #include "engine/core/App.h"
@@ -24,6 +26,7 @@ ObjectTable& Table() {
 
 detail::ObjectTableView detail::g_objectTable;
 uint64_t detail::g_structureVersion = 1;
+uint64_t detail::g_uiVersion = 1;
 
 Object::Object() {
     ObjectTable& t = Table();

@@ -5,6 +5,7 @@
 #include "engine/core/AppState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tracked.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ uint64_t g_worldVersion = 0;
 void Transform::MarkDirty() {
     hasChanged_ = true;
     ++localVersion_;
+    if (uiNode_) detail::MarkUiChanged();
     // Invariant: a dirty transform has only dirty descendants, so the walk can stop early.
     std::vector<Transform*> stack{this};
     while (!stack.empty()) {

@@ -80,6 +80,10 @@ class Transform final : public Component {
     uint64_t Version() const;
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool v) { hasChanged_ = v; }
+    /// Set on every object the UI lays out: its moves (and its descendants') then mark the UI
+    /// for layout. Other objects move every frame without touching the UI.
+    void SetUiNode(bool v) { uiNode_ = v; }
+    bool IsUiNode() const { return uiNode_; }
 
   private:
     friend class GameObject;
@@ -94,6 +98,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     bool hasChanged_ = false;
+    bool uiNode_ = false;
     uint64_t localVersion_ = 0;
 
     mutable bool worldDirty_ = true;

@@ -34,6 +34,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -422,7 +423,25 @@ template <class T>
 struct HasOwnCodec<Ref<T>> : std::true_type {};
 template <class A>
 struct HasOwnCodec<Asset<A>> : std::true_type {};
+template <class V>
+struct HasOwnCodec<Tracked<V>> : std::true_type {};
 }  // namespace detail
+
+/// A tracked field reads and writes as its value (scene files do not see the wrapper).
+template <class V>
+struct Codec<Tracked<V>> {
+    static void Read(const Json& j, Tracked<V>& v, LoadContext& ctx) {
+        V value = v;
+        Codec<V>::Read(j, value, ctx);
+        v = std::move(value);
+    }
+    static Json Write(const Tracked<V>& v, SaveContext& ctx) { return Codec<V>::Write(v(), ctx); }
+    static void Remap(Tracked<V>& v, const RemapMap& map) {
+        V value = v;
+        Codec<V>::Remap(value, map);
+        v = std::move(value);
+    }
+};
 
 /// Registered records (ENGINE_RECORD) read and write as JSON objects.
 template <class R>

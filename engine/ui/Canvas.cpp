@@ -77,10 +77,11 @@ void Canvas::UpdateRoot(Vector2 screen) {
     if (!(scaleFactor_ > 1e-4f)) scaleFactor_ = 1.0f;
     RectTransform* rt = Rect();
     if (!rt) return;
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = {};
-    rt->sizeDelta = {screen.x / scaleFactor_, screen.y / scaleFactor_};
+    rt->anchorMin = Vector2{0, 0};
+    rt->anchorMax = Vector2{0, 0};
+    rt->pivot = Vector2{0.5f, 0.5f};
+    rt->anchoredPosition = Vector2{};
+    rt->sizeDelta = Vector2{screen.x / scaleFactor_, screen.y / scaleFactor_};
     Transform* t = GetTransform();
     // A root canvas is the screen: its pose is not the object's to choose. It may still sit
     // under a plain object (a UI root kept across scenes), so set the world pose.
@@ -98,9 +99,9 @@ void Canvas::UpdateRoot(Vector2 screen) {
 
 float CanvasScaler::ComputeScale(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+    if (referenceResolution().x <= 0 || referenceResolution().y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
-    float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
+    float sx = screen.x / referenceResolution().x, sy = screen.y / referenceResolution().y;
     switch (screenMatchMode) {
         case ScreenMatchMode::Expand:
             return std::min(sx, sy);
@@ -108,7 +109,7 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
             return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
-            float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            float m = std::clamp(matchWidthOrHeight(), 0.0f, 1.0f);
             float logAvg = std::log2(sx) * (1 - m) + std::log2(sy) * m;
             return std::pow(2.0f, logAvg);
         }
@@ -120,6 +121,8 @@ float CanvasScaler::ComputeScale(Vector2 screen) const {
 CanvasGroup::Effective CanvasGroup::Combined(const GameObject* go) {
     Effective e;
     for (const GameObject* g = go; g; g = g->ParentObject()) {
+        // Most objects have no group: the cached lookup says so without gathering a list.
+        if (!g->GetComponent<CanvasGroup>()) continue;
         bool stop = false;
         for (auto* cg : g->GetComponents<CanvasGroup>()) {
             if (!cg->Enabled()) continue;

@@ -6,6 +6,7 @@
 // and for pointer hits. A Canvas nested under another draws as part of it unless it sets
 // overrideSorting, in which case its subtree uses its own sortingOrder.
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
@@ -18,8 +19,8 @@ class Canvas final : public Component {
   public:
     /// Only screen-space overlay is drawn; the other modes are kept for data and drawn as overlay.
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;
-    bool overrideSorting = false;
+    Tracked<int> sortingOrder = 0;
+    Tracked<bool> overrideSorting = false;
     bool pixelPerfect = false;
 
     /// Screen pixels per canvas unit (set from the CanvasScaler each layout pass; 1 without one).

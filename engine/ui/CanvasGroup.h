@@ -3,6 +3,7 @@
 // multiply down the hierarchy (alpha multiplies, interactable and blocksRaycasts AND),
 // until a group with ignoreParentGroups starts afresh.
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 
 namespace engine {
 class GameObject;
@@ -12,13 +13,13 @@ namespace engine::ui {
 
 class CanvasGroup final : public Component {
   public:
-    float alpha = 1.0f;
+    Tracked<float> alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    Tracked<bool> blocksRaycasts = true;
+    Tracked<bool> ignoreParentGroups = false;
 
     struct Effective {
-        float alpha = 1.0f;
+        Tracked<float> alpha = 1.0f;
         bool interactable = true;
         bool blocksRaycasts = true;
     };

@@ -4,6 +4,7 @@
 // the width, 1 the height, in between blends them logarithmically (so 0.5 treats doubling
 // the width and halving the height alike).
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
@@ -13,13 +14,13 @@ class CanvasScaler final : public Component {
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    Vector2 referenceResolution{1920, 1080};
-    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    Tracked<ScaleMode> uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Tracked<Vector2> referenceResolution{Vector2{1920, 1080}};
+    Tracked<ScreenMatchMode> screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     /// 0 = width, 1 = height.
-    float matchWidthOrHeight = 0.0f;
+    Tracked<float> matchWidthOrHeight = 0.0f;
     /// ConstantPixelSize: the fixed factor.
-    float scaleFactor = 1.0f;
+    Tracked<float> scaleFactor = 1.0f;
 
     /// Screen pixels per canvas unit for a screen of `screen` pixels.
     float ComputeScale(Vector2 screen) const;

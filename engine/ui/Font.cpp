@@ -163,6 +163,7 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 void Font::Grow() {
     atlasHeight_ = std::min(atlasHeight_ * 2, kMaxAtlas);
     atlas_->ExtendHeight(atlasHeight_);
+    ++atlasChanges_;
 }
 
 void Font::Clear() {
@@ -172,6 +173,7 @@ void Font::Clear() {
     shelfX_ = shelfY_ = kPad;
     shelfHeight_ = 0;
     ++generation_;
+    ++atlasChanges_;
     atlas_ = Texture::Alpha(atlasWidth_, atlasHeight_, kMaxAtlas);
     atlas_->name = "font atlas";
     atlas_->SetWrap(TextureWrapMode::Clamp);

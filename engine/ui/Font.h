@@ -72,6 +72,9 @@ class Font {
     Rect WhiteUv() const;
     /// Bumped when the atlas is cleared; glyph positions from before are stale.
     uint64_t Generation() const { return generation_; }
+    /// Bumped when the atlas grows or is cleared: normalised glyph coordinates from before
+    /// are stale (the UI lays its text out again).
+    uint64_t AtlasChanges() const { return atlasChanges_; }
     size_t GlyphCount() const { return glyphs_.size(); }
     const std::string& Path() const { return path_; }
 
@@ -95,6 +98,7 @@ class Font {
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     int whiteX_ = 0, whiteY_ = 0;
     uint64_t generation_ = 0;
+    uint64_t atlasChanges_ = 0;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
     std::unordered_map<uint64_t, float> advances_;
     std::unordered_map<int, FontMetrics> metrics_;

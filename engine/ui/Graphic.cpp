@@ -46,6 +46,7 @@ void Graphic::BuildMesh(UiMesh& mesh, const std::vector<MeshEffect*>& effects) c
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
+    detail::MarkUiChanged();
     tintFrom_ = CurrentTint();
     tintTo_ = target;
     fadeUnscaled_ = ignoreTimeScale;
@@ -58,6 +59,12 @@ Color Graphic::CurrentTint() const {
     double now = fadeUnscaled_ ? Time::UnscaledNow() : Time::Now();
     float t = static_cast<float>((now - fadeStart_) / fadeDuration_);
     return Color::Lerp(tintFrom_, tintTo_, t);
+}
+
+bool Graphic::TintFading() const {
+    if (fadeDuration_ <= 0) return false;
+    double now = fadeUnscaled_ ? Time::UnscaledNow() : Time::Now();
+    return now - fadeStart_ < fadeDuration_;
 }
 
 // ---- effects ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiTypes.h"
@@ -20,9 +21,9 @@ class MeshEffect;
 
 class Graphic : public Component {
   public:
-    Color color = Color::White();
+    Tracked<Color> color = Color::White();
     /// Whether pointer hits can land on this graphic.
-    bool raycastTarget = true;
+    Tracked<bool> raycastTarget = true;
 
     RectTransform* GetRectTransform() const;
     /// Fills `mesh` in local space. The base adds nothing.
@@ -40,10 +41,12 @@ class Graphic : public Component {
     void BuildMesh(UiMesh& mesh, const std::vector<MeshEffect*>& effects) const;
 
     /// color x tint.
-    Color DrawColor() const { return color * CurrentTint(); }
+    Color DrawColor() const { return color() * CurrentTint(); }
     /// Fades the tint to `target` over `duration` seconds (unscaled time unless asked).
     void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true);
     Color CurrentTint() const;
+    /// True while a cross-fade is under way (the UI draws it again every frame until it ends).
+    bool TintFading() const;
 
   private:
     Color tintFrom_ = Color::White();
@@ -63,10 +66,10 @@ class MeshEffect : public Component {
 /// text readable over a bright 3D scene.
 class Shadow : public MeshEffect {
   public:
-    Color effectColor{0, 0, 0, 0.5f};
-    Vector2 effectDistance{1, -1};
+    Tracked<Color> effectColor{Color{0, 0, 0, 0.5f}};
+    Tracked<Vector2> effectDistance{Vector2{1, -1}};
     /// Multiply the effect's alpha by each vertex's alpha (so fading text fades its shadow).
-    bool useGraphicAlpha = true;
+    Tracked<bool> useGraphicAlpha = true;
     void ModifyMesh(UiMesh& mesh) const override;
 
   protected:

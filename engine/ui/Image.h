@@ -9,6 +9,7 @@
 // In scene files the kind is saved as "imageType" ("type" names the component).
 #include <memory>
 
+#include "engine/core/Tracked.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/Asset.h"
 #include "engine/ui/Graphic.h"
@@ -20,18 +21,18 @@ class Image : public Graphic {
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    Asset<Sprite> sprite;
-    Type type = Type::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;
-    float fillAmount = 1.0f;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
+    Tracked<Asset<Sprite>> sprite;
+    Tracked<Type> type = Type::Simple;
+    Tracked<FillMethod> fillMethod = FillMethod::Radial360;
+    Tracked<int> fillOrigin = 0;
+    Tracked<float> fillAmount = 1.0f;
+    Tracked<bool> fillClockwise = true;
+    Tracked<bool> preserveAspect = false;
     /// Drawn instead of sprite when set (not saved).
-    std::shared_ptr<Sprite> overrideSprite;
+    Tracked<std::shared_ptr<Sprite>> overrideSprite;
 
     /// overrideSprite if set, else sprite.
-    Sprite* ActiveSprite() const { return overrideSprite ? overrideSprite.get() : sprite.Get(); }
+    Sprite* ActiveSprite() const { return overrideSprite() ? overrideSprite().get() : sprite().Get(); }
     void SetSprite(std::shared_ptr<Sprite> s, std::string path = {}) {
         sprite = Asset<Sprite>(std::move(path), std::move(s));
     }

@@ -78,14 +78,15 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
     // Anchored to the parent's top-left; y grows downwards from the top edge.
-    child->anchorMin = {0, 1};
-    child->anchorMax = {0, 1};
+    child->anchorMin = Vector2{0, 1};
+    child->anchorMax = Vector2{0, 1};
     if (axis == 0) {
-        child->sizeDelta.x = size;
-        child->anchoredPosition.x = pos + size * child->pivot.x;
+        child->sizeDelta = Vector2{size, child->sizeDelta().y};
+        child->anchoredPosition = Vector2{pos + size * child->pivot().x, child->anchoredPosition().y};
     } else {
-        child->sizeDelta.y = size;
-        child->anchoredPosition.y = -pos - size * (1.0f - child->pivot.y);
+        child->sizeDelta = Vector2{child->sizeDelta().x, size};
+        child->anchoredPosition =
+            Vector2{child->anchoredPosition().x, -pos - size * (1.0f - child->pivot().y)};
     }
 }
 
@@ -93,21 +94,22 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 
 void GridLayoutGroup::CellCounts(int n, float width, float height, int& x, int& y) const {
     if (constraint == Constraint::FixedColumnCount) {
-        x = std::max(1, constraintCount);
+        x = std::max(1, constraintCount());
         y = std::max(1, (n + x - 1) / x);
     } else if (constraint == Constraint::FixedRowCount) {
-        y = std::max(1, constraintCount);
+        y = std::max(1, constraintCount());
         x = std::max(1, (n + y - 1) / y);
     } else {
-        x = cellSize.x + spacing.x <= 0
+        x = cellSize().x + spacing().x <= 0
                 ? std::max(1, n)
-                : std::max(1,
-                           static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
-                                                       (cellSize.x + spacing.x))));
-        y = cellSize.y + spacing.y <= 0
+                : std::max(
+                      1, static_cast<int>(std::floor((width - padding().Horizontal() + spacing().x + 0.001f) /
+                                                     (cellSize().x + spacing().x))));
+        y = cellSize().y + spacing().y <= 0
                 ? std::max(1, n)
-                : std::max(1, static_cast<int>(std::floor((height - padding.Vertical() + spacing.y + 0.001f) /
-                                                          (cellSize.y + spacing.y))));
+                : std::max(
+                      1, static_cast<int>(std::floor((height - padding().Vertical() + spacing().y + 0.001f) /
+                                                     (cellSize().y + spacing().y))));
     }
 }
 
@@ -118,7 +120,7 @@ void GridLayoutGroup::Arrange() {
     Vector2 size = GetComponent<RectTransform>()->Size();
     int cellsX = 1, cellsY = 1;
     CellCounts(n, size.x, size.y, cellsX, cellsY);
-    int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
+    int cornerX = static_cast<int>(startCorner()) % 2, cornerY = static_cast<int>(startCorner()) / 2;
     int perMain, actualX, actualY;
     if (startAxis == Axis::Horizontal) {
         perMain = cellsX;
@@ -129,10 +131,11 @@ void GridLayoutGroup::Arrange() {
         actualY = std::clamp(cellsY, 1, n);
         actualX = std::clamp(cellsX, 1, (n + perMain - 1) / perMain);
     }
-    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
-                     actualY * cellSize.y + (actualY - 1) * spacing.y};
-    float startX = padding.left + (size.x - padding.Horizontal() - required.x) * AnchorX(childAlignment);
-    float startY = padding.top + (size.y - padding.Vertical() - required.y) * AnchorFromTop(childAlignment);
+    Vector2 required{actualX * cellSize().x + (actualX - 1) * spacing().x,
+                     actualY * cellSize().y + (actualY - 1) * spacing().y};
+    float startX = padding().left + (size.x - padding().Horizontal() - required.x) * AnchorX(childAlignment);
+    float startY =
+        padding().top + (size.y - padding().Vertical() - required.y) * AnchorFromTop(childAlignment);
     for (int i = 0; i < n; ++i) {
         int px, py;
         if (startAxis == Axis::Horizontal) {
@@ -144,8 +147,8 @@ void GridLayoutGroup::Arrange() {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        SetChildAlongAxis(children[i], 0, startX + (cellSize.x + spacing.x) * px, cellSize.x);
-        SetChildAlongAxis(children[i], 1, startY + (cellSize.y + spacing.y) * py, cellSize.y);
+        SetChildAlongAxis(children[i], 0, startX + (cellSize().x + spacing().x) * px, cellSize().x);
+        SetChildAlongAxis(children[i], 1, startY + (cellSize().y + spacing().y) * py, cellSize().y);
     }
 }
 
@@ -156,8 +159,8 @@ Vector2 GridLayoutGroup::PreferredSize() {
     CellCounts(std::max(n, 1), size.x, size.y, cellsX, cellsY);
     // A flexible grid keeps its width and grows downwards.
     if (constraint == Constraint::Flexible) cellsY = std::max(1, (n + cellsX - 1) / cellsX);
-    return {padding.Horizontal() + cellsX * cellSize.x + std::max(0, cellsX - 1) * spacing.x,
-            padding.Vertical() + cellsY * cellSize.y + std::max(0, cellsY - 1) * spacing.y};
+    return {padding().Horizontal() + cellsX * cellSize().x + std::max(0, cellsX - 1) * spacing().x,
+            padding().Vertical() + cellsY * cellSize().y + std::max(0, cellsY - 1) * spacing().y};
 }
 
 // ---- rows and columns ---------------------------------------------------------------------
@@ -168,7 +171,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     int main = MainAxis(), cross = 1 - main;
     Vector2 size = GetComponent<RectTransform>()->Size();
     auto axisOf = [](Vector2 v, int a) { return a == 0 ? v.x : v.y; };
-    float inner[2] = {size.x - padding.Horizontal(), size.y - padding.Vertical()};
+    float inner[2] = {size.x - padding().Horizontal(), size.y - padding().Vertical()};
     bool control[2] = {childControlWidth, childControlHeight};
     bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
     int n = static_cast<int>(children.size());
@@ -186,13 +189,13 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     }
     float extra = inner[main] - (total + spacing * (n - 1));
     float align = main == 0 ? AnchorX(childAlignment) : AnchorFromTop(childAlignment);
-    float pos = (main == 0 ? padding.left : padding.top) + std::max(0.0f, extra) * align;
+    float pos = (main == 0 ? padding().left : padding().top) + std::max(0.0f, extra) * align;
     for (int i = 0; i < n; ++i) {
         SetChildAlongAxis(children[i], main, pos, mainSizes[i]);
         pos += mainSizes[i] + spacing;
         float cs = control[cross] ? inner[cross] : axisOf(children[i]->Size(), cross);
         float crossAlign = cross == 0 ? AnchorX(childAlignment) : AnchorFromTop(childAlignment);
-        float cp = (cross == 0 ? padding.left : padding.top) + (inner[cross] - cs) * crossAlign;
+        float cp = (cross == 0 ? padding().left : padding().top) + (inner[cross] - cs) * crossAlign;
         SetChildAlongAxis(children[i], cross, cp, cs);
     }
 }
@@ -206,9 +209,10 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
         sum += main == 0 ? s.x : s.y;
         widest = std::max(widest, main == 0 ? s.y : s.x);
     }
-    sum += spacing * std::max(0, static_cast<int>(children.size()) - 1);
+    sum += spacing() * std::max(0, static_cast<int>(children.size()) - 1);
     Vector2 out = main == 0 ? Vector2{sum, widest} : Vector2{widest, sum};
-    return out + Vector2{static_cast<float>(padding.Horizontal()), static_cast<float>(padding.Vertical())};
+    return out +
+           Vector2{static_cast<float>(padding().Horizontal()), static_cast<float>(padding().Vertical())};
 }
 
 // ---- fitter -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pass, before the children are drawn or hit: they set the children's anchors to the
 // parent's top-left, their anchoredPosition and (for the grid, or when asked) their size.
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiTypes.h"
 
@@ -12,8 +13,8 @@ class RectTransform;
 
 class LayoutGroup : public Component {
   public:
-    RectOffset padding;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    Tracked<RectOffset> padding;
+    Tracked<TextAnchor> childAlignment = TextAnchor::UpperLeft;
 
     /// Places the children now.
     virtual void Arrange() = 0;
@@ -32,12 +33,12 @@ class GridLayoutGroup final : public LayoutGroup {
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
-    Corner startCorner = Corner::UpperLeft;
-    Axis startAxis = Axis::Horizontal;
-    Vector2 cellSize{100, 100};
-    Vector2 spacing;
-    Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2;
+    Tracked<Corner> startCorner = Corner::UpperLeft;
+    Tracked<Axis> startAxis = Axis::Horizontal;
+    Tracked<Vector2> cellSize{Vector2{100, 100}};
+    Tracked<Vector2> spacing;
+    Tracked<Constraint> constraint = Constraint::Flexible;
+    Tracked<int> constraintCount = 2;
 
     void Arrange() override;
     Vector2 PreferredSize() override;
@@ -49,12 +50,12 @@ class GridLayoutGroup final : public LayoutGroup {
 /// Children in a row (Horizontal) or a column (Vertical), spacing apart.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   public:
-    float spacing = 0;
+    Tracked<float> spacing = 0.0f;
     /// Size the children along each axis: the cross axis fills, the main axis shares the room.
-    bool childControlWidth = false;
-    bool childControlHeight = false;
-    bool childForceExpandWidth = false;
-    bool childForceExpandHeight = false;
+    Tracked<bool> childControlWidth = false;
+    Tracked<bool> childControlHeight = false;
+    Tracked<bool> childForceExpandWidth = false;
+    Tracked<bool> childForceExpandHeight = false;
 
     void Arrange() override;
     Vector2 PreferredSize() override;
@@ -76,8 +77,8 @@ class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
 class ContentSizeFitter final : public Component {
   public:
     enum class FitMode { Unconstrained, PreferredSize };
-    FitMode horizontalFit = FitMode::Unconstrained;
-    FitMode verticalFit = FitMode::Unconstrained;
+    Tracked<FitMode> horizontalFit = FitMode::Unconstrained;
+    Tracked<FitMode> verticalFit = FitMode::Unconstrained;
     void Fit();
 };
 

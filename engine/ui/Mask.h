@@ -4,12 +4,13 @@
 // Mask draws its own graphic unless showMaskGraphic is off; RectMask2D has no graphic of
 // its own. Shaped (stencil) masks are not supported: a Mask clips to its rect.
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 
 namespace engine::ui {
 
 class Mask final : public Component {
   public:
-    bool showMaskGraphic = true;
+    Tracked<bool> showMaskGraphic = true;
 };
 
 class RectMask2D final : public Component {};

@@ -24,15 +24,15 @@ RectTransform* RectTransform::ParentRect() const {
 
 Vector2 RectTransform::Size() const {
     RectTransform* parent = ParentRect();
-    if (!parent) return sizeDelta;
+    if (!parent) return sizeDelta();
     Vector2 ps = parent->Size();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
-            (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    return {(anchorMax().x - anchorMin().x) * ps.x + sizeDelta().x,
+            (anchorMax().y - anchorMin().y) * ps.y + sizeDelta().y};
 }
 
 Rect RectTransform::GetRect() const {
     Vector2 s = Size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-pivot().x * s.x, -pivot().y * s.y, s.x, s.y};
 }
 
 Vector2 RectTransform::PivotLocalPosition() const {
@@ -42,10 +42,10 @@ Vector2 RectTransform::PivotLocalPosition() const {
         return {lp.x, lp.y};
     }
     Rect pr = parent->GetRect();
-    Vector2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
-    Vector2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
-    Vector2 ref{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
-    return ref + anchoredPosition;
+    Vector2 lo{pr.x + anchorMin().x * pr.width, pr.y + anchorMin().y * pr.height};
+    Vector2 hi{pr.x + anchorMax().x * pr.width, pr.y + anchorMax().y * pr.height};
+    Vector2 ref{lo.x + (hi.x - lo.x) * pivot().x, lo.y + (hi.y - lo.y) * pivot().y};
+    return ref + anchoredPosition();
 }
 
 void RectTransform::Apply() {
@@ -102,29 +102,29 @@ Vector3 RectTransform::ScreenToWorldPoint(Vector2 screen) const {
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 d = v - OffsetMin();
     sizeDelta -= d;
-    anchoredPosition += Vector2{d.x * (1 - pivot.x), d.y * (1 - pivot.y)};
+    anchoredPosition += Vector2{d.x * (1 - pivot().x), d.y * (1 - pivot().y)};
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 d = v - OffsetMax();
     sizeDelta += d;
-    anchoredPosition += Vector2{d.x * pivot.x, d.y * pivot.y};
+    anchoredPosition += Vector2{d.x * pivot().x, d.y * pivot().y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     RectTransform* parent = ParentRect();
     Vector2 ps = parent ? parent->Size() : Vector2{};
     if (axis == 0)
-        sizeDelta.x = size - ps.x * (anchorMax.x - anchorMin.x);
+        sizeDelta = Vector2{size - ps.x * (anchorMax().x - anchorMin().x), sizeDelta().y};
     else
-        sizeDelta.y = size - ps.y * (anchorMax.y - anchorMin.y);
+        sizeDelta = Vector2{sizeDelta().x, size - ps.y * (anchorMax().y - anchorMin().y)};
 }
 
 void RectTransform::Stretch() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    anchoredPosition = {};
-    sizeDelta = {};
+    anchorMin = Vector2{0, 0};
+    anchorMax = Vector2{1, 1};
+    anchoredPosition = Vector2{};
+    sizeDelta = Vector2{};
 }
 
 }  // namespace engine::ui

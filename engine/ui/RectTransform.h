@@ -13,6 +13,7 @@
 // size = (anchorMax - anchorMin) * parentSize + sizeDelta; the pivot sits at
 // lerp(anchorMin, anchorMax, pivot) of the parent rect plus anchoredPosition.
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -49,11 +50,11 @@ struct UiSlots {
 
 class RectTransform final : public Component {
   public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100, 100};
+    Tracked<Vector2> anchorMin{Vector2{0.5f, 0.5f}};
+    Tracked<Vector2> anchorMax{Vector2{0.5f, 0.5f}};
+    Tracked<Vector2> pivot{Vector2{0.5f, 0.5f}};
+    Tracked<Vector2> anchoredPosition;
+    Tracked<Vector2> sizeDelta{Vector2{100, 100}};
 
     /// The RectTransform of the parent object, or nullptr.
     RectTransform* ParentRect() const;
@@ -78,11 +79,12 @@ class RectTransform final : public Component {
 
     /// Edges relative to the anchors (stretch layouts): offsetMin = bottom-left, offsetMax = top-right.
     Vector2 OffsetMin() const {
-        return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+        return {anchoredPosition().x - sizeDelta().x * pivot().x,
+                anchoredPosition().y - sizeDelta().y * pivot().y};
     }
     Vector2 OffsetMax() const {
-        return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
-                anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+        return {anchoredPosition().x + sizeDelta().x * (1 - pivot().x),
+                anchoredPosition().y + sizeDelta().y * (1 - pivot().y)};
     }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);

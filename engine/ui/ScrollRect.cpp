@@ -68,7 +68,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     Rect view, cb;
     Bounds(view, cb);
     RectTransform* c = content.Get();
-    Vector2 pivot = c ? c->pivot : Vector2{0.5f, 0.5f};
+    Vector2 pivot = c ? c->pivot() : Vector2{0.5f, 0.5f};
     Vector2 offset;
     auto axis = [&](float viewMin, float viewMax, float min, float max, float pv, float d) {
         min += d;
@@ -90,8 +90,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 void ScrollRect::SetContentPosition(Vector2 p) {
     RectTransform* c = content.Get();
     if (!c) return;
-    if (!horizontal) p.x = c->anchoredPosition.x;
-    if (!vertical) p.y = c->anchoredPosition.y;
+    if (!horizontal) p.x = c->anchoredPosition().x;
+    if (!vertical) p.y = c->anchoredPosition().y;
     if (p == c->anchoredPosition) return;
     c->anchoredPosition = p;
     c->Apply();
@@ -143,8 +143,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     // Wheel on a list that only scrolls sideways moves it sideways.
     if (!vertical && horizontal && d.x == 0) d.x = d.y;
     // Wheel away from the user shows what is above: the content moves down.
-    Vector2 pos = content->anchoredPosition + Vector2{d.x, -d.y};
-    pos += CalculateOffset(pos - content->anchoredPosition);
+    Vector2 pos = content->anchoredPosition() + Vector2{d.x, -d.y};
+    pos += CalculateOffset(pos - content->anchoredPosition());
     SetContentPosition(pos);
 }
 
@@ -175,7 +175,7 @@ void ScrollRect::LateUpdate() {
             }
         }
         if (movementType == MovementType::Clamped) {
-            Vector2 o = CalculateOffset(pos - c->anchoredPosition);
+            Vector2 o = CalculateOffset(pos - c->anchoredPosition());
             pos += o;
             if (o.x != 0) velocity_.x = 0;
             if (o.y != 0) velocity_.y = 0;
@@ -183,7 +183,7 @@ void ScrollRect::LateUpdate() {
         SetContentPosition(pos);
     }
     if (dragging_ && inertia && hasPrevious_ && dt > 0) {
-        Vector2 v = (c->anchoredPosition - previousPosition_) / dt;
+        Vector2 v = (c->anchoredPosition() - previousPosition_) / dt;
         velocity_ = Vector2::Lerp(velocity_, v, dt * 10);
     }
     previousPosition_ = c->anchoredPosition;

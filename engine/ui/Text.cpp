@@ -68,13 +68,13 @@ const TextLayoutResult& Text::Layout() const {
     Rect r = rt ? rt->GetRect() : Rect{};
     TextSettings s = Settings();
     std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", fontSize, lineSpacing,
-                                  static_cast<int>(alignment), static_cast<int>(horizontalOverflow),
-                                  static_cast<int>(verticalOverflow), resizeTextForBestFit, resizeTextMinSize,
-                                  resizeTextMaxSize, s.pixelScale, r.x, r.y, r.width, r.height,
-                                  font ? font->Generation() : 0, text);
+                                  static_cast<int>(alignment()), static_cast<int>(horizontalOverflow()),
+                                  static_cast<int>(verticalOverflow()), resizeTextForBestFit,
+                                  resizeTextMinSize, resizeTextMaxSize, s.pixelScale, r.x, r.y, r.width,
+                                  r.height, font ? font->Generation() : 0, text());
     if (key == cacheKey_) return cache_;
     cacheKey_ = std::move(key);
-    codepoints_ = DecodeUtf8(text);
+    codepoints_ = DecodeUtf8(text());
     cache_ = font ? LayoutText(*font, codepoints_, r, s) : TextLayoutResult{};
     return cache_;
 }
@@ -86,7 +86,7 @@ float Text::PreferredWidth() const {
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.bestFit = false;
-    return LayoutText(*font, DecodeUtf8(text), {0, 0, 0, 0}, s).size.x;
+    return LayoutText(*font, DecodeUtf8(text()), {0, 0, 0, 0}, s).size.x;
 }
 
 float Text::PreferredHeight() const {
@@ -96,7 +96,7 @@ float Text::PreferredHeight() const {
     s.verticalOverflow = VerticalWrapMode::Overflow;
     RectTransform* rt = GetRectTransform();
     Rect r = rt ? rt->GetRect() : Rect{};
-    return LayoutText(*font, DecodeUtf8(text), r, s).size.y;
+    return LayoutText(*font, DecodeUtf8(text()), r, s).size.y;
 }
 
 Vector2 Text::CaretPosition(int index) const {

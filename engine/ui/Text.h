@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Tracked.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -15,20 +16,20 @@ class Font;
 
 class Text final : public Graphic {
   public:
-    std::string text;
-    int fontSize = 14;
-    float lineSpacing = 1.0f;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;
-    int resizeTextMaxSize = 40;
+    Tracked<std::string> text;
+    Tracked<int> fontSize = 14;
+    Tracked<float> lineSpacing = 1.0f;
+    Tracked<TextAnchor> alignment = TextAnchor::UpperLeft;
+    Tracked<HorizontalWrapMode> horizontalOverflow = HorizontalWrapMode::Wrap;
+    Tracked<VerticalWrapMode> verticalOverflow = VerticalWrapMode::Truncate;
+    Tracked<bool> resizeTextForBestFit = false;
+    Tracked<int> resizeTextMinSize = 10;
+    Tracked<int> resizeTextMaxSize = 40;
 
     /// Caret drawn before character `caretIndex` when >= 0 (set by an InputField).
-    int caretIndex = -1;
-    Color caretColor = Color::Black();
-    float caretWidth = 2.0f;
+    Tracked<int> caretIndex = -1;
+    Tracked<Color> caretColor = Color::Black();
+    Tracked<float> caretWidth = 2.0f;
 
     /// The layout for the current text, rect and canvas scale (cached).
     const TextLayoutResult& Layout() const;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tracked.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
@@ -36,9 +37,28 @@ ENGINE_COMPONENT(RectMask2D) {}
 
 namespace {
 constexpr int kHelperPointer = -100;
-}
 
-UiService::UiService(App& app) : app_(app) {}
+/// Appends what the UI emitted to the frame's overlay (which other layers may have written to).
+void AppendBatch(OverlayBatch& to, const OverlayBatch& from) {
+    if (to.Empty() && to.vertices.empty()) {
+        to.vertices = from.vertices;
+        to.indices = from.indices;
+        to.commands = from.commands;
+        return;
+    }
+    auto vertexBase = static_cast<uint32_t>(to.vertices.size());
+    auto indexBase = static_cast<uint32_t>(to.indices.size());
+    to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
+    to.indices.reserve(to.indices.size() + from.indices.size());
+    for (uint32_t i : from.indices) to.indices.push_back(i + vertexBase);
+    for (OverlayCommand c : from.commands) {
+        c.firstIndex += indexBase;
+        to.commands.push_back(std::move(c));
+    }
+}
+}  // namespace
+
+UiService::UiService(App& app) : app_(app), emittedBatch_(std::make_unique<OverlayBatch>()) {}
 UiService::~UiService() = default;
 
 // ---- registration and font ------------------------------------------------------------------
@@ -71,7 +91,18 @@ Vector2 UiService::ScreenSize() const {
 
 // ---- layout and drawing -----------------------------------------------------------------------
 
+UiService::LayoutKey UiService::CurrentKey() {
+    return {detail::g_structureVersion, detail::g_uiVersion, font_ ? font_->AtlasChanges() : 0, ScreenSize()};
+}
+
+void UiService::LayoutNow() {
+    if (Stale(builtValid_, built_)) Build(nullptr);
+}
+
 void UiService::Build(OverlayBatch* batch) {
+    ++walks_;
+    again_ = false;
+    uint64_t atlasBefore = font_ ? font_->AtlasChanges() : 0;
     items_.clear();
     hitOrderValid_ = false;
     sequence_ = 0;
@@ -91,10 +122,14 @@ void UiService::Build(OverlayBatch* batch) {
         st.raycastable = !gr || gr->Enabled();
         Visit(c->GetGameObject(), st, batch, 0);
     }
-    // Laying out moves transforms but never changes the shape of the scene, so what was
-    // built stands until the next change.
-    builtVersion_ = detail::g_structureVersion;
-    builtScreen_ = screen;
+    // Laying out moves transforms and writes rects but never changes the shape of the scene,
+    // and what it writes is its own result, so what was built stands until the next change
+    // from outside. Glyphs added while it ran may have grown the atlas under text emitted
+    // before them: that text is laid out again next time.
+    built_ = CurrentKey();
+    built_.screen = screen;
+    built_.atlas = atlasBefore;
+    builtValid_ = true;
 }
 
 const UiSlots& UiService::SlotsOf(GameObject* go, RectTransform* rt) {
@@ -130,12 +165,18 @@ const UiSlots& UiService::SlotsOf(GameObject* go, RectTransform* rt) {
 
 void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth) {
     if (!go->ActiveSelf() || go->IsDestroying()) return;
+    // Moves of what the UI lays out mark it for layout; moves of anything else do not.
+    go->GetTransform()->SetUiNode(true);
     RectTransform* rt = go->GetComponent<RectTransform>();
     const UiSlots& slots = SlotsOf(go, rt);
+    bool arranged = false;
     if (rt) {
         rt->Apply();
         if (slots.fitter && slots.fitter->Enabled()) slots.fitter->Fit();
-        if (slots.layoutGroup && slots.layoutGroup->Enabled()) slots.layoutGroup->Arrange();
+        if (slots.layoutGroup && slots.layoutGroup->Enabled()) {
+            slots.layoutGroup->Arrange();
+            arranged = true;
+        }
     }
     // Every canvas below the root one is nested (the root started this walk).
     if (Canvas* canvas = slots.canvas; canvas && canvas->Enabled() && depth > 0) {
@@ -164,6 +205,7 @@ void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t
     bool hidden = mask && mask->Enabled() && !mask->showMaskGraphic;
     for (Graphic* g : slots.graphics) {
         if (!g->Enabled()) continue;
+        if (g->TintFading()) again_ = true;
         items_.push_back({g, st.sortOrder, sequence_++, st.clip, st.raycastable && st.blocks});
         if (batch && !hidden) Emit(g, slots.effects, st, *batch);
     }
@@ -182,7 +224,23 @@ void UiService::Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t
     if (childBuffers_.size() <= depth) childBuffers_.resize(depth + 1);
     std::vector<Transform*> children = std::move(childBuffers_[depth]);
     children.assign(go->GetTransform()->Children().begin(), go->GetTransform()->Children().end());
+    // A group placed its children by the sizes they had before their own visit; a child that
+    // resized itself (its fitter) leaves the group to be arranged again by the next walk.
+    if (arranged) {
+        if (sizeBuffers_.size() <= depth) sizeBuffers_.resize(depth + 1);
+        sizeBuffers_[depth].clear();
+        for (Transform* c : children)
+            if (auto* crt = c->GetGameObject()->GetComponent<RectTransform>())
+                sizeBuffers_[depth].push_back(crt->sizeDelta);
+    }
     for (Transform* c : children) Visit(c->GetGameObject(), st, batch, depth + 1);
+    if (arranged) {
+        size_t i = 0;
+        for (Transform* c : children)
+            if (auto* crt = c->GetGameObject()->GetComponent<RectTransform>())
+                if (i < sizeBuffers_[depth].size() && !(sizeBuffers_[depth][i++] == crt->sizeDelta()))
+                    again_ = true;
+    }
     children.clear();
     childBuffers_[depth] = std::move(children);
 }
@@ -247,8 +305,14 @@ std::vector<GameObject*> UiService::RaycastAll(Vector2 p) {
 }
 
 GameObject* UiService::Raycast(Vector2 p) {
+    if (ray_.valid && ray_.point.x == p.x && ray_.point.y == p.y && ray_.walks == walks_ &&
+        ray_.key == CurrentKey())
+        return ray_.hit.Get();
     auto hits = RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    GameObject* hit = hits.empty() ? nullptr : hits.front();
+    // After the hit test: reading rects brings moved transforms up to date, which counts as a change.
+    ray_ = {p, CurrentKey(), walks_, hit, true};
+    return hit;
 }
 
 // ---- routing ------------------------------------------------------------------------------------
@@ -353,7 +417,8 @@ void UiService::Release(Pointer& p, GameObject* hit, bool canceled) {
 void UiService::UiEvents() {
     // Pointers hit what the last layout placed; only a change to the scenes' shape since
     // (a panel shown, an object destroyed, a scene loaded) or a new screen size lays out anew.
-    if (builtVersion_ != detail::g_structureVersion || builtScreen_ != ScreenSize()) Build(nullptr);
+    if (!builtValid_ || built_.structure != detail::g_structureVersion || built_.screen != ScreenSize())
+        Walk();
     GameObject* wasSelected = selected_.Get();
     bool editing = false;
     if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr)
@@ -428,8 +493,28 @@ void UiService::Layout() {
         if (auto* f = dynamic_cast<InputField*>(s)) f->RefreshDisplay();
     }
     auto& render = app_.Get<RenderService>();
-    Build(render.OverlayDrawn() ? &render.Overlay() : nullptr);
-    if (render.OverlayDrawn()) focus_.Draw(render.Overlay());
+    if (!render.OverlayDrawn()) {
+        if (Stale(builtValid_, built_)) Walk();
+        return;
+    }
+    // The UI's triangles are kept: a frame where nothing changed copies them into the
+    // overlay (a few memcpy's) instead of walking and building every mesh again.
+    if (Stale(emittedValid_, emitted_)) Walk();
+    AppendBatch(render.Overlay(), *emittedBatch_);
+    focus_.Draw(render.Overlay());
+}
+
+void UiService::Walk() {
+    if (!app_.Get<RenderService>().OverlayDrawn()) {
+        Build(nullptr);
+        return;
+    }
+    // Meshes are built with the layout whenever something will draw them, so a walk made
+    // for the pointers also serves the frame's drawing if nothing changes after it.
+    emittedBatch_->Clear();
+    Build(emittedBatch_.get());
+    emitted_ = built_;
+    emittedValid_ = true;
 }
 
 bool UiService::IsPointerOverUi(int pointerId) const {

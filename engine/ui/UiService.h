@@ -6,6 +6,11 @@
 //     only when the scenes' shape changed since (the structure version, Object.h);
 //   - at the layout step: lays the canvases out (after the frame's Updates) and fills the
 //     renderer's overlay batch, canvas by canvas in sortingOrder, when anything will draw it.
+// The UI is retained: it walks its trees only when something in them changed since the last
+// walk (the structure version, the UI version that tracked fields and UI transforms bump
+// (Tracked.h), the screen size, the glyph atlas), or when the last walk asked for another
+// (a cross-fade under way, a layout group whose children resized while it was laid out).
+// Otherwise the overlay the last walk filled is handed to the renderer again as it was.
 // A visit of an object reads the components it needs from slots found once per change of
 // the object's components (UiSlots), not by a lookup per frame.
 // Layout and routing need no GL: they work the same with the null renderer.
@@ -80,8 +85,14 @@ class UiService final : public Service {
     /// The keys' and the pad's focus.
     FocusNavigator& Focus() { return focus_; }
 
-    /// Lays everything out now (tests and tools that read rects between frames).
-    void LayoutNow() { Build(nullptr); }
+    /// Lays everything out now if anything changed since the last layout (code that reads
+    /// rects right after changing the UI, tests and tools between frames).
+    void LayoutNow();
+    /// The next layout walks even if nothing tracked changed (benchmarks; a change the UI
+    /// cannot see, such as a texture resized in place).
+    void MarkLayoutDirty() { again_ = true; }
+    /// Walks of the UI trees so far (each lays out every canvas).
+    uint64_t LayoutWalks() const { return walks_; }
 
     void UiEvents() override;
     void Layout() override;
@@ -108,6 +119,22 @@ class UiService final : public Service {
         bool movedBeyond = false;
     };
 
+    /// What a layout depends on beside the trees' own content.
+    struct LayoutKey {
+        uint64_t structure = 0;
+        uint64_t ui = 0;
+        uint64_t atlas = 0;
+        Vector2 screen;
+        bool operator==(const LayoutKey& o) const {
+            return structure == o.structure && ui == o.ui && atlas == o.atlas && screen.x == o.screen.x &&
+                   screen.y == o.screen.y;
+        }
+    };
+    LayoutKey CurrentKey();
+    bool Stale(bool valid, const LayoutKey& at) { return again_ || !valid || !(at == CurrentKey()); }
+
+    /// Build, filling the kept overlay when anything will draw it.
+    void Walk();
     void Build(OverlayBatch* batch);
     const UiSlots& SlotsOf(GameObject* go, RectTransform* rt);
     void Visit(GameObject* go, VisitState st, OverlayBatch* batch, size_t depth);
@@ -128,10 +155,25 @@ class UiService final : public Service {
     int sequence_ = 0;
     std::vector<size_t> hitOrder_;  // items_ topmost first
     bool hitOrderValid_ = false;
-    uint64_t builtVersion_ = 0;  // the structure version items_ was laid out at
-    Vector2 builtScreen_;
+    LayoutKey built_;  // what items_ and the rects were laid out at
+    bool builtValid_ = false;
+    LayoutKey emitted_;  // what emittedBatch_ was filled at
+    bool emittedValid_ = false;
+    std::unique_ptr<OverlayBatch> emittedBatch_;  // the UI's part of the overlay, kept between walks
+    bool again_ = false;                          // the last walk asked for another
+    uint64_t walks_ = 0;
+    // The last pointer hit: a pointer that stayed put over a UI that did not change hits the same.
+    struct RayMemo {
+        Vector2 point;
+        LayoutKey key;
+        uint64_t walks = 0;
+        Ref<GameObject> hit;
+        bool valid = false;
+    };
+    RayMemo ray_;
     UiSlots scratchSlots_;  // for the rare object without a RectTransform
     std::vector<std::vector<Transform*>> childBuffers_;
+    std::vector<std::vector<Vector2>> sizeBuffers_;  // per depth: children's sizes as their group left them
     UiMesh meshScratch_;
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;

@@ -41,7 +41,7 @@ void PopPanel::Register(std::map<std::string, std::function<void()>>& buttons) {
 std::string PopPanel::Message() const {
     engine::GameObject* content = Find("Content");
     auto* text = content ? content->GetComponent<engine::ui::Text>() : nullptr;
-    return text ? text->text : std::string();
+    return text ? text->text() : std::string();
 }
 
 }  // namespace Crashline

@@ -67,7 +67,7 @@ void GameStartPanel::Start() {
     engine::ui::RectTransform* card =
         cardT ? cardT->GetGameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (card) {
-        titlePos = {card->anchoredPosition.x, card->anchoredPosition.y, 0};
+        titlePos = {card->anchoredPosition().x, card->anchoredPosition().y, 0};
         card->anchoredPosition = {titlePos.x, titlePos.y + 1000.0f};
     }
     if (canvasGroup) canvasGroup->alpha = 0;
@@ -79,7 +79,7 @@ void GameStartPanel::Start() {
     };
     if (card) {
         engine::Ref<engine::ui::RectTransform> ref(card);
-        engine::Tween::To([ref] { return ref ? ref->anchoredPosition : engine::Vector2{}; },
+        engine::Tween::To([ref] { return ref ? ref->anchoredPosition() : engine::Vector2{}; },
                           [ref](engine::Vector2 v) {
                               if (ref) ref->anchoredPosition = v;
                           },

@@ -51,7 +51,10 @@ void GameUIShowPane::Update() {
         case LT::CheckPointTimeLimit:
         case LT::CheckPointJumpDistence: {
             CheckPointManager* course = unit->checkPointManager.Get();
-            if (other && course)
+            // In the air the line shows the jump instead (written once a frame: each new text lays
+            // the HUD out again).
+            bool jumping = unit->levelType == LT::CheckPointJumpDistence && course && course->isJump;
+            if (other && course && !jumping)
                 other->text =
                     GameText::Format(GameText::CheckPoints, course->currentPointID - 1, course->GateCount());
             if (unit->levelType == LT::CheckPoint) {
@@ -59,7 +62,7 @@ void GameUIShowPane::Update() {
             } else {
                 ShowTimeLeft(lm->liftTime());
             }
-            if (unit->levelType == LT::CheckPointJumpDistence && course && course->isJump && other) {
+            if (jumping && other) {
                 other->color = kYellow;
                 other->resizeTextMaxSize = 60;
                 other->text = GameText::Format(GameText::JumpDistance, course->JumpDistence());
@@ -70,7 +73,7 @@ void GameUIShowPane::Update() {
         case LT::OtherDamage:
         case LT::OtherDestroyCount:
             ShowTimeLeft(lm->liftTime());
-            if (other) other->text.clear();
+            if (other) other->text = std::string();
             break;
         case LT::Other: {
             DiamondCreater* diamonds = unit->diamondCreater.Get();

@@ -130,7 +130,7 @@ void OverScoreCupBar::Init(bool win, float score) {
     float width = rect ? rect->Size().x : 0.0f;
     for (size_t i = 0; i < cups.size() && i < 3; ++i) {
         if (engine::ui::RectTransform* mark = cups[i].Get())
-            mark->anchoredPosition = {width * posPers[i], mark->anchoredPosition.y};
+            mark->anchoredPosition = {width * posPers[i], mark->anchoredPosition().y};
     }
     for (size_t i = 0; i < cupTexts.size() && i < 3; ++i)
         if (cupTexts[i] && unit) cupTexts[i]->text = unit->GetScoreString(unit->cupInfos[i].score);

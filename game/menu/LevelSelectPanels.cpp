@@ -92,11 +92,11 @@ void BuildPage(engine::GameObject* unitClone, engine::ui::GridLayoutGroup* grid,
         ++extra;
     }
     if (!gridRect) return;
-    const float cellHeight = grid->cellSize.y;
-    const float spacingY = grid->spacing.y;
+    const float cellHeight = grid->cellSize().y;
+    const float spacingY = grid->spacing().y;
     const int rows = LevelPageRows(static_cast<int>(unitList.size()) + extra);
-    gridRect->sizeDelta = {gridRect->sizeDelta.x, (cellHeight + spacingY) * static_cast<float>(rows)};
-    gridRect->anchoredPosition = {gridRect->anchoredPosition.x,
+    gridRect->sizeDelta = {gridRect->sizeDelta().x, (cellHeight + spacingY) * static_cast<float>(rows)};
+    gridRect->anchoredPosition = {gridRect->anchoredPosition().x,
                                   LevelPageScroll(cellHeight, spacingY, passed)};
 }
 

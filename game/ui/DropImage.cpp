@@ -36,7 +36,7 @@ std::shared_ptr<engine::Sprite> DropImage::DropSprite(const engine::ui::PointerE
     engine::GameObject* source = e.pointerDrag.Get();
     if (!source || !source->GetComponent<DragImage>()) return nullptr;
     auto* image = source->GetComponent<engine::ui::Image>();
-    return image ? image->sprite.ptr : nullptr;
+    return image ? image->sprite().ptr : nullptr;
 }
 
 }  // namespace Crashline

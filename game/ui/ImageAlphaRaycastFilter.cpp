@@ -29,8 +29,8 @@ bool ImageAlphaRaycastFilter::IsRaycastLocationValid(engine::Vector2 screenPoint
     const engine::Rect r = rt->GetRect();
     if (!std::isfinite(local.x) || !std::isfinite(local.y) || r.width <= 0.0f || r.height <= 0.0f)
         return false;
-    const engine::Vector2 uv{(local.x + rt->pivot.x * r.width) / r.width,
-                             (local.y + rt->pivot.y * r.height) / r.height};
+    const engine::Vector2 uv{(local.x + rt->pivot().x * r.width) / r.width,
+                             (local.y + rt->pivot().y * r.height) / r.height};
 
     std::shared_ptr<engine::Texture> tex = img->MainTexture();
     std::string error;

@@ -3,6 +3,7 @@
 // when the texture's alpha under the pointer is at least alphaHitTestMinimumThreshold.
 // 0 or less: every hit counts; above 1: none does.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Tracked.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
@@ -13,7 +14,7 @@ namespace Crashline {
 
 class ImageAlphaRaycastFilter : public engine::Behaviour, public engine::ui::ICanvasRaycastFilter {
   public:
-    float alphaHitTestMinimumThreshold = 0.0f;
+    engine::Tracked<float> alphaHitTestMinimumThreshold = 0.0f;
 
     /// screenPoint in pixels, origin bottom-left.
     bool IsRaycastLocationValid(engine::Vector2 screenPoint) override;

@@ -90,8 +90,8 @@ TEST_F(UiLayout, MovingTheTransformMovesTheAnchoredPosition) {
     RunFrames(1);
     box->GetTransform()->SetPosition({1000, 600, 0});
     RunFrames(1);
-    EXPECT_NEAR(rt->anchoredPosition.x, 40, 1e-3f);
-    EXPECT_NEAR(rt->anchoredPosition.y, 60, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().x, 40, 1e-3f);
+    EXPECT_NEAR(rt->anchoredPosition().y, 60, 1e-3f);
     EXPECT_NEAR(box->GetTransform()->Position().x, 1000, 1e-3f);
 }
 
@@ -205,8 +205,8 @@ TEST_F(UiLayout, GridPlacesCellsByCornerAxisConstraintAndAlignment) {
         uitest::MakeRect("hidden", grid)->SetActive(false);  // inactive children take no cell
         App().Get<UiService>().LayoutNow();
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(kids[i]->anchoredPosition.x, c.want[i].x, 0.01f) << c.label << " child " << i;
-            EXPECT_NEAR(kids[i]->anchoredPosition.y, c.want[i].y, 0.01f) << c.label << " child " << i;
+            EXPECT_NEAR(kids[i]->anchoredPosition().x, c.want[i].x, 0.01f) << c.label << " child " << i;
+            EXPECT_NEAR(kids[i]->anchoredPosition().y, c.want[i].y, 0.01f) << c.label << " child " << i;
             EXPECT_NEAR(kids[i]->Size().x, 100, 0.01f);
         }
         grid->SetActive(false);
@@ -298,7 +298,7 @@ TEST_F(UiLayout, RowsAndColumnsStackChildrenAndFittersGrowToThem) {
     GameObject* row = uitest::MakeRect("Row", canvas, {}, {600, 100});
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
     h->spacing = 10;
-    h->padding.left = 5;
+    h->padding = RectOffset{5, 0, 0, 0};
     h->childAlignment = TextAnchor::MiddleLeft;
     std::vector<RectTransform*> cells;
     for (float w : {100.0f, 50.0f, 80.0f})
@@ -317,12 +317,12 @@ TEST_F(UiLayout, RowsAndColumnsStackChildrenAndFittersGrowToThem) {
 
     const float wantX[] = {5 + 50, 5 + 100 + 10 + 25, 5 + 100 + 10 + 50 + 10 + 40};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(cells[i]->anchoredPosition.x, wantX[i], 0.01f) << i;
-        EXPECT_NEAR(cells[i]->anchoredPosition.y, -50, 0.01f) << i;  // centred in 100
+        EXPECT_NEAR(cells[i]->anchoredPosition().x, wantX[i], 0.01f) << i;
+        EXPECT_NEAR(cells[i]->anchoredPosition().y, -50, 0.01f) << i;  // centred in 100
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(items[i]->Size().x, 200, 0.01f);
-        EXPECT_NEAR(items[i]->anchoredPosition.y, -(25 + i * 54.0f), 0.01f) << i;
+        EXPECT_NEAR(items[i]->anchoredPosition().y, -(25 + i * 54.0f), 0.01f) << i;
     }
     EXPECT_NEAR(col->GetComponent<RectTransform>()->Size().y, 3 * 50 + 2 * 4, 0.01f);
 }

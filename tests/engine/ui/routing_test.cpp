@@ -425,14 +425,14 @@ TEST_F(UiRouting, ScrollViewDragsItsContentWithinBounds) {
     // Dragging a list item up scrolls the list; the item's press ends without a click.
     Vector2 item = ScreenPointOf(button->GetGameObject());
     Gesture(item, {0, 200});
-    EXPECT_NEAR(crt->anchoredPosition.y, 200, 1.0f);
+    EXPECT_NEAR(crt->anchoredPosition().y, 200, 1.0f);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ups, 1);
     // Clamped at the end of the content: 900 tall in a 300 view moves at most 600.
     Gesture(kCentre, {0, 1000});
-    EXPECT_NEAR(crt->anchoredPosition.y, 600, 1.0f);
+    EXPECT_NEAR(crt->anchoredPosition().y, 600, 1.0f);
     Gesture(kCentre, {0, -2000});
-    EXPECT_NEAR(crt->anchoredPosition.y, 0, 1.0f);
+    EXPECT_NEAR(crt->anchoredPosition().y, 0, 1.0f);
     EXPECT_NEAR(scroll->NormalizedPosition().y, 1.0f, 1e-3f);
 }
 
@@ -450,15 +450,15 @@ TEST_F(UiRouting, AFlickKeepsTheListMovingThenItSettlesInsideItsBounds) {
     scroll->movementType = ScrollRect::MovementType::Elastic;
     RunFrames(1);
     Gesture(kCentre, {0, 120});
-    float atRelease = crt->anchoredPosition.y;
+    float atRelease = crt->anchoredPosition().y;
     RunFrames(10);
-    float coasting = crt->anchoredPosition.y;
+    float coasting = crt->anchoredPosition().y;
     EXPECT_GT(coasting, atRelease + 5);  // inertia carries it on
     RunSeconds(5);
     EXPECT_EQ(scroll->Velocity(), Vector2{});
     // Dragged far past the top, the elastic edge brings it back to 0 once let go.
     Gesture(kCentre, {0, -2500});
-    EXPECT_LT(crt->anchoredPosition.y, 0);
+    EXPECT_LT(crt->anchoredPosition().y, 0);
     RunSeconds(3);
-    EXPECT_NEAR(crt->anchoredPosition.y, 0, 0.5f);
+    EXPECT_NEAR(crt->anchoredPosition().y, 0, 0.5f);
 }

@@ -126,7 +126,7 @@ TEST_F(PlainStart, FirstStartAsksForConsentBeforeAnythingIsRecordedThenBootsToTh
     EXPECT_TRUE(rate->ActiveInHierarchy()) << "approved build with rating on";
     ASSERT_TRUE(engine::ui::Click("MenuCanvas/SetPanel/FeedBackButton"));
     ASSERT_NE(PublicCanvas::Instance(), nullptr);
-    EXPECT_NE(PublicCanvas::Instance()->popUpPanel->showText->text.find(BuildSettings::Get("SupportMail")),
+    EXPECT_NE(PublicCanvas::Instance()->popUpPanel->showText->text().find(BuildSettings::Get("SupportMail")),
               std::string::npos);
 }
 

@@ -269,7 +269,7 @@ TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds)
     lm->gameTime = 12.5f;
     RunFrames(1);
     EXPECT_EQ(TextAt("GamePanel/ShowPane/Other")->text, "检查点：0/3");
-    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text.substr(0, 5), "00:12");
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text().substr(0, 5), "00:12");
 
     // Timed course: time left, red from 10 s left on, and red for good.
     ASSERT_TRUE(Stage(Level(R"("levelID": 1, "timeLimit": 30)", Course(3))));
@@ -277,7 +277,7 @@ TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds)
     engine::ui::Text* time = TextAt("GamePanel/ShowPane/TimeFrame/Time");
     lm->gameTime = 5;
     RunFrames(1);
-    EXPECT_EQ(time->text.substr(0, 5), "00:25");
+    EXPECT_EQ(time->text().substr(0, 5), "00:25");
     EXPECT_EQ(time->color, white);
     lm->gameTime = 22;
     RunFrames(1);
@@ -293,7 +293,7 @@ TEST_F(Controls, DisplayShowsClockAndProgressByLevelTypeAndTurnsRedAtTenSeconds)
     StartRunning();
     lm->gameTime = 10;
     RunFrames(1);
-    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text.substr(0, 5), "00:20");
+    EXPECT_EQ(TextAt("GamePanel/ShowPane/TimeFrame/Time")->text().substr(0, 5), "00:20");
     EXPECT_EQ(TextAt("GamePanel/ShowPane/Other")->text, "");
 
     // No objective outside the free mode: the clock is hidden.

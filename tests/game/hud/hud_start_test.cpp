@@ -51,9 +51,9 @@ TEST_F(StartSequence, StartButtonIsLockedDuringTheTitleIntroAndWorksOnceAfter) {
     EXPECT_FALSE(countDown->ActiveSelf());
 
     auto* card = UI("StartPanel/TitleCard")->GetComponent<engine::ui::RectTransform>();
-    EXPECT_GT(card->anchoredPosition.y, -120 + 500) << "the card drops in from above";
+    EXPECT_GT(card->anchoredPosition().y, -120 + 500) << "the card drops in from above";
     RunSeconds(1.2f);  // the card has landed
-    EXPECT_NEAR(card->anchoredPosition.y, -120, 0.5f) << "at rest where the layout puts it";
+    EXPECT_NEAR(card->anchoredPosition().y, -120, 0.5f) << "at rest where the layout puts it";
     engine::ui::Click(start);
     EXPECT_FALSE(UI("StartPanel/StartPane")->ActiveSelf());
     EXPECT_TRUE(countDown->ActiveSelf());

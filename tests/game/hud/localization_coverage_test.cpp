@@ -199,7 +199,7 @@ TEST_F(ShippedTexts, TheMenuShowsItsLogoInTheLanguageAndTheHealthAdviceOnlyInChi
         engine::GameObject* advice = engine::ui::FindByPath("MenuCanvas/ModelPanel/HealthAdvice");
         ASSERT_TRUE(logo && advice);
         bool chinese = std::string(language) == "Chinese";
-        EXPECT_EQ(logo->GetComponent<engine::ui::Image>()->sprite.path,
+        EXPECT_EQ(logo->GetComponent<engine::ui::Image>()->sprite().path,
                   chinese ? "Sprites/logo_cn" : "Sprites/logo_en");
         EXPECT_EQ(advice->ActiveSelf(), chinese);
     }

@@ -343,7 +343,7 @@ TEST_F(Playthrough, TheLastLevelsOfALongListAreScrolledToAndChosenWithTheMouse) 
     // Fifteen passed: the page opens scrolled to the player's row; back to the top first.
     auto* content = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid")
                         ->GetComponent<engine::ui::RectTransform>();
-    content->anchoredPosition = {content->anchoredPosition.x, 0};
+    content->anchoredPosition = {content->anchoredPosition().x, 0};
     RunFrames(1);
     engine::GameObject* last = engine::ui::FindByPath("MenuCanvas/StoryModelPanel/Viewport/Grid/Story15");
     ASSERT_NE(viewport, nullptr);

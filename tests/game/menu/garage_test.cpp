@@ -124,7 +124,7 @@ TEST_F(Garage, BuyingInCatalogueOrderWithCoinsAndDiamonds) {
     ShowCar("rally");
     EXPECT_TRUE(Shown(panel->buyButton));
     EXPECT_FALSE(Shown(panel->videoButton));
-    EXPECT_EQ(panel->buyMark->sprite.path, "Sprites/icon_diamond");
+    EXPECT_EQ(panel->buyMark->sprite().path, "Sprites/icon_diamond");
     const int price = panel->currentCarInfo->buyValue;
     PlayerDataManager::SetDiamonds(price - 1);
     panel->BuyButton();
@@ -208,7 +208,7 @@ TEST_F(Garage, TheBalancesThePricesArePaidFromAreOnScreenAndFollowAPurchase) {
         GameObject* go = engine::ui::FindByPath(path);
         EXPECT_TRUE(go && go->ActiveInHierarchy()) << path;
         auto* t = go ? go->GetComponent<engine::ui::Text>() : nullptr;
-        return t ? t->text : std::string();
+        return t ? t->text() : std::string();
     };
     EXPECT_EQ(shown("Canvas/Page/CoinBox/Value"), "3500");
     EXPECT_EQ(shown("Canvas/Page/DiamondBox/Value"), "7");

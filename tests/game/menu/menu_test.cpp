@@ -101,7 +101,7 @@ TEST_F(Menu, StoryTilesLockCupsAndTheVideoOnTheFirstLockedTile) {
     ASSERT_EQ(tiles.size(), LevelConfig::Instance()->storyLevelList.size());
     EXPECT_FALSE(tiles[0]->isLock);
     EXPECT_EQ(tiles[0]->levelText->text, "#1");
-    EXPECT_EQ(tiles[0]->cupImage->sprite.path, "Sprites/cup_3");
+    EXPECT_EQ(tiles[0]->cupImage->sprite().path, "Sprites/cup_3");
     EXPECT_TRUE(tiles[1]->isLock);
     EXPECT_EQ(tiles[1]->levelText->text, "");
     EXPECT_TRUE(tiles[1]->videoButton->ActiveSelf());
@@ -110,7 +110,8 @@ TEST_F(Menu, StoryTilesLockCupsAndTheVideoOnTheFirstLockedTile) {
 
     // Fifteen tiles in three columns: five rows; the page is sized to them.
     const auto* grid = menu->storyModelPanel->grid.Get();
-    EXPECT_FLOAT_EQ(menu->storyModelPanel->gridRect->sizeDelta.y, (grid->cellSize.y + grid->spacing.y) * 5);
+    EXPECT_FLOAT_EQ(menu->storyModelPanel->gridRect->sizeDelta().y,
+                    (grid->cellSize().y + grid->spacing().y) * 5);
     EXPECT_EQ(LevelPageRows(12), 4);
     EXPECT_FLOAT_EQ(LevelPageScroll(240, 40, 8), 280);
     EXPECT_FLOAT_EQ(LevelPageScroll(240, 40, 2), 0);
@@ -196,7 +197,7 @@ TEST_F(Menu, KeysReboundOnTheSettingsPageSurviveARestart) {
     auto label = [&](const std::string& row, int slot) {
         GameObject* go =
             Find("SetPanel/ControlsPane/Frame/" + row + "/Key" + std::to_string(slot) + "/Value");
-        return go ? go->GetComponent<engine::ui::Text>()->text : std::string("?");
+        return go ? go->GetComponent<engine::ui::Text>()->text() : std::string("?");
     };
     Open();
     Click("TopPanel/SetButton");
@@ -285,12 +286,12 @@ TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOn
     GameObject* advice = Find("ModelPanel/HealthAdvice");
     ASSERT_TRUE(advice && advice->ActiveSelf());
     auto* logo = Find("ModelPanel/Logo")->GetComponent<engine::ui::Image>();
-    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
+    EXPECT_EQ(logo->sprite().path, "Sprites/logo_cn");
 
     auto expectNoChinese = [&](const std::string& stage) {
         int shown = 0;
         for (auto* t : GameObject::FindObjectsOfType<engine::ui::Text>()) {
-            if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
+            if (!t->GetGameObject()->ActiveInHierarchy() || t->text().empty()) continue;
             ++shown;
             EXPECT_EQ(FirstChinese(t->text), "")
                 << stage << ": " << t->GetGameObject()->Name() << " shows \"" << t->text << "\"";
@@ -303,7 +304,7 @@ TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOn
     Click("TopPanel/BackButton");
     expectNoChinese("first page");
     EXPECT_FALSE(advice->ActiveSelf()) << "the health notice is for Chinese players";
-    EXPECT_EQ(logo->sprite.path, "Sprites/logo_en");
+    EXPECT_EQ(logo->sprite().path, "Sprites/logo_en");
     for (const char* page : {"ModelPanel/StoryButton", "TopPanel/BackButton", "ModelPanel/CareerButton"}) {
         Click(page);
         expectNoChinese(page);
@@ -315,7 +316,7 @@ TEST_F(Menu, ALanguageSwitchChangesEveryTextPictureAndNoticeOnTheOpenScreensAtOn
     Click("SetPanel/语言/LanguageButton");
     Click("TopPanel/BackButton");
     EXPECT_TRUE(advice->ActiveSelf());
-    EXPECT_EQ(logo->sprite.path, "Sprites/logo_cn");
+    EXPECT_EQ(logo->sprite().path, "Sprites/logo_cn");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ engine::Rect Ink(engine::ui::Text& t) {
 
 /// Whether a label can be seen: active, and no canvas group above it at alpha 0.
 bool Seen(engine::ui::Text& t) {
-    if (!t.GetGameObject()->ActiveInHierarchy() || t.text.empty()) return false;
+    if (!t.GetGameObject()->ActiveInHierarchy() || t.text().empty()) return false;
     for (engine::Transform* p = t.GetTransform(); p; p = p->Parent())
         if (auto* g = p->GetGameObject()->GetComponent<engine::ui::CanvasGroup>(); g && g->alpha <= 0.01f)
             return false;
@@ -109,7 +109,7 @@ class TextFit : public testsupport::AppFixture {
         ASSERT_NE(scene, nullptr);
         for (GameObject* root : scene->GetRootGameObjects())
             for (engine::ui::Text* t : root->GetComponentsInChildren<engine::ui::Text>(false)) {
-                if (!t->GetGameObject()->ActiveInHierarchy() || t->text.empty()) continue;
+                if (!t->GetGameObject()->ActiveInHierarchy() || t->text().empty()) continue;
                 std::string why = CutOff(*t);
                 EXPECT_EQ(why, "") << where << ": " << t->GetGameObject()->Name() << " \"" << t->text << "\"";
             }
@@ -225,7 +225,7 @@ TEST_F(TextFit, LockedCareerTilesShowTheirNumberBesideThePadlock) {
             // The locked tile picture draws its padlock at x 22-68 of its 320 (top-left corner).
             engine::Rect back = tile->GetGameObject()->GetComponent<engine::ui::RectTransform>()->WorldRect();
             engine::Rect number = tile->levelText->GetRectTransform()->WorldRect();
-            EXPECT_FALSE(tile->levelText->text.empty());
+            EXPECT_FALSE(tile->levelText->text().empty());
             EXPECT_GE(number.xMin(), back.xMin() + back.width * 68.0f / 320.0f);
         }
         EXPECT_GT(locked, 0);

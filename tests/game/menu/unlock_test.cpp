@@ -42,7 +42,7 @@ class Unlocks : public testsupport::AppFixture {
     std::string TipText() {
         PublicCanvas* canvas = PublicCanvas::Instance();
         TipPanel* tip = canvas ? canvas->tipPanel.Get() : nullptr;
-        return tip && tip->showText ? tip->showText->text : std::string();
+        return tip && tip->showText ? tip->showText->text() : std::string();
     }
     CarConfig* cars = nullptr;
 };
@@ -102,7 +102,7 @@ TEST_F(Unlocks, TheTenthStoryLevelShowsBothTipsInOrderOnceAndANewCarItsOwn) {
     EXPECT_EQ(TipText(), "恭喜解锁猛禽皮卡,并解锁【生涯模式-拉货司机】")
         << "the second tip replaces the first";
     RunSeconds(4);
-    PublicCanvas::Instance()->tipPanel->showText->text.clear();
+    PublicCanvas::Instance()->tipPanel->showText->text = std::string();
     UnlockShowConfig::CheckStoryLevelPassPop();
     RunSeconds(0.5f);
     EXPECT_EQ(TipText(), "") << "each congratulation once per profile";

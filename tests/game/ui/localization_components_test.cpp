@@ -117,7 +117,7 @@ TEST_F(LocalizedUi, HidersAndImagesDecideByLanguagePlatformAndReviewMode) {
         RunFrames(1);
         bool chinese = std::string(language) == "Chinese";
         EXPECT_EQ(notice->ActiveSelf(), chinese) << language;
-        EXPECT_EQ(image->sprite.Get(), chinese ? cn.Get() : en.Get()) << language;
+        EXPECT_EQ(image->sprite().Get(), chinese ? cn.Get() : en.Get()) << language;
     }
 
     // The simulated device is Android; with no switch record the build counts as a fake game.

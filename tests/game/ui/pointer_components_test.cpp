@@ -102,7 +102,7 @@ TEST_F(PointerComponents, DragShowsAnIconOnTheCanvasUntilTheDragEnds) {
     EXPECT_EQ(icon->GetTransform()->Parent(), canvasObject->GetTransform());
     EXPECT_EQ(icon->GetTransform()->GetSiblingIndex(), canvasObject->GetTransform()->ChildCount() - 1);
     auto* iconImage = icon->GetComponent<ui::Image>();
-    EXPECT_EQ(iconImage->sprite.Get(), sprite.get());
+    EXPECT_EQ(iconImage->sprite().Get(), sprite.get());
     EXPECT_FALSE(iconImage->raycastTarget);
     EXPECT_EQ(icon->GetComponent<ui::RectTransform>()->sizeDelta, Vector2(40, 20));
 
@@ -159,7 +159,7 @@ TEST_F(PointerComponents, DropHighlightsForADraggedSpriteAndTakesItOnDrop) {
     drop->OnPointerEnter(e);
     drop->OnDrop(e);
     EXPECT_EQ(container->color, drop->normalColor);
-    EXPECT_EQ(receiver->overrideSprite.get(), sprite.get());
+    EXPECT_EQ(receiver->overrideSprite().get(), sprite.get());
 }
 
 namespace {
@@ -214,7 +214,7 @@ TEST_F(PointerComponents, RoutedDragCarriesTheSpriteOntoTheDropSlot) {
     EXPECT_EQ(slot->GetComponent<ui::Image>()->color, Color::Yellow());
     Input::Script().ReleaseMouse();
     RunFrames(2);
-    EXPECT_EQ(shown->GetComponent<ui::Image>()->overrideSprite.get(), sprite.get());
+    EXPECT_EQ(shown->GetComponent<ui::Image>()->overrideSprite().get(), sprite.get());
     EXPECT_EQ(slot->GetComponent<ui::Image>()->color, Color::White());
     EXPECT_EQ(drag->DraggingIcon(-1), nullptr);
     EXPECT_EQ(canvas->GetTransform()->Find("icon"), nullptr);

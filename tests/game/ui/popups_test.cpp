@@ -124,12 +124,12 @@ TEST_F(Popups, FlashStartsAtHalfAlphaAndHidesAfterItsFade) {
     NewScene();
     LightShakePopup::Show();
     LightShakePopup* flash = PublicCanvas::Instance()->lightShakePopup.Get();
-    EXPECT_NEAR(flash->lightShake->color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(flash->lightShake->color().a, 0.5f, 1e-4f);
     RunSeconds(0.4f);
-    EXPECT_LT(flash->lightShake->color.a, 0.5f);
+    EXPECT_LT(flash->lightShake->color().a, 0.5f);
     EXPECT_TRUE(flash->GetGameObject()->ActiveSelf());
     RunSeconds(0.5f);
-    EXPECT_NEAR(flash->lightShake->color.a, 0.0f, 1e-4f);
+    EXPECT_NEAR(flash->lightShake->color().a, 0.0f, 1e-4f);
     EXPECT_FALSE(flash->GetGameObject()->ActiveSelf());
 }
 

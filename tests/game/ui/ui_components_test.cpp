@@ -61,7 +61,7 @@ TEST_F(UiComponents, FadeWithFiniteLoopsAndEndHideHidesAfterTheLastPass) {
     const float expected[] = {0.0f, 1.0f, 0.0f};  // faded, visible, faded
     for (float a : expected) {
         Seconds(0.5f);
-        EXPECT_NEAR(img->color.a, a, 1e-3f);
+        EXPECT_NEAR(img->color().a, a, 1e-3f);
     }
     RunFrames(1);
     EXPECT_FALSE(go->ActiveSelf());
@@ -92,16 +92,16 @@ TEST_F(UiComponents, FadeShakeRepeatsItsBurstAfterTheDelay) {
     go->SetActive(true);
     auto* img = go->GetComponent<ui::Image>();
     Seconds(0.25f);
-    EXPECT_FLOAT_EQ(img->color.a, 1.0f);  // waiting out the first delay
+    EXPECT_FLOAT_EQ(img->color().a, 1.0f);  // waiting out the first delay
     // The burst starts on the frame its invoke falls due, so extremes are checked to a frame.
     Seconds(0.5f);  // 0.75 s: mid-burst, at the bottom of the fade
-    EXPECT_NEAR(img->color.a, 0.0f, 0.1f);
+    EXPECT_NEAR(img->color().a, 0.0f, 0.1f);
     Seconds(0.5f);  // 1.25 s: burst over, resting until 1.5 s
-    EXPECT_NEAR(img->color.a, 1.0f, 1e-3f);
+    EXPECT_NEAR(img->color().a, 1.0f, 1e-3f);
     Seconds(0.15f);
-    EXPECT_NEAR(img->color.a, 1.0f, 1e-3f);
+    EXPECT_NEAR(img->color().a, 1.0f, 1e-3f);
     Seconds(0.35f);  // 1.75 s: the second burst at its bottom
-    EXPECT_NEAR(img->color.a, 0.0f, 0.1f);
+    EXPECT_NEAR(img->color().a, 0.0f, 0.1f);
 }
 
 TEST_F(UiComponents, ImageAnimationWithoutLoopStaysOnItsLastFrameAndKeepsSounding) {
@@ -117,12 +117,12 @@ TEST_F(UiComponents, ImageAnimationWithoutLoopStaysOnItsLastFrameAndKeepsSoundin
     go->SetActive(true);
     auto* img = go->GetComponent<ui::Image>();
     RunFrames(1);
-    EXPECT_EQ(img->sprite.Get(), anim->spriteList[0].Get());
+    EXPECT_EQ(img->sprite().Get(), anim->spriteList[0].Get());
     for (int expected : {1, 2, 3, 3, 3}) {
         source->Stop();
         Seconds(0.25f);
         EXPECT_EQ(anim->imageID, expected);
-        EXPECT_EQ(img->sprite.Get(), anim->spriteList[static_cast<size_t>(expected)].Get());
+        EXPECT_EQ(img->sprite().Get(), anim->spriteList[static_cast<size_t>(expected)].Get());
         EXPECT_TRUE(source->IsPlaying());
         anim->currentTime = 0.0f;  // realign on the change so each step is one change
     }
