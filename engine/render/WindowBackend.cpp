@@ -106,6 +106,9 @@ class WindowBackend final : public RenderBackend {
             renderer_.reset();
             return false;
         }
+        // The frame's size is the drawable's (Size), so its last pass can go straight into
+        // the back buffer: a full-window copy less every frame.
+        renderer_->DrawIntoDefaultFramebuffer();
         if (settings.fullscreen) SetFullscreen(true);
         return true;
     }

@@ -179,7 +179,9 @@ bool MakeTarget(Target& t, int w, int h, GLenum internalFormat, GLenum type, boo
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program shadow, shadowCutout, sky, bright, blur, particle, overlay;
+    // The overlay's panels and bars have no texture; they skip the (white) lookup, which is
+    // most of a blended quad's cost on a software rasteriser.
+    Program shadow, shadowCutout, sky, bright, blur, particle, overlay, overlayFlat;
     // The mesh and composite programs by variant (the bits below), each built the first time
     // a frame needs it. The cut-out variants discard fragments; the others never do, which
     // keeps early depth testing on for almost everything (a shader that may discard loses
@@ -190,6 +192,12 @@ struct GlRenderer::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     Target hdr, final, bloomA, bloomB;
+    // Windows take the frame's last pass straight into their own framebuffer (object 0), so
+    // nothing is copied afterwards; frames without post-processing need its depth buffer for
+    // that. `out` is where the current frame goes, `window` stands for the default one.
+    bool toWindow = false, windowDepth = false;
+    Target window;
+    Target* out = &final;
     GLuint shadowFbo = 0, shadowTex = 0, samplerHard = 0, samplerSoft = 0;
     int shadowSize = 2048, configuredShadowSize = 2048;
     GLuint emptyVao = 0;
@@ -199,7 +207,8 @@ struct GlRenderer::Impl {
     bool warnedShader = false;
 
     ~Impl() {
-        for (Program* p : {&shadow, &shadowCutout, &sky, &bright, &blur, &particle, &overlay}) p->Destroy();
+        for (Program* p : {&shadow, &shadowCutout, &sky, &bright, &blur, &particle, &overlay, &overlayFlat})
+            p->Destroy();
         for (auto* programs : {&meshPrograms, &compositePrograms})
             for (auto& [key, p] : *programs) p.Destroy();
         for (auto& [id, m] : meshes) DropMesh(m);
@@ -712,7 +721,7 @@ struct GlRenderer::Impl {
     void ClearFinalOnce(int w, int h) {
         if (finalCleared) return;
         finalCleared = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -779,7 +788,7 @@ struct GlRenderer::Impl {
             v.pixelRect.height >= static_cast<float>(height))
             finalCleared = true;
         ClearFinalOnce(width, height);
-        Fullscreen(final, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
+        Fullscreen(*out, static_cast<int>(v.pixelRect.x), static_cast<int>(v.pixelRect.y),
                    static_cast<int>(v.pixelRect.width), static_cast<int>(v.pixelRect.height));
         ++stats.drawCalls;
         UnbindTextures();
@@ -797,16 +806,19 @@ struct GlRenderer::Impl {
 
     void DrawOverlay(const OverlayBatch& batch, int width, int height, RenderStats& stats) {
         if (batch.Empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out->fbo);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(overlay.id);
-        overlay.Set("uScreen", Vector2{static_cast<float>(width), static_cast<float>(height)});
-        overlay.Set("uTex", 0);
+        for (Program* p : {&overlayFlat, &overlay}) {
+            glUseProgram(p->id);
+            p->Set("uScreen", Vector2{static_cast<float>(width), static_cast<float>(height)});
+            p->Set("uTex", 0);
+        }
+        const Program* current = &overlay;
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(OverlayVertex)),
@@ -828,7 +840,12 @@ struct GlRenderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, TextureFor(c->texture));
+            const Program* wanted = c->texture ? &overlay : &overlayFlat;
+            if (wanted != current) {
+                glUseProgram(wanted->id);
+                current = wanted;
+            }
+            if (c->texture) glBindTexture(GL_TEXTURE_2D, TextureFor(c->texture));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c->indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(c->firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
@@ -889,7 +906,10 @@ struct GlRenderer::Impl {
         // whole frame through the floating-point buffer, as cameras share the scene buffer.
         bool anyPost =
             std::any_of(f.views.begin(), f.views.end(), [](const CameraView& v) { return v.postProcess; });
-        Target& scene = anyPost ? hdr : final;
+        window.width = w;
+        window.height = h;
+        out = toWindow && (anyPost || windowDepth) ? &window : &final;
+        Target& scene = anyPost ? hdr : *out;
         finalCleared = false;
         if (!anyPost) ClearFinalOnce(w, h);
         for (const CameraView& v : f.views) {
@@ -965,6 +985,7 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
         {&m.blur, kFullscreenVertex, kBlurFragment},
         {&m.particle, kParticleVertex, kParticleFragment},
         {&m.overlay, kOverlayVertex, kOverlayFragment},
+        {&m.overlayFlat, kOverlayVertex, kOverlayFragment, "#define UNTEXTURED 1\n"},
     };
     for (const ProgramSource& s : sources)
         if (!s.p->Build(s.vs, s.fs, error, s.defines)) return false;
@@ -1015,6 +1036,18 @@ bool GlRenderer::Init(const RenderSettings& settings, std::string& error) {
     return true;
 }
 
+void GlRenderer::DrawIntoDefaultFramebuffer() {
+    Impl& m = *impl_;
+    m.toWindow = true;
+    // Frames without post-processing draw the cameras into it, so it needs a depth buffer;
+    // without one they still go through the internal target and are copied.
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    m.windowDepth = glGetError() == GL_NO_ERROR && bits >= 16;
+}
+
 void GlRenderer::Draw(const FrameData& frame, RenderStats& stats) {
     impl_->Draw(frame, stats);
 }
@@ -1022,9 +1055,12 @@ void GlRenderer::Draw(const FrameData& frame, RenderStats& stats) {
 std::vector<uint8_t> GlRenderer::ReadPixels() {
     Impl& m = *impl_;
     if (!m.final.fbo) return {};
-    int w = m.final.width, h = m.final.height;
+    // The window's back buffer holds the frame until it is swapped.
+    const Target& from = *m.out;
+    int w = from.width, h = from.height;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.final.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, from.fbo);
+    if (from.fbo == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1042,7 +1078,8 @@ void GlRenderer::Finish() {
 
 void GlRenderer::BlitToDefault(int width, int height) {
     Impl& m = *impl_;
-    if (!m.final.fbo) return;
+    // A frame drawn into the window is there already.
+    if (!m.final.fbo || m.out == &m.window) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.final.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

@@ -1,7 +1,8 @@
 #pragma once
 // Internal: the OpenGL 3.3 core drawing code shared by the offscreen and window backends.
 // The caller owns the context and makes it current before every call (and before the
-// destructor runs). Everything is drawn into an internal RGBA8 target; windows blit it.
+// destructor runs). Frames are drawn into an internal RGBA8 target, or for a window that
+// asked for it, their last pass straight into the default framebuffer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,11 +23,14 @@ class GlRenderer {
 
     /// Compiles the programs and makes the fixed resources. False with `error` on failure.
     bool Init(const RenderSettings& settings, std::string& error);
+    /// Frames from now on end in the default framebuffer (a window's back buffer, which must
+    /// be frame.width x frame.height) instead of the internal target. Call after Init.
+    void DrawIntoDefaultFramebuffer();
     /// Draws the frame into the internal target of frame.width x frame.height.
     void Draw(const FrameData& frame, RenderStats& stats);
-    /// The internal target, RGBA8 top row first.
+    /// The last frame, RGBA8 top row first (from the back buffer while it is not swapped).
     std::vector<uint8_t> ReadPixels();
-    /// Copies the internal target to the default framebuffer (windows).
+    /// Copies the internal target to the default framebuffer, unless the frame is there.
     void BlitToDefault(int width, int height);
     void Finish();
 

@@ -241,9 +241,12 @@ void main() {
     float h = dir.y;
     vec3 c = h > 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
     if (uHasSun == 1) {
-        // The disc and the glow are two powers of one cosine: one logarithm serves both.
-        float l = log2(max(dot(dir, -uSunDir), 1e-8));
-        c += uSunColor * (exp2(800.0 * l) * 4.0 + exp2(12.0 * l) * 0.15);
+        // The disc and the glow are two powers of one cosine, c^800 and c^12, taken by
+        // squaring: a dozen multiplications cost less than a logarithm and two powers of two.
+        float s1 = max(dot(dir, -uSunDir), 0.0);
+        float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+        float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+        c += uSunColor * (s512 * s256 * s32 * 4.0 + s8 * s4 * 0.15);
     }
     fragColor = vec4(c, 1.0);
 }
@@ -381,7 +384,13 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUV) * vColor; }
+void main() {
+#ifdef UNTEXTURED
+    fragColor = vColor;
+#else
+    fragColor = texture(uTex, vUV) * vColor;
+#endif
+}
 )";
 
 }  // namespace engine::gl

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,9 +14,11 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessLayer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowMemory.h"
 #include "engine/render/WindowPlacement.h"
+#include "tests/engine/render/ReferenceImage.h"
 #include "tests/support/AppFixture.h"
 
 using namespace engine;
@@ -61,6 +64,54 @@ TEST_F(WindowTest, WindowDrawsPumpsEventsToTheHandlerAndQuitsOnClose) {
     RunFrames(1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<uint32_t>(SDL_QUIT)), seen.end());
     EXPECT_TRUE(App().QuitRequested());
+}
+
+// A window draws its frame's last pass straight into its own back buffer: the picture read
+// back from it is the offscreen reference, through the post-processing buffers (every effect
+// off, so nothing changes the colours) or not, and the overlay lands on top.
+TEST_F(WindowTest, TheWindowShowsTheSamePictureAsTheOffscreenReference) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    RenderSettings s;
+    s.width = 320;
+    s.height = 180;
+    s.vsync = false;
+    s.shadowMapSize = 1024;
+    s.shadowDistance = 30;
+    NewScene();
+    GameObject* root = Spawn("Tests/Render/ShadowedBoxes");
+    ASSERT_TRUE(root);
+    Camera* cam = root->GetComponentInChildren<Camera>();
+    ASSERT_TRUE(cam);
+    Render().Configure(s);
+    {
+        Log::Capture quiet;
+        if (Render().EnsureBackend() != RenderBackendKind::Window) GTEST_SKIP() << "no GL window";
+    }
+    if (Render().ScreenSize() != Vector2(320, 180)) GTEST_SKIP() << "the window manager resized the window";
+    for (bool post : {false, true}) {
+        SCOPED_TRACE(post ? "through post-processing" : "straight");
+        if (post) {
+            auto* layer = cam->GetGameObject()->AddComponent<PostProcessLayer>();
+            layer->bloom = layer->toneMapping = layer->vignette = false;
+        }
+        Render().Overlay().AddQuad({300, 0, 20, 20}, {0, 0, 1, 1}, Color::Blue());
+        RunFrames(1);
+        std::vector<uint8_t> px = Render().ReadPixels();
+        ASSERT_EQ(px.size(), 320u * 180 * 4);
+        const uint8_t* corner = &px[(179u * 320 + 310) * 4];  // bottom right, top row first
+        EXPECT_EQ(corner[2], 255);
+        EXPECT_EQ(corner[0], 0);
+        // The reference has no overlay: paint the corner back from it before comparing.
+        int rw = 0, rh = 0, rn = 0;
+        std::string ref =
+            std::string(CRASHLINE_SOURCE_DIR) + "/tests/engine/render/reference/shadowed_boxes.png";
+        stbi_uc* r = stbi_load(ref.c_str(), &rw, &rh, &rn, 4);
+        ASSERT_TRUE(r);
+        for (int y = 160; y < 180; ++y)
+            std::copy_n(&r[(y * 320 + 300) * 4], 20 * 4, &px[(static_cast<size_t>(y) * 320 + 300) * 4]);
+        stbi_image_free(r);
+        rendertest::ExpectMatchesReference(px, 320, 180, "shadowed_boxes.png");
+    }
 }
 
 TEST_F(WindowTest, TheWindowCarriesTheGameIcon) {
