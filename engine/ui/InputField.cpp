@@ -210,6 +210,7 @@ void InputField::OnUpdateSelected() {
     }
     if (Input::GetKeyDown(KeyCode::Return)) {
         DeactivateInputField();
+        onSubmit.Invoke(text);
         return;
     }
     // Every press counts, in the order it came with the typed text: a fast typist's two

@@ -46,6 +46,8 @@ class InputField final : public Selectable,
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
+    /// Return ended the edit (after onEndEdit): a form's last field sends the form with it.
+    Event<const std::string&> onSubmit;
 
     /// The current text (UTF-8). Set it with SetText so the checks apply.
     std::string text;

@@ -21,6 +21,11 @@ bool TourForceAuthPanel::OnInitFunc(const PanelArgs& args) {
     veryCB = *cb;
     checking_ = false;
     Show(View::Form);
+    // Return in the number field (the form's last) sends the form, as its button does.
+    if (engine::ui::InputField* idField = Input(*this, "Auth_InputId")) {
+        idField->onSubmit.RemoveOwner(this);
+        idField->onSubmit.Add([this](const std::string&) { Submit(); }, this);
+    }
     return true;
 }
 

@@ -114,15 +114,23 @@ TEST_F(Panels, IdentityPanelTakesEveryPressAndAcceptsTypedNumbers) {
     MouseClickAt({40, 40});
     EXPECT_EQ(gameClicks, 1) << "the panel blocks what lies beneath";
 
+    auto pressReturn = [&] {
+        Input::Script().PressKey(engine::KeyCode::Return);
+        RunFrames(1);
+        Input::Script().ReleaseKey(engine::KeyCode::Return);
+        RunFrames(1);
+    };
     MouseClick(panel->Find("Auth_InputName"));
     Input::Script().TypeText("Li Si");
     RunFrames(2);
+    pressReturn();  // Return in the name field only ends that edit
+    EXPECT_FALSE(panel->Checking());
     MouseClick(panel->Find("Auth_InputId"));
     Input::Script().TypeText("11010519491231002x");
     RunFrames(2);
     EXPECT_EQ(panel->Find("Auth_InputId")->GetComponent<engine::ui::InputField>()->text,
               "11010519491231002X");
-    MouseClick(panel->Find("Auth_SubBtn"));
+    pressReturn();  // in the number field, the form's last, it sends the form as the button does
     EXPECT_FALSE(engine::GameObject::FindObjectOfType<TourForceAuthPanel>());
     EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerBir"), "1949-12-31");
     MouseClickAt({40, 40});
