@@ -278,7 +278,7 @@ void FocusNavigator::CaptureKey(std::function<void(KeyCode)> done) {
     captureArmed_ = false;
 }
 
-void FocusNavigator::Update(bool editing) {
+void FocusNavigator::Update(GameObject* editing) {
     if (capture_) {
         auto& input = App::Current().Get<InputService>();
         // The Return or Space that opened the capture is still on its way up: not the answer.
@@ -311,8 +311,18 @@ void FocusNavigator::Update(bool editing) {
         // A text field keeps the arrows, Return, Space and Esc; Tab and the pad leave it.
         bool tab = Input::GetKeyDown(KeyCode::Tab);
         if (!tab && !Input::GetPadButtonDown(PadButton::A) && !Input::GetPadButtonDown(PadButton::B) &&
-            !Input::GetPadButtonDown(PadButton::DPadDown) && !Input::GetPadButtonDown(PadButton::DPadUp))
+            !Input::GetPadButtonDown(PadButton::DPadDown) && !Input::GetPadButtonDown(PadButton::DPadUp)) {
+            // Return or Esc ended the typing: the frame stays on the field left, so Tab goes
+            // on from there (not back to the page's first control).
+            auto* s = Editing(editing) ? nullptr : editing->GetComponent<Selectable>();
+            if (s && s->IsActiveAndEnabled()) {
+                if (Selectable* old = Focused(); old && old != s) old->SetFocused(false);
+                focused_ = editing;
+                s->SetFocused(true);
+                shown_ = true;
+            }
             return;
+        }
         GameObject* field = ui_.Selected();
         if (Editing(field)) ui_.SetSelected(nullptr);
         // The move goes on from the field typed in, also where the mouse put the keyboard there

@@ -35,9 +35,9 @@ class FocusNavigator {
   public:
     explicit FocusNavigator(UiService& ui) : ui_(ui) {}
 
-    /// Reads this frame's keys and pad after the pointer events; `editing` is whether a text
-    /// field had the keyboard when the frame began (then only Tab leaves it).
-    void Update(bool editing);
+    /// Reads this frame's keys and pad after the pointer events; `editing` is the text field
+    /// that had the keyboard when the frame began, if any (then only Tab leaves it).
+    void Update(GameObject* editing);
     /// Draws the focus frame on top of everything (when shown).
     void Draw(OverlayBatch& batch);
 

@@ -420,9 +420,9 @@ void UiService::UiEvents() {
     if (!builtValid_ || built_.structure != detail::g_structureVersion || built_.screen != ScreenSize())
         Walk();
     GameObject* wasSelected = selected_.Get();
-    bool editing = false;
+    Ref<GameObject> editing;  // a handle: the field's own keys may destroy it
     if (auto* field = wasSelected ? wasSelected->GetComponent<InputField>() : nullptr)
-        editing = field->IsFocused();
+        if (field->IsFocused()) editing = wasSelected;
 
     // The mouse: hover always; press, drag and release with the left button.
     {
@@ -483,7 +483,7 @@ void UiService::UiEvents() {
             SetSelected(nullptr);
     }
     // After the text field had its keys, so the Return that ends its editing presses nothing.
-    focus_.Update(editing);
+    focus_.Update(editing.Get());
 }
 
 void UiService::Layout() {

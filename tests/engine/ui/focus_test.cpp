@@ -156,6 +156,17 @@ TEST_F(Focus, TabFromATextFieldTheMouseClickedGoesOnToTheNextControl) {
     RunFrames(1);
     EXPECT_EQ(nameField->text, "Ann");
     EXPECT_EQ(idField->text, "110199") << "typing after Tab goes into the next field";
+    // Return ends the typing in the name field; Tab then goes on from it, not back to the top.
+    clickType(nameField, "e");
+    Tap(KeyCode::Return);
+    EXPECT_FALSE(nameField->IsFocused());
+    EXPECT_EQ(FocusedName(), "Name");
+    Tap(KeyCode::Tab);
+    EXPECT_EQ(FocusedName(), "Id");
+    Input::Script().TypeText("7");
+    RunFrames(1);
+    EXPECT_EQ(nameField->text, "Anne");
+    EXPECT_EQ(idField->text, "1101997");
 }
 
 TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
