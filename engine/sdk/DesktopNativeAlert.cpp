@@ -99,11 +99,16 @@ void DesktopNativeAlert::Present(const AlertRequest& request) {
     GameObject* ok = DialogButton(panel, "OK", request.okButton.empty() ? "OK" : request.okButton,
                                   {two ? 200.0f : 0.0f, -200}, {0.16f, 0.62f, 0.3f, 1});
     ok->GetComponent<ui::Button>()->onClick.Add([self, tag] { self->Reply(std::to_string(tag) + ",1"); });
+    // The back key answers the alert as a phone's does, with its second button (its only one
+    // when it has one), and goes no further: it must not also open the game's quit prompt
+    // behind it.
+    ok->GetComponent<ui::Button>()->back = !two;
     if (two) {
         GameObject* cancel =
             DialogButton(panel, "Cancel", request.cancelButton, {-200, -200}, {0.45f, 0.5f, 0.58f, 1});
         cancel->GetComponent<ui::Button>()->onClick.Add(
             [self, tag] { self->Reply(std::to_string(tag) + ",0"); });
+        cancel->GetComponent<ui::Button>()->back = true;
     }
     dialogs_.emplace(tag, Ref<GameObject>(root));
 }

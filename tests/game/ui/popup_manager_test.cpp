@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/DesktopNativeAlert.h"
@@ -188,4 +190,54 @@ TEST_F(Prompts, DesktopAlertIsADialogAPersonAnswersWithTheMouse) {
     EXPECT_FALSE(gone) << "an answered dialog goes away";
     p->ShowPrivacy();
     EXPECT_EQ(Shown(PopupManager::kPrivacyTag), 1) << "accepted: not asked again";
+}
+
+namespace {
+/// Counts the Escape presses a game behaviour still sees (the quit prompt listens so).
+struct EscapeProbe : engine::Behaviour {
+    int seen = 0;
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ++seen;
+    }
+};
+}  // namespace
+
+TEST_F(Prompts, TheBackKeyAnswersADesktopAlertWithItsSecondButtonAndGoesNoFurther) {
+    struct Case {
+        const char* what;
+        TamselInterface record;
+        int tag;
+        bool askedAgain;
+    };
+    const Case cases[] = {
+        {"rate: later", RateRecord(), PopupManager::kRateTag, false},
+        {"forced update: cannot be declined", UpdateRecord(true), PopupManager::kUpdateTag, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewScene();
+        auto* probe = engine::GameObject::Create("Probe")->AddComponent<EscapeProbe>();
+        PopupManager* p = Make(c.record);
+        if (c.tag == PopupManager::kRateTag)
+            p->ShowRate();
+        else
+            p->ShowUpdate();
+        RunFrames(1);
+        ASSERT_EQ(NativeAlert::Current().Open().size(), 1u);
+        int shown = Shown(c.tag);
+        engine::Input::Script().PressKey(engine::KeyCode::Escape);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(engine::KeyCode::Escape);
+        RunFrames(1);
+        EXPECT_EQ(probe->seen, 0) << "the key went no further than the alert";
+        EXPECT_EQ(Shown(c.tag), shown + (c.askedAgain ? 1 : 0));
+        EXPECT_EQ(Flag(PopupManager::kHaveRate), 0);
+        while (!NativeAlert::Current().Open().empty())
+            NativeAlert::Current().Reply(std::to_string(NativeAlert::Current().Open().front().tag) + ",1");
+        engine::Input::Script().PressKey(engine::KeyCode::Escape);
+        RunFrames(1);
+        engine::Input::Script().ReleaseKey(engine::KeyCode::Escape);
+        EXPECT_EQ(probe->seen, 1) << "with no alert the game hears it";
+        PlayerPrefs::DeleteAll();
+    }
 }
