@@ -314,7 +314,8 @@ void FocusNavigator::Update(GameObject* editing) {
             !Input::GetPadButtonDown(PadButton::DPadDown) && !Input::GetPadButtonDown(PadButton::DPadUp)) {
             // Return or Esc ended the typing: the frame stays on the field left, so Tab goes
             // on from there (not back to the page's first control).
-            auto* s = Editing(editing) ? nullptr : editing->GetComponent<Selectable>();
+            bool keyEnded = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape);
+            auto* s = !keyEnded || Editing(editing) ? nullptr : editing->GetComponent<Selectable>();
             if (s && s->IsActiveAndEnabled()) {
                 if (Selectable* old = Focused(); old && old != s) old->SetFocused(false);
                 focused_ = editing;

@@ -167,6 +167,14 @@ TEST_F(Focus, TabFromATextFieldTheMouseClickedGoesOnToTheNextControl) {
     RunFrames(1);
     EXPECT_EQ(nameField->text, "Anne");
     EXPECT_EQ(idField->text, "1101997");
+    // The mouse ending the typing (a click elsewhere) leaves the frame off.
+    clickType(nameField, "s");
+    Input::Script().MoveMouse({5, 5}).PressMouse();
+    RunFrames(1);
+    Input::Script().ReleaseMouse();
+    RunFrames(1);
+    EXPECT_FALSE(nameField->IsFocused());
+    EXPECT_FALSE(App().Get<UiService>().Focus().Shown());
 }
 
 TEST_F(Focus, APopupTakesTheFocusAndEscapeOrBClickTheBackButton) {
